@@ -1,0 +1,120 @@
+// The console services of the PC programs: screen, keyboard, speaker,
+// printer, text files, clock and chance. One Console object is handed by
+// reference to a program; it keeps the PC model (the screen and its rules)
+// and reaches the machine through a Platform.
+//
+// Texts are code page 437 bytes; rows and columns are 1-based.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/files.h"
+#include "console/platform.h"
+#include "console/screen.h"
+
+namespace con {
+
+// The PC clock: 1193180 / 65536 ticks a second (about 18.2).
+constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+constexpr double kTickSeconds = 65536.0 / 1193180.0;
+
+// Parse a melody in the music-macro notation ("o" octave, "l" length, notes
+// "a" to "g"; also "#"/"+"/"-" sharps and flats, "p" rests, "t" tempo, "."
+// dots, which the programs do not use). The tempo is 120 quarter notes a
+// minute, so "l4" is half a second; "o2l4a" is 440 Hz for 0.5 s.
+std::vector<Note> parse_melody(std::string_view melody);
+
+class Console {
+public:
+    explicit Console(Platform& platform);
+
+    // --- Screen ---
+    void set_width(int columns);     // 80 or 40; clears the screen
+    bool set_screen_mode(int mode);  // 0 text, 1 = 320x200x4 (40 cols), 2 = 640x200x2 (80 cols)
+    void set_colours(int foreground);  // 0..15, +16 blinks; background unchanged
+    void set_colours(int foreground, int background);
+    void clear_screen();
+    void move_cursor(int row, int column);
+    int cursor_row() const { return screen_.cursor_row; }
+    int cursor_column() const { return screen_.cursor_column; }
+    void write_text(std::string_view text);
+    void end_line();
+    void write_spaces(int n);
+    void tab_to(int column);
+    void write_number(long long x);  // " 39 ", "-5 "
+    void write_number(double x);     // integral values as integers; else like BASIC: " .5 "
+    void write_number_field(long long n, int width);
+    int char_at(int row, int column) const;
+    void draw_line(int x1, int y1, int x2, int y2);
+    void draw_line(int x1, int y1, int x2, int y2, int colour);
+    void plot_point(int x, int y, int colour);
+
+    // --- Keyboard ---
+    // "" when no key is waiting (after idling until the next clock tick or a
+    // key), else one character, or code 0 and the scan code for an extended
+    // key.
+    std::string read_key_now();
+    // One key, waiting as long as it takes: one character, or code 0 and the
+    // scan code for an extended key. Not echoed.
+    std::string wait_key();
+    // A line typed at the cursor (echoed in the current colours; Backspace
+    // erases; Enter ends it and is not part of the result). The cursor stays
+    // after the text.
+    std::string read_line();
+    // A number typed and ended by Enter; text that is not a number gives 0.
+    long long read_number();
+    void assign_function_key(int n, std::string_view text);
+
+    // --- Sound ---
+    void play_melody(std::string_view melody);
+
+    // --- Printer --- (false when the printer is missing or failed)
+    bool print_text(std::string_view text);
+    bool print_end_line();
+
+    // --- Files ---
+    bool open_append(const std::string& name);
+    bool file_write_text(std::string_view text);
+    bool file_end_line();
+    bool close_all_files();  // false when the writes could not be completed
+
+    // --- Clock and chance ---
+    double seconds_since_midnight();
+    void seed_random(double x);
+    double random_unit();  // [0, 1)
+
+    // --- End ---
+    void end_program();
+    bool ended() const { return ended_; }
+
+    // --- For the programs' own use and for tests ---
+    const Screen& screen() const { return screen_; }
+    Platform& platform() { return platform_; }
+    // Show the screen now (done by itself before every wait).
+    void present();
+
+private:
+    void put_char(std::uint8_t ch);
+    void next_row();
+    void scroll_up();
+    std::optional<KeyEvent> take_key(double timeout);
+    std::string deliver(const KeyEvent& key);
+
+    Platform& platform_;
+    Screen screen_;
+    std::array<std::string, 11> function_keys_{};
+    std::deque<std::uint8_t> typed_ahead_;  // rest of an assigned function key's text
+    int printer_column_ = 0;
+    AppendFile file_;
+    std::mt19937 random_{12345};
+    bool ended_ = false;
+};
+
+}  // namespace con

@@ -1,0 +1,76 @@
+// The small interface between the PC model (Console) and the machine it runs
+// on: a real terminal, the scripted headless backend of the tests, and later
+// the browser. It carries no terminal or sound library types.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace con {
+
+// One key as the keyboard delivers it.
+struct KeyEvent {
+    enum class Kind {
+        Char,      // a code page 437 character (Enter 13, Escape 27, Backspace 8, Tab 9, ...)
+        Extended,  // an extended key: code is its scan code (75 left, 77 right, 72 up, 80 down,
+                   // 79 End, 71 Home, 73 PgUp, 81 PgDn, 82 Ins, 83 Del)
+        Function,  // function key F1 to F10: code is 1 to 10
+    };
+    Kind kind = Kind::Char;
+    std::uint8_t code = 0;
+    bool operator==(const KeyEvent&) const = default;
+
+    static KeyEvent chr(std::uint8_t c) { return {Kind::Char, c}; }
+    static KeyEvent ext(std::uint8_t scan) { return {Kind::Extended, scan}; }
+    static KeyEvent fn(std::uint8_t n) { return {Kind::Function, n}; }
+};
+
+// Scan codes of the extended keys the programs use.
+namespace scan {
+constexpr std::uint8_t kUp = 72, kLeft = 75, kRight = 77, kDown = 80, kEnd = 79, kHome = 71,
+                       kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83;
+constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68 when not assigned
+}  // namespace scan
+
+// One note of a melody: a frequency in hertz (0 = rest) and a length.
+struct Note {
+    double frequency = 0;
+    double seconds = 0;
+    bool operator==(const Note&) const = default;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Whether the display can show graphics mode 1 (320x200, colour) or
+    // 2 (640x200, two colours). A monochrome display refuses mode 1.
+    virtual bool accepts_mode(int mode) = 0;
+
+    // Show the screen (only what changed since the last call needs sending).
+    virtual void present(const Screen& screen) = 0;
+
+    // Wait at most timeout seconds (negative: without limit) for a key.
+    // Returns nothing when the time ran out. Must sleep, not spin.
+    virtual std::optional<KeyEvent> next_key(double timeout) = 0;
+
+    // Seconds since midnight, not yet quantised to clock ticks.
+    virtual double now() = 0;
+
+    // Play the notes (in the background where the machine allows).
+    virtual void play(const std::vector<Note>& notes, std::string_view melody) = 0;
+
+    // Send bytes (code page 437, lines ended by CR LF) to the first parallel
+    // printer. False when the printer is missing or failed.
+    virtual bool print(std::string_view bytes) = 0;
+
+    // The program ends: restore the machine (terminal modes and the like).
+    virtual void shutdown() = 0;
+};
+
+}  // namespace con

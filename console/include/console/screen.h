@@ -1,0 +1,60 @@
+// The PC screen as a value: 25 rows of 80 (or 40) cells, each a code page 437
+// byte with its colours, the cursor, the current colours, the screen mode and
+// the pixel plane of the graphics modes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace con {
+
+constexpr int kRows = 25;
+constexpr int kMaxColumns = 80;
+constexpr int kPixelWidth = 640;  // widest graphics mode; mode 1 uses 320 of it
+constexpr int kPixelHeight = 200;
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t fg = 7;  // 0 to 15
+    std::uint8_t bg = 0;  // 0 to 7
+    bool blink = false;
+    bool operator==(const Cell&) const = default;
+};
+
+struct Screen {
+    int width = 80;  // 80 or 40 text columns
+    int mode = 0;    // 0 text, 1 = 320x200 four colours, 2 = 640x200 two colours
+    std::array<std::array<Cell, kMaxColumns>, kRows> cells{};
+    // Graphics pixels (colour numbers), row-major, kPixelWidth per row; only
+    // meaningful in modes 1 and 2 (pixel_width() columns are used).
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPixelWidth * kPixelHeight, 0);
+    int cursor_row = 1;     // 1 to 25
+    int cursor_column = 1;  // 1 to width
+    std::uint8_t fg = 7;
+    std::uint8_t bg = 0;
+    bool blink = false;
+    // The last write ended in the last cell of the last row: the cursor stays
+    // there and the next character first scrolls the screen.
+    bool wrap_pending = false;
+
+    bool operator==(const Screen&) const = default;
+
+    int pixel_width() const { return mode == 1 ? 320 : 640; }
+    const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
+    Cell& at(int row, int column) { return cells[row - 1][column - 1]; }
+    int pixel(int x, int y) const { return pixels[y * kPixelWidth + x]; }
+
+    // For tests and diagnostics: a row as UTF-8 text (width characters), and
+    // its colours as one character a cell: foreground "0".."9","A".."F",
+    // background "0".."7", blink "1" or "0".
+    std::string text(int row) const;
+    std::string fg_codes(int row) const;
+    std::string bg_codes(int row) const;
+    std::string blink_codes(int row) const;
+    // All 25 rows joined with newlines (for failure messages).
+    std::string dump() const;
+};
+
+}  // namespace con

@@ -1,0 +1,30 @@
+// The entry of every activity of the main menu. Each returns when the reader
+// leaves it; the menu loop then draws the menu again.
+#pragma once
+
+namespace lisorama {
+
+struct Run;
+
+// Analysis activities (lisorama/analysis/).
+void run_description(Run& run);    // item 5, D
+void run_notable_words(Run& run);  // item 6, Q
+void run_lotto(Run& run);          // item 9, O
+void run_recitation(Run& run);     // item 13, R
+void run_filter(Run& run);         // item 4, F
+
+// Display activities (lisorama/display/).
+void run_prompter(Run& run);        // item 15, P
+void run_cursor_reading(Run& run);  // item 14, C
+void run_colouring(Run& run);       // item 12, N
+void run_compressions(Run& run);    // item 10, I
+void run_skimming(Run& run);        // item 8, V
+void run_cloze(Run& run);           // item 3, U
+void run_masks(Run& run);           // item 2, M
+void run_speaker_marks(Run& run);   // item 16, L
+void run_shuffled_words(Run& run);  // item 11, E then Enter
+void run_block_order(Run& run);     // item 11, E then A
+void run_zigzag(Run& run);          // item 7, Z
+void run_silhouette(Run& run);      // item 1, S
+
+}  // namespace lisorama

@@ -1,0 +1,14 @@
+// What the analysis activities offer the others.
+#pragma once
+
+#include <string_view>
+
+namespace lisorama {
+
+struct Run;
+
+// True when the word is one of the grammatical words (the second group of
+// the built-in texts), compared exactly.
+bool is_grammatical_word(const Run& run, std::string_view word);
+
+}  // namespace lisorama

@@ -1,0 +1,9 @@
+#include "lisorama/activities.h"
+#include "lisorama/frame/run.h"
+
+namespace lisorama {
+
+// Not built yet: back to the menu at once.
+void run_colouring(Run& /*run*/) {}
+
+}  // namespace lisorama

@@ -1,0 +1,11 @@
+// The records of the activities: colouring, compressions, skimming.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace lisorama {
+
+struct SurfaceState {};
+
+}  // namespace lisorama

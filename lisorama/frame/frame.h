@@ -1,0 +1,43 @@
+// The shared machinery of lisorama's activities: start-up, the built-in
+// texts, the reading cursor, the width notice, the main menu and the option
+// screen frame, the page footer with printing and the excerpt file, and the
+// in-place entry of a masked word.
+#pragma once
+
+#include <string>
+
+namespace lisorama {
+
+struct Run;
+
+// Start-up: probes the display, sets up the classes, signs, box texts and
+// grid, loads the document and computes the margins (everything before the
+// first menu).
+void start_up(Run& run);
+
+// The built-in texts.
+void restart_built_in_texts(Run& run, int group);  // group 1 to 6
+std::string read_built_in_text(Run& run);          // "*" ends a group
+
+// The reading cursor.
+void next_line(Run& run);
+void next_char(Run& run);
+
+// The longest-line notice and the offer of 40 columns, once per run.
+void choose_width(Run& run);
+
+// The main menu loop: draws the menu, runs the chosen activities and
+// returns when the reader has left through the closing screen.
+void main_menu(Run& run);
+
+// An activity's option screen (reads frame.activity_title and
+// frame.narrow_frame; resets the reading cursor).
+void show_activity_frame(Run& run);
+
+// Paged display.
+void page_footer(Run& run);
+void type_prompt_line(Run& run);
+void store_page_row(Run& run);
+void guess_masked_word(Run& run);
+
+}  // namespace lisorama
