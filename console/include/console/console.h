@@ -32,12 +32,12 @@ constexpr double kTickSeconds = 65536.0 / 1193180.0;
 std::vector<Note> parse_melody(std::string_view melody);
 
 class Console {
-public:
+  public:
     explicit Console(Platform& platform);
 
     // --- Screen ---
-    void set_width(int columns);     // 80 or 40; clears the screen
-    bool set_screen_mode(int mode);  // 0 text, 1 = 320x200x4 (40 cols), 2 = 640x200x2 (80 cols)
+    void set_width(int columns);       // 80 or 40; clears the screen
+    bool set_screen_mode(int mode);    // 0 text, 1 = 320x200x4 (40 cols), 2 = 640x200x2 (80 cols)
     void set_colours(int foreground);  // 0..15, +16 blinks; background unchanged
     void set_colours(int foreground, int background);
     void clear_screen();
@@ -100,7 +100,7 @@ public:
     // Show the screen now (done by itself before every wait).
     void present();
 
-private:
+  private:
     void put_char(std::uint8_t ch);
     void next_row();
     void scroll_up();

@@ -11,7 +11,7 @@
 namespace con {
 
 class AppendFile {
-public:
+  public:
     AppendFile() = default;
     AppendFile(const AppendFile&) = delete;
     AppendFile& operator=(const AppendFile&) = delete;
@@ -28,7 +28,7 @@ public:
     bool close();
     bool is_open() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_ = -1;
     std::string pending_;
 };

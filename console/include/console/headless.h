@@ -25,7 +25,7 @@ struct ScriptEnded : std::runtime_error {
 };
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     enum class Display { Colour, Monochrome, TextOnly };
     explicit HeadlessPlatform(Display display = Display::Colour);
 
@@ -53,7 +53,9 @@ public:
 
     // Called when the program waits and the script is empty; return true
     // after queuing more keys, false to end the run.
-    void set_idle_hook(std::function<bool(HeadlessPlatform&)> hook) { idle_hook_ = std::move(hook); }
+    void set_idle_hook(std::function<bool(HeadlessPlatform&)> hook) {
+        idle_hook_ = std::move(hook);
+    }
     // How long (virtual seconds) the program may poll an empty script before
     // the run ends (default one hour).
     void set_idle_limit(double seconds) { idle_limit_ = seconds; }
@@ -77,12 +79,14 @@ public:
     bool accepts_mode(int mode) override;
     void present(const Screen& screen) override;
     std::optional<KeyEvent> next_key(double timeout) override;
-    double now() override { return clock_; }
+    double now() override {
+        return clock_ - 86400.0 * static_cast<double>(static_cast<long long>(clock_ / 86400.0));
+    }
     void play(const std::vector<Note>& notes, std::string_view melody) override;
     bool print(std::string_view bytes) override;
     void shutdown() override { shut_down_ = true; }
 
-private:
+  private:
     struct Item {
         KeyEvent key;
         double delay = 0;  // seconds after the previous key before this one is available

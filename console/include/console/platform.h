@@ -45,7 +45,7 @@ struct Note {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // Whether the display can show graphics mode 1 (320x200, colour) or

@@ -1,0 +1,385 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace con {
+
+Console::Console(Platform& platform) : platform_(platform) {}
+
+// ---------------------------------------------------------------- screen
+
+void Console::set_width(int columns) {
+    screen_.width = columns <= 40 ? 40 : 80;
+    clear_screen();
+}
+
+bool Console::set_screen_mode(int mode) {
+    if (mode != 0 && mode != 1 && mode != 2) return false;
+    if (mode != 0 && !platform_.accepts_mode(mode)) return false;
+    screen_.mode = mode;
+    if (mode == 1) screen_.width = 40;
+    if (mode == 2) screen_.width = 80;
+    clear_screen();
+    return true;
+}
+
+void Console::set_colours(int foreground) {
+    if (foreground < 0) foreground = 0;
+    screen_.blink = (foreground & 16) != 0;
+    screen_.fg = static_cast<std::uint8_t>(foreground & 15);
+}
+
+void Console::set_colours(int foreground, int background) {
+    set_colours(foreground);
+    if (background < 0) background = 0;
+    screen_.bg = static_cast<std::uint8_t>(background & 7);
+}
+
+void Console::clear_screen() {
+    Cell blank;
+    blank.ch = ' ';
+    blank.fg = screen_.fg;
+    blank.bg = screen_.bg;
+    blank.blink = false;
+    for (auto& row : screen_.cells) row.fill(blank);
+    std::fill(screen_.pixels.begin(), screen_.pixels.end(), std::uint8_t{0});
+    screen_.cursor_row = 1;
+    screen_.cursor_column = 1;
+    screen_.wrap_pending = false;
+}
+
+void Console::move_cursor(int row, int column) {
+    screen_.cursor_row = std::clamp(row, 1, kRows);
+    screen_.cursor_column = std::clamp(column, 1, screen_.width);
+    screen_.wrap_pending = false;
+}
+
+void Console::scroll_up() {
+    for (int r = 0; r + 1 < kRows; ++r) screen_.cells[r] = screen_.cells[r + 1];
+    Cell blank;
+    blank.fg = screen_.fg;
+    blank.bg = screen_.bg;
+    screen_.cells[kRows - 1].fill(blank);
+}
+
+void Console::next_row() {
+    screen_.wrap_pending = false;
+    screen_.cursor_column = 1;
+    if (screen_.cursor_row < kRows) {
+        ++screen_.cursor_row;
+    } else {
+        scroll_up();
+    }
+}
+
+void Console::put_char(std::uint8_t ch) {
+    if (screen_.wrap_pending) next_row();
+    if (screen_.cursor_column > screen_.width) screen_.cursor_column = screen_.width;
+    Cell& cell = screen_.at(screen_.cursor_row, screen_.cursor_column);
+    cell.ch = ch;
+    cell.fg = screen_.fg;
+    cell.bg = screen_.bg;
+    cell.blink = screen_.blink;
+    if (screen_.cursor_column < screen_.width) {
+        ++screen_.cursor_column;
+    } else if (screen_.cursor_row < kRows) {
+        screen_.cursor_column = 1;
+        ++screen_.cursor_row;
+    } else {
+        // The last cell of the screen: no scroll unless more follows.
+        screen_.wrap_pending = true;
+    }
+}
+
+void Console::write_text(std::string_view text) {
+    if (text.empty()) return;
+    const int len = static_cast<int>(text.size());
+    const int column = screen_.wrap_pending ? screen_.width + 1 : screen_.cursor_column;
+    if (len <= screen_.width && column > 1 && column + len - 1 > screen_.width) next_row();
+    for (char c : text) put_char(static_cast<std::uint8_t>(c));
+}
+
+void Console::end_line() {
+    next_row();
+}
+
+void Console::write_spaces(int n) {
+    if (n <= 0) return;
+    n %= screen_.width;
+    if (n > 0) write_text(std::string(static_cast<std::size_t>(n), ' '));
+}
+
+void Console::tab_to(int column) {
+    column = std::clamp(column, 1, screen_.width);
+    int current = screen_.wrap_pending ? screen_.width + 1 : screen_.cursor_column;
+    if (current > column) {
+        end_line();
+        current = 1;
+    }
+    if (column > current) write_text(std::string(static_cast<std::size_t>(column - current), ' '));
+}
+
+void Console::write_number(long long x) {
+    std::string s = std::to_string(x);
+    if (x >= 0) s.insert(s.begin(), ' ');
+    s += ' ';
+    write_text(s);
+}
+
+void Console::write_number(double x) {
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) {
+        write_number(static_cast<long long>(x));
+        return;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", x);
+    std::string s = buf;
+    // Like the PC's BASIC: no zero before the decimal point.
+    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+    if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    if (s[0] != '-') s.insert(s.begin(), ' ');
+    s += ' ';
+    write_text(s);
+}
+
+void Console::write_number_field(long long n, int width) {
+    std::string s = std::to_string(n);
+    if (static_cast<int>(s.size()) < width)
+        s.insert(s.begin(), static_cast<std::size_t>(width) - s.size(), ' ');
+    write_text(s);
+}
+
+int Console::char_at(int row, int column) const {
+    if (row < 1 || row > kRows || column < 1 || column > screen_.width) return ' ';
+    return screen_.at(row, column).ch;
+}
+
+void Console::draw_line(int x1, int y1, int x2, int y2) {
+    draw_line(x1, y1, x2, y2, screen_.mode == 1 ? 3 : 1);
+}
+
+void Console::draw_line(int x1, int y1, int x2, int y2, int colour) {
+    if (screen_.mode == 0) return;
+    int dx = std::abs(x2 - x1), sx = x1 < x2 ? 1 : -1;
+    int dy = -std::abs(y2 - y1), sy = y1 < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        plot_point(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x1 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y1 += sy;
+        }
+    }
+}
+
+void Console::plot_point(int x, int y, int colour) {
+    if (screen_.mode == 0) return;
+    if (x < 0 || y < 0 || x >= screen_.pixel_width() || y >= kPixelHeight) return;
+    const int mask = screen_.mode == 1 ? 3 : 1;
+    screen_.pixels[static_cast<std::size_t>(y * kPixelWidth + x)] =
+        static_cast<std::uint8_t>(colour & mask);
+}
+
+// -------------------------------------------------------------- keyboard
+
+void Console::present() {
+    platform_.present(screen_);
+}
+
+std::string Console::deliver(const KeyEvent& key) {
+    switch (key.kind) {
+        case KeyEvent::Kind::Char:
+            return std::string(1, static_cast<char>(key.code));
+        case KeyEvent::Kind::Extended:
+            return std::string{'\0', static_cast<char>(key.code)};
+        case KeyEvent::Kind::Function: {
+            const int n = key.code;
+            if (n >= 1 && n <= 10 && !function_keys_[static_cast<std::size_t>(n)].empty()) {
+                const std::string& text = function_keys_[static_cast<std::size_t>(n)];
+                for (std::size_t i = 1; i < text.size(); ++i)
+                    typed_ahead_.push_back(static_cast<std::uint8_t>(text[i]));
+                return std::string(1, text[0]);
+            }
+            return std::string{'\0', static_cast<char>(scan::kF1 + n - 1)};
+        }
+    }
+    return {};
+}
+
+std::optional<KeyEvent> Console::take_key(double timeout) {
+    if (!typed_ahead_.empty()) {
+        KeyEvent k = KeyEvent::chr(typed_ahead_.front());
+        typed_ahead_.pop_front();
+        return k;
+    }
+    present();
+    return platform_.next_key(timeout);
+}
+
+std::string Console::read_key_now() {
+    if (!typed_ahead_.empty()) return deliver(*take_key(0));
+    // With no key waiting, idle until the next clock tick: a polling loop
+    // then costs nothing, and the clock has moved on when it looks again.
+    const double t = platform_.now();
+    const double next_tick = (std::floor(t * kTicksPerSecond) + 1) * kTickSeconds;
+    const double wait = std::max(0.001, next_tick - t);
+    auto key = take_key(wait);
+    return key ? deliver(*key) : std::string();
+}
+
+std::string Console::wait_key() {
+    for (;;) {
+        auto key = take_key(-1);
+        if (key) return deliver(*key);
+    }
+}
+
+std::string Console::read_line() {
+    std::string text;
+    auto erase_last = [&] {
+        text.pop_back();
+        int row = screen_.cursor_row, column = screen_.cursor_column;
+        if (screen_.wrap_pending) column = screen_.width + 1;
+        if (column > 1) {
+            --column;
+        } else if (row > 1) {
+            --row;
+            column = screen_.width;
+        }
+        move_cursor(row, column);
+        Cell& cell = screen_.at(row, column);
+        cell.ch = ' ';
+        cell.fg = screen_.fg;
+        cell.bg = screen_.bg;
+        cell.blink = false;
+    };
+    for (;;) {
+        const std::string k = wait_key();
+        const auto c = static_cast<unsigned char>(k[0]);
+        if (k.size() > 1 || c == 0) continue;  // extended keys have no place in a line
+        if (c == 13) return text;
+        if (c == 8) {
+            if (!text.empty()) erase_last();
+            continue;
+        }
+        if (c == 27) {  // Escape erases the whole entry, as on the PC
+            while (!text.empty()) erase_last();
+            continue;
+        }
+        if (c < 32) continue;
+        if (text.size() >= 255) continue;
+        text += static_cast<char>(c);
+        write_text(std::string_view(&k[0], 1));
+    }
+}
+
+long long Console::read_number() {
+    const std::string line = read_line();
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    const char* start = line.c_str() + i;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    if (end == start || !std::isfinite(value)) return 0;
+    if (value > 9e18 || value < -9e18) return 0;
+    return static_cast<long long>(value);
+}
+
+void Console::assign_function_key(int n, std::string_view text) {
+    if (n < 1 || n > 10) return;
+    function_keys_[static_cast<std::size_t>(n)] = std::string(text);
+}
+
+// ----------------------------------------------------------------- sound
+
+void Console::play_melody(std::string_view melody) {
+    if (melody.empty()) return;
+    platform_.play(parse_melody(melody), melody);
+}
+
+// --------------------------------------------------------------- printer
+
+bool Console::print_text(std::string_view text) {
+    std::string out;
+    std::size_t i = 0;
+    if (printer_column_ > 0 && text.size() <= 80 &&
+        printer_column_ + static_cast<int>(text.size()) > 80) {
+        out += "\r\n";
+        printer_column_ = 0;
+    }
+    while (i < text.size()) {
+        const std::size_t room = static_cast<std::size_t>(80 - printer_column_);
+        const std::size_t n = std::min(room, text.size() - i);
+        out.append(text.substr(i, n));
+        printer_column_ += static_cast<int>(n);
+        i += n;
+        if (i < text.size()) {
+            out += "\r\n";
+            printer_column_ = 0;
+        }
+    }
+    return platform_.print(out);
+}
+
+bool Console::print_end_line() {
+    printer_column_ = 0;
+    return platform_.print("\r\n");
+}
+
+// ----------------------------------------------------------------- files
+
+bool Console::open_append(const std::string& name) {
+    if (file_.is_open()) file_.close();
+    return file_.open(name);
+}
+
+bool Console::file_write_text(std::string_view text) {
+    return file_.write(text);
+}
+
+bool Console::file_end_line() {
+    return file_.write("\r\n");
+}
+
+bool Console::close_all_files() {
+    if (!file_.is_open()) return true;
+    return file_.close();
+}
+
+// ------------------------------------------------------ clock and chance
+
+double Console::seconds_since_midnight() {
+    const double t = platform_.now();
+    return std::floor(t * kTicksPerSecond) * kTickSeconds;
+}
+
+void Console::seed_random(double x) {
+    const auto bits = static_cast<unsigned long long>(std::llround(std::fabs(x) * 1000.0));
+    random_.seed(static_cast<std::uint32_t>(bits ^ (bits >> 32) ^ 0x9E3779B9u));
+}
+
+double Console::random_unit() {
+    const double a = static_cast<double>(random_() >> 5);
+    const double b = static_cast<double>(random_() >> 6);
+    return (a * 67108864.0 + b) / 9007199254740992.0;
+}
+
+// ------------------------------------------------------------------- end
+
+void Console::end_program() {
+    if (ended_) return;
+    present();
+    platform_.shutdown();
+    ended_ = true;
+}
+
+}  // namespace con

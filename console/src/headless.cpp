@@ -1,0 +1,88 @@
+#include "console/headless.h"
+
+#include <cmath>
+
+#include "console/cp437.h"
+
+namespace con {
+
+HeadlessPlatform::HeadlessPlatform(Display display) : display_(display) {}
+
+HeadlessPlatform& HeadlessPlatform::type(std::string_view utf8) {
+    return bytes(cp437(utf8));
+}
+
+HeadlessPlatform& HeadlessPlatform::bytes(std::string_view cp437_bytes) {
+    for (char c : cp437_bytes) key(KeyEvent::chr(static_cast<std::uint8_t>(c)));
+    return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::key(KeyEvent k) {
+    script_.push_back({k, pending_delay_});
+    pending_delay_ = 0;
+    return *this;
+}
+
+HeadlessPlatform& HeadlessPlatform::pause(double seconds) {
+    if (seconds > 0) pending_delay_ += seconds;
+    return *this;
+}
+
+bool HeadlessPlatform::accepts_mode(int mode) {
+    switch (display_) {
+        case Display::Colour:
+            return mode == 1 || mode == 2;
+        case Display::Monochrome:
+            return mode == 2;
+        case Display::TextOnly:
+            return false;
+    }
+    return false;
+}
+
+void HeadlessPlatform::present(const Screen& screen) {
+    shown_ = screen;
+    ++presents_;
+}
+
+std::optional<KeyEvent> HeadlessPlatform::next_key(double timeout) {
+    if (script_.empty() && idle_hook_) {
+        if (idle_hook_(*this) && !script_.empty()) idle_since_ = -1;
+    }
+    if (script_.empty()) {
+        if (timeout < 0) throw ScriptEnded();
+        if (idle_since_ < 0) idle_since_ = clock_;
+        if (clock_ - idle_since_ > idle_limit_) throw ScriptEnded();
+        clock_ += timeout;
+        waited_ += timeout;
+        return std::nullopt;
+    }
+    idle_since_ = -1;
+    if (available_at_ < 0) available_at_ = clock_ + script_.front().delay;
+    if (clock_ < available_at_) {
+        if (timeout >= 0 && clock_ + timeout < available_at_) {
+            clock_ += timeout;
+            waited_ += timeout;
+            return std::nullopt;
+        }
+        waited_ += available_at_ - clock_;
+        clock_ = available_at_;
+    }
+    const KeyEvent k = script_.front().key;
+    script_.pop_front();
+    available_at_ = -1;
+    return k;
+}
+
+void HeadlessPlatform::play(const std::vector<Note>& notes, std::string_view melody) {
+    melodies_.emplace_back(melody);
+    notes_.insert(notes_.end(), notes.begin(), notes.end());
+}
+
+bool HeadlessPlatform::print(std::string_view bytes) {
+    if (!printer_ready_) return false;
+    printed_.append(bytes);
+    return true;
+}
+
+}  // namespace con
