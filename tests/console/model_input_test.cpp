@@ -1,0 +1,294 @@
+// Keyboard, clock, melodies, printer lines, the code page and the headless
+// script.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+
+namespace {
+
+std::string ext(int scan) {
+    return std::string{'\0', static_cast<char>(scan)};
+}
+
+TEST(Keyboard, KeysArriveAsOneCharacterOrZeroAndScanCode) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    p.type("aé").enter().left().right().end_key().escape().function(3);
+    EXPECT_EQ(c.wait_key(), "a");
+    EXPECT_EQ(c.wait_key(), std::string(1, '\x82'));  // é in code page 437
+    EXPECT_EQ(c.wait_key(), "\r");
+    EXPECT_EQ(c.wait_key(), ext(75));
+    EXPECT_EQ(c.read_key_now(), ext(77));
+    EXPECT_EQ(c.read_key_now(), ext(79));
+    EXPECT_EQ(c.read_key_now(), "\x1b");
+    EXPECT_EQ(c.read_key_now(), ext(61));  // F3 unassigned: its scan code
+    EXPECT_EQ(c.read_key_now(), "");
+    EXPECT_THROW(c.wait_key(), con::ScriptEnded);
+}
+
+TEST(Keyboard, AssignedFunctionKeyTypesItsText) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    c.assign_function_key(1, con::cp437("é"));
+    c.assign_function_key(2, "ab");
+    p.function(1).function(2).function(1);
+    EXPECT_EQ(c.read_key_now(), std::string(1, '\x82'));
+    EXPECT_EQ(c.read_key_now(), "a");
+    EXPECT_EQ(c.wait_key(), "b");
+    EXPECT_EQ(c.wait_key(), std::string(1, '\x82'));
+}
+
+TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    c.move_cursor(3, 10);
+    c.set_colours(14);
+    p.type("abx").backspace().type("c").left().type("d").enter();
+    EXPECT_EQ(c.read_line(), "abcd");
+    EXPECT_EQ(c.screen().text(3).substr(9, 5), "abcd ");
+    EXPECT_EQ(c.screen().fg_codes(3).substr(9, 4), "EEEE");
+    EXPECT_EQ(c.cursor_row(), 3);
+    EXPECT_EQ(c.cursor_column(), 14);
+
+    p.type("zut").escape().type("ok").enter();  // Escape erases the entry
+    c.move_cursor(5, 1);
+    EXPECT_EQ(c.read_line(), "ok");
+    EXPECT_EQ(c.screen().text(5).substr(0, 4), "ok  ");
+
+    p.backspace().enter();  // Backspace on an empty entry does nothing
+    c.move_cursor(6, 5);
+    EXPECT_EQ(c.read_line(), "");
+    EXPECT_EQ(c.cursor_column(), 5);
+}
+
+TEST(Keyboard, ReadNumber) {
+    struct Case {
+        const char* typed;
+        long long value;
+    } cases[] = {{"12", 12}, {" 7", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"3.9", 3}, {"5x", 5}};
+    for (const Case& k : cases) {
+        con::HeadlessPlatform p;
+        con::Console c(p);
+        p.type(k.typed).enter();
+        EXPECT_EQ(c.read_number(), k.value) << k.typed;
+    }
+}
+
+TEST(Clock, TicksOfThePcClockAndIdlePolling) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    p.set_time(100.0);
+    const double t0 = c.seconds_since_midnight();
+    EXPECT_LE(t0, 100.0);
+    EXPECT_GT(t0, 100.0 - con::kTickSeconds);
+    // Quantised: a multiple of the tick.
+    EXPECT_NEAR(std::fmod(t0 / con::kTickSeconds, 1.0), 0.0, 1e-6);
+    // A poll with no key idles until the next tick.
+    EXPECT_EQ(c.read_key_now(), "");
+    EXPECT_NEAR(c.seconds_since_midnight() - t0, con::kTickSeconds, 1e-9);
+    // Midnight wraps the clock.
+    p.set_time(86400.0 + 3.0);
+    EXPECT_LT(c.seconds_since_midnight(), 3.01);
+}
+
+TEST(Clock, ScriptedPausesHoldKeysBackOnTheVirtualClock) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    p.type("a").pause(2.0).type("b");
+    const double start = p.time();
+    EXPECT_EQ(c.read_key_now(), "a");
+    int empty_polls = 0;
+    std::string k;
+    while ((k = c.read_key_now()).empty()) ++empty_polls;
+    EXPECT_EQ(k, "b");
+    EXPECT_NEAR(p.time() - start, 2.0, 0.06);
+    EXPECT_GT(empty_polls, 30);  // about 18 ticks a second
+    // wait_key jumps straight to a held-back key.
+    p.pause(60).type("c");
+    EXPECT_EQ(c.wait_key(), "c");
+    EXPECT_NEAR(p.time() - start, 62.0, 0.06);
+}
+
+TEST(Clock, PollingAnEmptyScriptEndsTheRunAfterTheIdleLimit) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    p.set_idle_limit(5);
+    EXPECT_THROW(
+        {
+            for (;;) c.read_key_now();
+        },
+        con::ScriptEnded);
+}
+
+TEST(Clock, IdleHookFeedsMoreKeys) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    int calls = 0;
+    p.set_idle_hook([&](con::HeadlessPlatform& h) {
+        if (++calls > 2) return false;
+        h.type("x");
+        return true;
+    });
+    EXPECT_EQ(c.wait_key(), "x");
+    EXPECT_EQ(c.wait_key(), "x");
+    EXPECT_THROW(c.wait_key(), con::ScriptEnded);
+}
+
+TEST(Chance, SeededDrawsRepeatAndStayInRange) {
+    con::HeadlessPlatform p;
+    con::Console a(p), b(p);
+    a.seed_random(1234.5);
+    b.seed_random(1234.5);
+    for (int i = 0; i < 1000; ++i) {
+        const double x = a.random_unit();
+        EXPECT_EQ(x, b.random_unit());
+        EXPECT_GE(x, 0.0);
+        EXPECT_LT(x, 1.0);
+    }
+    b.seed_random(99);
+    EXPECT_NE(a.random_unit(), b.random_unit());
+}
+
+TEST(Melody, FrequenciesAndLengths) {
+    struct Case {
+        const char* melody;
+        double frequency;
+        double seconds;
+    } cases[] = {
+        {"o2l4a", 440.0, 0.5},  {"o0l64c", 66.0, 1.0 / 32}, {"o2l16b", 495.0, 0.125},
+        {"o0l1d", 74.25, 2.0},  {"o1l8e", 165.0, 0.25},     {"o3l2f", 704.0, 1.0},
+        {"o6l4g", 6336.0, 0.5}, {"o0c", 66.0, 0.5},
+    };
+    for (const Case& k : cases) {
+        const auto notes = con::parse_melody(k.melody);
+        ASSERT_EQ(notes.size(), 1u) << k.melody;
+        EXPECT_DOUBLE_EQ(notes[0].frequency, k.frequency) << k.melody;
+        EXPECT_DOUBLE_EQ(notes[0].seconds, k.seconds) << k.melody;
+    }
+    const auto tune = con::parse_melody("o1l8cdeo2l4a p4 b");
+    ASSERT_EQ(tune.size(), 6u);
+    EXPECT_DOUBLE_EQ(tune[1].frequency, 148.5);
+    EXPECT_DOUBLE_EQ(tune[3].frequency, 440.0);
+    EXPECT_DOUBLE_EQ(tune[4].frequency, 0.0);  // rest
+    EXPECT_DOUBLE_EQ(tune[5].seconds, 0.5);
+    EXPECT_TRUE(con::parse_melody("").empty());
+}
+
+TEST(Melody, PlayedMelodiesAreRecorded) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    c.play_melody("o2l4a");
+    c.play_melody("");  // silence
+    ASSERT_EQ(p.melodies().size(), 1u);
+    EXPECT_EQ(p.melodies()[0], "o2l4a");
+    ASSERT_EQ(p.notes().size(), 1u);
+}
+
+TEST(Printer, LinesOfEightyColumnsAndCrLf) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    EXPECT_TRUE(c.print_text("Extrait"));
+    EXPECT_TRUE(c.print_end_line());
+    EXPECT_TRUE(c.print_text(std::string(70, 'a')));
+    EXPECT_TRUE(c.print_text(std::string(20, 'b')));  // does not fit the rest: new line
+    EXPECT_TRUE(c.print_end_line());
+    EXPECT_EQ(p.printed(),
+              "Extrait\r\n" + std::string(70, 'a') + "\r\n" + std::string(20, 'b') + "\r\n");
+    p.set_printer_ready(false);
+    EXPECT_FALSE(c.print_text("lost"));
+    EXPECT_FALSE(c.print_end_line());
+}
+
+TEST(CodePage, EveryFrenchLetterAndBoxCharacterRoundTrips) {
+    // Code page 437 has every small accented letter of French but, of the
+    // capitals, only É and Ç.
+    const std::string letters = "éèêëàâäîïôöùûüçÿÉÇæÆœ«»°";
+    const std::string boxes = "═║╔╗╚╝╦╩╠╣╬─│┌┐└┘├┤┬┴┼■≡░▒▓█▄▀◄►↑↓┘";
+    for (const std::string& s : {letters, boxes}) {
+        const std::string bytes = con::cp437(s);
+        const std::string back = con::utf8_from_cp437(bytes);
+        // œ has no code page 437 byte: it becomes '?', everything else returns.
+        std::string expected = s;
+        const auto pos = expected.find("œ");
+        if (pos != std::string::npos) expected.replace(pos, std::string("œ").size(), "?");
+        EXPECT_EQ(back, expected);
+    }
+    EXPECT_EQ(con::cp437("é"), "\x82");
+    EXPECT_EQ(con::cp437("«»"), "\xae\xaf");
+    EXPECT_EQ(con::cp437("■"), "\xfe");
+    EXPECT_EQ(con::cp437("═"), "\xcd");
+    EXPECT_EQ(con::cp437("◄┘"), "\x11\xd9");
+    EXPECT_EQ(con::cp437("≡"), "\xf0");
+    for (int b = 1; b < 256; ++b) {
+        const char32_t g = con::cp437_glyph(static_cast<std::uint8_t>(b));
+        EXPECT_EQ(con::cp437_from_unicode(g), b) << b;
+    }
+}
+
+class AppendFiles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("console-files-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::permissions(dir / "ro.txt", std::filesystem::perms::owner_all, ec);
+        std::filesystem::remove_all(dir, ec);
+    }
+    static std::string slurp(const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path dir;
+    con::HeadlessPlatform p;
+    con::Console c{p};
+};
+
+TEST_F(AppendFiles, CreatesAppendsAndNeverTruncates) {
+    const std::string name = (dir / "extrait.txt").string();
+    ASSERT_TRUE(c.open_append(name));
+    EXPECT_TRUE(c.file_write_text("un"));
+    EXPECT_TRUE(c.file_end_line());
+    EXPECT_TRUE(c.close_all_files());
+    ASSERT_TRUE(c.open_append(name));
+    EXPECT_TRUE(c.file_write_text("deux"));
+    EXPECT_TRUE(c.file_end_line());
+    EXPECT_TRUE(c.close_all_files());
+    EXPECT_EQ(slurp(name), "un\r\ndeux\r\n");
+    EXPECT_TRUE(c.close_all_files());  // nothing open: nothing to do
+}
+
+TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
+    EXPECT_FALSE(c.open_append(""));
+    EXPECT_FALSE(c.open_append(dir.string()));                          // a folder
+    EXPECT_FALSE(c.open_append((dir / "missing" / "x.txt").string()));  // no such folder
+    const auto ro = dir / "ro.txt";
+    { std::ofstream(ro) << "keep"; }
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_read);
+    EXPECT_FALSE(c.open_append(ro.string()));  // read-only, even for the superuser
+    EXPECT_EQ(slurp(ro), "keep");
+    EXPECT_FALSE(c.file_write_text("nowhere"));  // nothing open
+    if (std::filesystem::exists("/dev/full")) {
+        ASSERT_TRUE(c.open_append("/dev/full"));
+        EXPECT_TRUE(c.file_write_text("lost"));
+        EXPECT_FALSE(c.close_all_files());  // the disk is full
+    }
+}
+
+}  // namespace
