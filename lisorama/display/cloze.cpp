@@ -1,9 +1,290 @@
+// The cloze ("closures"): the document with some words hidden behind plots,
+// each to be typed back by the reader. Which words are hidden follows one of
+// four rules: automatic (every sixth word of six letters or more), random,
+// typed interval and minimum length, or a typed list of words.
+//
+// Also the word-choice entry, which the speaker marks use too.
+
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/hiding.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_cloze(Run& /*run*/) {}
+namespace {
+
+constexpr int kClozeItem = 3;
+
+const std::string kActivityTitle = "Closures";
+const std::string kTitleStart = con::cp437(" ■ closures (masquage de mots) ");
+const std::string kAutomaticLabel = "automatique";
+const std::string kRandomLabel = con::cp437("aléatoire");
+const std::string kNumbersLabel = "choix nombres";
+const std::string kWordsLabel = "choix mots";
+const std::string kIntervalPrompt = "Closure tous les ... mots : ";
+const std::string kLengthPrompt = "     de plus de ... lettres : ";
+const std::string kChoicePrompt = "Taper le(s) mot(s) puis valider : ";
+
+// A number inside a built text: one leading space for the sign (or the minus
+// sign), no trailing space.
+std::string number_text(long long n) {
+    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(80, ' '));
+}
+
+// The option screen and its key loop. Returns false on Escape (back to the
+// main menu), true once the mode and its numbers (or words) are set.
+bool choose_cloze_mode(Run& run) {
+    con::Console& c = run.con;
+    HidingState& h = run.hiding;
+
+    c.clear_screen();
+    if (run.display.colour_display) c.set_width(80);
+    h.cloze_by_list = false;
+    h.chosen_count = 0;
+    run.page.type_prompt_wanted = true;
+    run.page.print_enabled = true;
+    run.page.excerpt_title = kTitleStart;
+    run.frame.activity_title = kActivityTitle;
+    show_activity_frame(run);
+
+    draw_option(run, kAutomaticLabel, 7, "a", 7);
+    draw_option(run, kRandomLabel, 26, "l", 27);
+    draw_option(run, kNumbersLabel, 45, "n", 51);
+    draw_option(run, kWordsLabel, 64, "m", 70);
+
+    for (;;) {
+        const std::string key = c.wait_key();
+        c.set_colours(7, 0);
+        if (key.size() != 1) continue;
+        switch (key[0]) {
+            case 27:
+                return false;
+            case 'a':
+            case 'A':
+                h.cloze_interval = 5;
+                h.cloze_min_length = 5;
+                run.page.excerpt_title = kTitleStart + "5 / 5)";
+                break;
+            case 'l':
+            case 'L':
+                c.seed_random(c.seconds_since_midnight());
+                h.cloze_interval = static_cast<long long>(std::floor(20 * c.random_unit()));
+                h.cloze_min_length = static_cast<long long>(std::floor(10 * c.random_unit()));
+                break;
+            case 'n':
+            case 'N':
+                c.move_cursor(22, 5);
+                c.write_text(kIntervalPrompt);
+                h.cloze_interval = c.read_number();
+                c.end_line();
+                c.write_text(kLengthPrompt);
+                h.cloze_min_length = c.read_number();
+                break;
+            case 'm':
+            case 'M':
+                h.cloze_by_list = true;
+                run.page.excerpt_title = kTitleStart + "choisis)";
+                word_choice_entry(run);
+                return true;
+            default:
+                continue;
+        }
+        if (key[0] != 'a' && key[0] != 'A') {
+            run.page.excerpt_title = kTitleStart + number_text(h.cloze_interval) + " / " +
+                                     number_text(h.cloze_min_length) + ")";
+        }
+        break;
+    }
+
+    // The summary line, then any key.
+    blank_row(run, 23);
+    c.move_cursor(23, 1);
+    c.set_colours(14);
+    c.write_text("Closure ");
+    if (h.cloze_interval == 1 && h.cloze_min_length == 0) {
+        c.write_text(" un mot sur deux.");
+        c.end_line();
+    } else {
+        c.write_text(" tous les");
+        if (h.cloze_interval > 1) c.write_number(h.cloze_interval);
+        c.write_text(" mots ");
+        if (h.cloze_min_length > 0) {
+            c.write_text("de plus de");
+            c.write_number(h.cloze_min_length);
+            c.write_text(h.cloze_min_length > 1 ? "lettres." : "lettre.");
+            c.end_line();
+        }
+    }
+    c.wait_key();
+    return true;
+}
+
+bool is_hidden(const Run& run, const std::string& word) {
+    const HidingState& h = run.hiding;
+    if (h.cloze_by_list) return is_chosen_word(run, word);
+    const auto length = static_cast<long long>(word.size());
+    if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
+    if (h.cloze_interval == 0) return true;
+    return h.shown_since_hidden == h.cloze_interval;
+}
+
+// A complete word with the text that ends it ("" at the end of a line): hidden
+// for the reader to type back, or shown. Returns false when the reader left at
+// a page footer.
+bool complete_word(Run& run, const std::string& trailing) {
+    HidingState& h = run.hiding;
+    const std::string word = run.cursor.current_word;
+    if (is_hidden(run, word)) {
+        h.shown_since_hidden = 0;
+        run.cursor.current_word = word;
+        run.cursor.current_char = trailing;
+        guess_masked_word(run);
+        run.con.set_colours(7);
+    } else {
+        page_footer(run);
+        if (run.page.back_to_menu) return false;
+        run.con.write_text(word);
+        run.con.write_text(trailing);
+        append_to_page_row(run, word + trailing);
+        if (static_cast<long long>(word.size()) > h.cloze_min_length) ++h.shown_since_hidden;
+    }
+    run.cursor.current_word.clear();
+    return true;
+}
+
+// The document page by page with its hidden words; returns when the reader
+// leaves at a footer or after the end-of-document footer.
+void show_cloze(Run& run) {
+    con::Console& c = run.con;
+    ReadingCursor& cur = run.cursor;
+
+    choose_width(run);
+    if (run.display.forty_columns) c.set_width(40);
+    c.clear_screen();
+    type_prompt_line(run);
+    run.hiding.shown_since_hidden = 0;
+    cur.current_word.clear();
+    start_page_buffer(run);
+
+    for (;;) {
+        next_line(run);
+        if (cur.end_of_document) break;
+        c.move_cursor(c.cursor_row(), run.display.margin);
+        if (cur.empty_line) {
+            if (run.page.page_row >= 1 && run.page.page_row <= 25)
+                run.page.page_buffer[static_cast<std::size_t>(run.page.page_row)].clear();
+            c.end_line();
+            continue;
+        }
+        for (;;) {
+            next_char(run);
+            const std::string ch = cur.current_char;
+            const bool separator = !cur.end_of_line && is_separator(run, ch);
+            if (cur.end_of_line || (separator && !cur.current_word.empty())) {
+                if (!cur.current_word.empty() && !complete_word(run, ch)) return;
+                if (cur.end_of_line) {
+                    c.end_line();
+                    break;
+                }
+            } else if (separator) {
+                page_footer(run);
+                if (run.page.back_to_menu) return;
+                c.write_text(ch);
+                append_to_page_row(run, ch);
+            } else {
+                cur.current_word += ch;
+            }
+        }
+    }
+    page_footer(run);
+}
+
+}  // namespace
+
+bool is_separator(const Run& run, const std::string& ch) {
+    return ch.size() == 1 && run.chars.punctuation_chars.find(ch[0]) != std::string::npos;
+}
+
+void append_to_page_row(Run& run, const std::string& text) {
+    const int row = run.page.page_row;
+    if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += text;
+}
+
+void start_page_buffer(Run& run) {
+    for (auto& row : run.page.page_buffer) row.clear();
+    run.page.page_row = 0;
+}
+
+void draw_option(Run& run, const std::string& label, int column, const std::string& key,
+                 int key_column) {
+    con::Console& c = run.con;
+    c.set_colours(11, 0);
+    c.move_cursor(8, column);
+    c.write_text(label);
+    c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
+    c.move_cursor(8, key_column);
+    c.write_text(key);
+    c.set_colours(7, 0);
+}
+
+bool is_chosen_word(const Run& run, const std::string& word) {
+    const HidingState& h = run.hiding;
+    for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i) {
+        if (h.chosen_words.entries[static_cast<std::size_t>(i)] == word) return true;
+    }
+    return false;
+}
+
+void word_choice_entry(Run& run) {
+    con::Console& c = run.con;
+    HidingState& h = run.hiding;
+    for (;;) {
+        c.move_cursor(14, 10);
+        c.write_text(std::string(60, ' '));
+        c.end_line();
+        int list_row = 14;
+        int list_column = 10;
+        for (;;) {
+            const std::string& last =
+                h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)];
+            // The list flows on from where the last word ended.
+            c.move_cursor(list_row, list_column);
+            c.write_text(last);
+            c.write_text(" ");
+            list_row = c.cursor_row();
+            list_column = c.cursor_column();
+            // Blank the previous input, then ask for the next word.
+            c.move_cursor(20, 54);
+            c.write_text(std::string(last.size(), ' '));
+            c.end_line();
+            c.move_cursor(20, 20);
+            c.write_text(kChoicePrompt);
+            const std::string word = c.read_line();
+            if (word.empty() || h.chosen_count >= ChosenWords::kTypedLimit) break;
+            ++h.chosen_count;
+            h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = word;
+        }
+        if (h.chosen_count > 0) return;
+    }
+}
+
+void run_cloze(Run& run) {
+    for (;;) {
+        if (!choose_cloze_mode(run)) return;
+        show_cloze(run);
+        run.menu.items[kClozeItem].visited = true;
+    }
+}
 
 }  // namespace lisorama

@@ -1,4 +1,5 @@
-// The records of the activities: cloze (ChosenWords, ...), masks, speaker marks.
+// The records of the activities that hide words or characters: the cloze,
+// the masks and the speaker marks.
 #pragma once
 
 #include <array>
@@ -6,6 +7,30 @@
 
 namespace lisorama {
 
-struct HidingState {};
+// The words the reader typed (at most 20) or a built-in list of person marks
+// (up to 29), numbered from 1; compared exactly, case and accents included.
+struct ChosenWords {
+    static constexpr int kCapacity = 29;  // the longest built-in list
+    static constexpr int kTypedLimit = 20;
+    std::array<std::string, kCapacity + 1> entries{};  // slot 0 unused
+};
+
+// Which class of characters the masks hide.
+enum class MaskMode { unset, letters, consonants, vowels, punctuation };
+
+struct HidingState {
+    // Cloze.
+    long long cloze_interval = 0;    // eligible words shown between two hidden ones
+    long long cloze_min_length = 0;  // a word is eligible with more characters than this
+    bool cloze_by_list = false;      // hide exactly the chosen words
+    long long shown_since_hidden = 0;
+
+    // The chosen words (cloze word list, speaker marks).
+    ChosenWords chosen_words;
+    int chosen_count = 0;
+
+    // Masks.
+    MaskMode mask_mode = MaskMode::unset;
+};
 
 }  // namespace lisorama

@@ -1,9 +1,216 @@
+// The masks: the whole document with one class of characters hidden behind
+// plots (all letters, the consonants, the vowels or the punctuation signs).
+// In the punctuation variant the reader types each hidden sign back. The
+// option screen is also where the reader changes the plot for the rest of
+// the run.
+
+#include <algorithm>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/hiding.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_masks(Run& /*run*/) {}
+namespace {
+
+constexpr int kMasksItem = 2;
+
+const std::string kActivityTitle = "Masquage";
+const std::string kDefaultPlot = "\xFE";
+// Signs shown as they are in the punctuation variant, never asked for.
+const std::string kNeverAsked = " '-";
+
+const std::string kPlotLineStart = "Pour changer les plots ";
+const std::string kPlotLineEnd = con::cp437(" proposés pour le masquage, taper X ");
+const std::string kPlotPrompt =
+    con::cp437("Taper le signe au clavier ou avec ALT + n° Ascii. Valider pour ■");
+const std::string kPlotExamples =
+    con::cp437("par exemple, 124 = |  126 = ~  205 = ═ 176 = ░  220 = ▄  250 = ·  ");
+
+struct ModeChoice {
+    char lower;
+    MaskMode mode;
+    const char* title;
+};
+
+const ModeChoice kModes[] = {
+    {'l', MaskMode::letters, " ■ masquage des lettres."},
+    {'c', MaskMode::consonants, " ■ masquage des consonnes."},
+    {'v', MaskMode::vowels, " ■ masquage des voyelles."},
+    {'p', MaskMode::punctuation, " ■ masquage de la ponctuation."},
+};
+
+bool contains(const std::string& set, char ch) {
+    return set.find(ch) != std::string::npos;
+}
+
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(80, ' '));
+}
+
+void draw_plot_line(Run& run) {
+    con::Console& c = run.con;
+    c.move_cursor(20, 5);
+    c.set_colours(7);
+    c.write_text(kPlotLineStart);
+    c.set_colours(11);
+    c.write_text(run.chars.plot + run.chars.plot + run.chars.plot);
+    c.set_colours(7);
+    c.write_text(kPlotLineEnd);
+    c.end_line();
+}
+
+// X: one key becomes the plot; Enter gives back the usual one. An extended
+// key carries no character and is ignored.
+void change_plot(Run& run) {
+    con::Console& c = run.con;
+    c.move_cursor(22, 5);
+    c.write_text(kPlotPrompt);
+    c.end_line();
+    c.write_text("    " + kPlotExamples);
+    c.end_line();
+    std::string key;
+    do {
+        key = c.wait_key();
+    } while (key.size() != 1 || key[0] == '\0');
+    run.chars.plot = key[0] == 13 ? kDefaultPlot : key;
+    blank_row(run, 22);
+    blank_row(run, 23);
+    draw_plot_line(run);
+}
+
+// The option screen and its key loop. Returns false on Escape (back to the
+// main menu), true once a mode is chosen.
+bool choose_mask_mode(Run& run) {
+    con::Console& c = run.con;
+    run.frame.activity_title = kActivityTitle;
+    run.page.print_enabled = true;
+    show_activity_frame(run);
+    run.hiding.mask_mode = MaskMode::unset;
+    draw_option(run, con::cp437("les lettres ≡"), 7, "l", 11);
+    draw_option(run, "les consonnes", 24, "c", 28);
+    draw_option(run, "les voyelles", 45, "v", 49);
+    draw_option(run, "la ponctuation", 62, "p", 65);
+    c.set_colours(7, 0);
+    draw_plot_line(run);
+
+    for (;;) {
+        const std::string key = c.wait_key();
+        c.set_colours(7, 0);
+        if (key.size() != 1) continue;
+        if (key[0] == 27) return false;
+        if (key[0] == 'x' || key[0] == 'X') {
+            change_plot(run);
+            continue;
+        }
+        for (const ModeChoice& choice : kModes) {
+            if (key[0] == choice.lower || key[0] == choice.lower - 'a' + 'A') {
+                run.hiding.mask_mode = choice.mode;
+                run.page.excerpt_title = con::cp437(choice.title);
+                return true;
+            }
+        }
+    }
+}
+
+// One character of a line, hidden or shown by the mode. Returns false when
+// the reader left at a page footer.
+bool show_char(Run& run, char ch) {
+    con::Console& c = run.con;
+    const CharacterClasses& classes = run.chars;
+    const std::string text(1, ch);
+    const bool punctuation = contains(classes.punctuation_chars, ch);
+    std::string shown;
+    switch (run.hiding.mask_mode) {
+        case MaskMode::letters:
+            shown = punctuation ? text : classes.plot;
+            break;
+        case MaskMode::consonants:
+            shown = !punctuation && contains(classes.consonant_chars, ch) ? classes.plot : text;
+            break;
+        case MaskMode::vowels:
+            shown = !punctuation && contains(classes.vowel_chars, ch) ? classes.plot : text;
+            break;
+        case MaskMode::unset:
+            shown = text;
+            break;
+        case MaskMode::punctuation:
+            run.page.type_prompt_wanted = true;
+            page_footer(run);
+            if (run.page.back_to_menu) return false;
+            if (!punctuation || contains(kNeverAsked, ch)) {
+                shown = text;
+                break;
+            }
+            run.cursor.current_word = text;
+            run.cursor.current_char.clear();
+            guess_masked_word(run);
+            c.set_colours(7);
+            return true;
+    }
+    c.write_text(shown);
+    append_to_page_row(run, shown);
+    return true;
+}
+
+// The document line by line, page by page. Returns when the reader leaves
+// at a footer or after the end-of-document footer.
+void show_masked_text(Run& run) {
+    con::Console& c = run.con;
+    PageBuffer& page = run.page;
+
+    choose_width(run);
+    if (run.display.forty_columns) c.set_width(40);
+    c.clear_screen();
+    start_page_buffer(run);
+    if (run.hiding.mask_mode == MaskMode::punctuation) {
+        page.type_word = "signe";
+        type_prompt_line(run);
+    }
+    c.set_colours(7);
+
+    const int last = std::min(run.doc.line_count, static_cast<int>(run.doc.doc_lines.size()) - 1);
+    for (int n = 1; n <= last; ++n) {
+        ++page.page_row;
+        page_footer(run);
+        if (page.back_to_menu) return;
+        const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
+        if (line.empty()) {
+            // An empty line shows as two empty rows, one row of the page.
+            page.page_buffer[static_cast<std::size_t>(page.page_row)].clear();
+            c.end_line();
+            page_footer(run);
+            if (page.back_to_menu) return;
+            c.end_line();
+            continue;
+        }
+        c.move_cursor(c.cursor_row(), run.display.margin);
+        for (char ch : line) {
+            if (!show_char(run, ch)) return;
+        }
+        page_footer(run);
+        if (page.back_to_menu) return;
+        c.end_line();
+    }
+    run.cursor.end_of_document = true;
+    page_footer(run);
+}
+
+}  // namespace
+
+void run_masks(Run& run) {
+    for (;;) {
+        if (!choose_mask_mode(run)) return;
+        show_masked_text(run);
+        run.page.type_prompt_wanted = false;
+        run.menu.items[kMasksItem].visited = true;
+    }
+}
 
 }  // namespace lisorama

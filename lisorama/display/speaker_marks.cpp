@@ -1,9 +1,174 @@
+// The speaker marks ("locuteur"): the document reduced to its marks of
+// enunciation. The words of the chosen list (first, second or third person,
+// or words typed by the reader) are shown in colour; every other word becomes
+// plots, while spaces and punctuation stay.
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/hiding.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_speaker_marks(Run& /*run*/) {}
+namespace {
+
+constexpr int kSpeakerMarksItem = 16;
+
+// The groups of the built-in texts holding the person-mark lists.
+constexpr int kFirstPersonGroup = 4;
+constexpr int kSecondPersonGroup = 5;
+constexpr int kThirdPersonGroup = 6;
+
+const std::string kActivityTitle = con::cp437("Marques d'énonciation");
+const std::string kFirstPersonTitle = con::cp437(" ■ marques personnelles du locuteur.");
+const std::string kSecondPersonTitle = con::cp437(" ■ marques personnelles de l'interlocuteur.");
+const std::string kThirdPersonTitle = con::cp437(" ■ marques du référent.");
+const std::string kChosenTitle = con::cp437(" ■ marques choisies.");
+
+// Reads one list of person marks into the chosen words, from entry 1.
+void load_marks(Run& run, int group) {
+    HidingState& h = run.hiding;
+    h.chosen_count = 0;
+    restart_built_in_texts(run, group);
+    for (;;) {
+        const std::string item = read_built_in_text(run);
+        if (item == "*") break;
+        if (h.chosen_count >= ChosenWords::kCapacity) continue;
+        ++h.chosen_count;
+        h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = item;
+    }
+}
+
+// The option screen and its key loop. Returns false on Escape (back to the
+// main menu), true once the words to show are in place.
+bool choose_marks(Run& run) {
+    con::Console& c = run.con;
+    run.page.print_enabled = true;
+    run.frame.activity_title = kActivityTitle;
+    run.hiding.chosen_count = 0;
+    show_activity_frame(run);
+    draw_option(run, "moi je nous", 7, "j", 11);
+    draw_option(run, "toi tu vous", 26, "t", 30);
+    draw_option(run, "il elle etc.", 45, "i", 45);
+    draw_option(run, "(au choix)", 64, "c", 68);
+
+    for (;;) {
+        const std::string key = c.wait_key();
+        c.set_colours(7, 0);
+        if (key.size() != 1) continue;
+        switch (key[0]) {
+            case 27:
+                return false;
+            case 'j':
+            case 'J':
+                run.page.excerpt_title = kFirstPersonTitle;
+                load_marks(run, kFirstPersonGroup);
+                return true;
+            case 't':
+            case 'T':
+                run.page.excerpt_title = kSecondPersonTitle;
+                load_marks(run, kSecondPersonGroup);
+                return true;
+            case 'i':
+            case 'I':
+                run.page.excerpt_title = kThirdPersonTitle;
+                load_marks(run, kThirdPersonGroup);
+                return true;
+            case 'c':
+            case 'C':
+                run.page.excerpt_title = kChosenTitle;
+                word_choice_entry(run);
+                return true;
+            default:
+                break;
+        }
+    }
+}
+
+// A complete word with the text that ends it ("" at the end of a line): in
+// colour when it is a chosen word, else as plots. Returns false when the
+// reader left at a page footer.
+bool complete_word(Run& run, const std::string& trailing) {
+    con::Console& c = run.con;
+    std::string& word = run.cursor.current_word;
+    page_footer(run);
+    if (run.page.back_to_menu) return false;
+    if (is_chosen_word(run, word)) {
+        c.set_colours(11);
+        c.write_text(word);
+        c.set_colours(7);
+        c.write_text(trailing);
+        append_to_page_row(run, word + trailing);
+    } else {
+        std::string& mask = run.page.mask_text;
+        mask.clear();
+        for (std::size_t i = 0; i < word.size(); ++i) mask += run.chars.plot;
+        c.set_colours(7);
+        c.write_text(mask);
+        c.write_text(trailing);
+        append_to_page_row(run, mask + trailing);
+        mask.clear();
+    }
+    word.clear();
+    return true;
+}
+
+// The document page by page; returns when the reader leaves at a footer or
+// after the end-of-document footer.
+void show_marks(Run& run) {
+    con::Console& c = run.con;
+    ReadingCursor& cur = run.cursor;
+
+    choose_width(run);
+    if (run.display.forty_columns) c.set_width(40);
+    c.clear_screen();
+    c.set_colours(7);
+    cur.current_word.clear();
+    run.page.mask_text.clear();
+    start_page_buffer(run);
+
+    for (;;) {
+        next_line(run);
+        if (cur.end_of_document) break;
+        c.end_line();  // each line on a row of its own, the first on row 2
+        if (cur.empty_line) continue;
+        c.move_cursor(c.cursor_row(), run.display.margin);
+        for (;;) {
+            next_char(run);
+            const std::string ch = cur.current_char;
+            const bool separator = !cur.end_of_line && is_separator(run, ch);
+            if (cur.end_of_line || (separator && !cur.current_word.empty())) {
+                if (!cur.current_word.empty() && !complete_word(run, ch)) return;
+                if (cur.end_of_line) break;
+            } else if (separator) {
+                page_footer(run);
+                if (run.page.back_to_menu) return;
+                c.write_text(ch);
+                append_to_page_row(run, ch);
+            } else {
+                cur.current_word += ch;
+            }
+        }
+    }
+    page_footer(run);
+}
+
+}  // namespace
+
+void run_speaker_marks(Run& run) {
+    for (;;) {
+        if (!choose_marks(run)) return;
+        show_marks(run);
+        run.menu.items[kSpeakerMarksItem].visited = true;
+        HidingState& h = run.hiding;
+        for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i)
+            h.chosen_words.entries[static_cast<std::size_t>(i)].clear();
+        h.chosen_count = 0;
+    }
+}
 
 }  // namespace lisorama

@@ -1,0 +1,34 @@
+// What the activities that hide words or characters share: the word-choice
+// entry (cloze and speaker marks) and a few small page and option helpers.
+#pragma once
+
+#include <string>
+
+namespace lisorama {
+
+struct Run;
+
+// Lists the words on row 14 as they come and reads them on row 20; an empty
+// entry ends the list (not before one word is kept), and so does a word typed
+// when 20 words are already kept (that word is dropped).
+void word_choice_entry(Run& run);
+
+// Whether the word is one of entries 1 to chosen_count (exact match).
+bool is_chosen_word(const Run& run, const std::string& word);
+
+// An option label on row 8 in colour 11, its key letter written again over it
+// in the hotkey colours; leaves colours 7 on 0.
+void draw_option(Run& run, const std::string& label, int column, const std::string& key,
+                 int key_column);
+
+// Whether a character (one-byte text) separates words: one of the
+// punctuation characters, the space, apostrophe and hyphen included.
+bool is_separator(const Run& run, const std::string& ch);
+
+// Appends to the page buffer row being filled; a row beyond 25 is dropped.
+void append_to_page_row(Run& run, const std::string& text);
+
+// Empties the page buffer for a display that starts afresh.
+void start_page_buffer(Run& run);
+
+}  // namespace lisorama
