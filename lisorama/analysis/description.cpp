@@ -1,9 +1,280 @@
+// The description: one scan of the document, word by word, that counts the
+// sentences, the words, the different words and the hapax, fills the word
+// table and shows its counters growing on the screen; later visits show the
+// stored figures again without scanning.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_description(Run& /*run*/) {}
+namespace {
+
+using analysis_text::number_text;
+using analysis_text::whole_ratio;
+
+constexpr int kDescriptionItem = 5;
+
+struct Texts {
+    std::string title = con::cp437("VOICI LA DESCRIPTION DU DOCUMENT   ");
+    std::string of_lines = con::cp437("  (de");
+    std::string lines_word = con::cp437("lignes)");
+    std::string contains = con::cp437("CE DOCUMENT CONTIENT :");
+    std::string sentences = con::cp437("PHRASES");
+    std::string words_of_which = con::cp437("MOTS, DONT");
+    std::string different_words = con::cp437("MOTS DIFFÉRENTS, ");
+    std::string average_distinct = con::cp437("longueur moyenne des mots différents :");
+    std::string average_all = con::cp437("longueur moyenne de tous les mots : ");
+    std::string average_sentence = con::cp437("moyenne du nombre de mots par phrase : ");
+    std::string and_word = con::cp437("ET");
+    std::string hapax = con::cp437("  HAPAX (utilisés une seule fois)");
+    std::string richness = con::cp437("RICHESSE du vocabulaire : ");
+    std::string richness_max = con::cp437("  (maximum 20 !)");
+    std::string row_richness_max = con::cp437("   (maximum  20 !)");
+    std::string row_of_lines = con::cp437("  (de ");
+    std::string row_lines_word = con::cp437(" lignes)");
+    std::string row_sentences = con::cp437("  PHRASES");
+    std::string row_words_of_which = con::cp437("  MOTS, DONT  ");
+    std::string row_different_words = con::cp437("  MOTS DIFFÉRENTS,");
+    std::string row_and = con::cp437("           ET ");
+    std::string accented = con::cp437("éàçïëôâêèîûù");
+};
+
+const Texts& texts() {
+    static const Texts kTexts;
+    return kTexts;
+}
+
+const std::string kTerminators = ".;:!?";
+
+void show_at(Run& run, int row, int column, int colour, const std::string& text) {
+    run.con.move_cursor(row, column);
+    run.con.set_colours(colour);
+    run.con.write_text(text);
+}
+
+void show_number_at(Run& run, int row, int column, int colour, long long value) {
+    run.con.move_cursor(row, column);
+    run.con.set_colours(colour);
+    run.con.write_number(value);
+}
+
+// The number of word table entries the document model can hold: 7 a line of
+// the line capacity, within the table's slots.
+int word_table_capacity(const Run& run) {
+    const int wanted = 7 * run.doc.max_lines;
+    const int slots = static_cast<int>(run.doc.word_list.size()) - 1;
+    return wanted < slots ? wanted : slots;
+}
+
+void draw_frame(Run& run) {
+    const Texts& t = texts();
+    run.con.clear_screen();
+    show_at(run, 3, 1, 14, t.title);
+    run.con.set_colours(11);
+    run.con.write_text(run.doc.document_name);
+    run.con.set_colours(15);
+    run.con.write_text(t.of_lines);
+    run.con.write_number(static_cast<long long>(run.doc.line_count));
+    run.con.write_text(t.lines_word);
+    show_at(run, 5, 5, 15, t.contains);
+    show_at(run, 7, 15, 15, t.sentences);
+    show_at(run, 9, 15, 15, t.words_of_which);
+    show_at(run, 9, 32, 15, t.different_words);
+    show_at(run, 13, 10, 11, t.average_distinct);
+    show_at(run, 15, 10, 11, t.average_all);
+    show_at(run, 17, 10, 10, t.average_sentence);
+}
+
+// Removes the trailing and then the leading spaces, then blanks the full
+// stops inside words at the start of the line (as in "M.Dupont" or "3.5"):
+// the search stops at the first full stop that ends the line or is followed
+// by a space.
+std::string prepare_line(std::string line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::size_t first = 0;
+    while (first < line.size() && line[first] == ' ') ++first;
+    line.erase(0, first);
+    for (;;) {
+        const std::size_t stop = line.find('.');
+        if (stop == std::string::npos || stop + 1 == line.size() || line[stop + 1] == ' ') break;
+        line[stop] = ' ';
+    }
+    return line;
+}
+
+// Looks the word up in the word table, counting it in its entry, merging it
+// with a one-letter-longer or shorter variant, or adding it.
+void look_up_word(Run& run, const std::string& word) {
+    DescriptionStats& st = run.analysis.description;
+    auto& list = run.doc.word_list;
+    auto& counts = run.doc.word_counts;
+    const std::size_t length = word.size();
+    for (int i = 1; i <= st.distinct_count; ++i) {
+        std::string& entry = list[static_cast<std::size_t>(i)];
+        int& count = counts[static_cast<std::size_t>(i)];
+        if (entry == word) {
+            ++count;
+            return;
+        }
+        if (count > st.record_count) {
+            st.record_count = count;
+            st.record_index = i;
+        }
+        if (i == 1 || length < 3) continue;
+        if (entry.size() == length + 1) {
+            const char last = entry.back();
+            if ((last == 's' || last == 'e') && entry.compare(0, length, word) == 0) {
+                entry = word;
+                ++count;
+                return;
+            }
+        } else if (entry.size() + 1 == length) {
+            const char last = word.back();
+            if ((last == 's' || last == 'e') && word.compare(0, entry.size(), entry) == 0) {
+                ++count;
+                return;
+            }
+        }
+    }
+    // A full table stops growing: the word is still counted among all the
+    // words, but no longer among the different ones.
+    if (st.distinct_count >= word_table_capacity(run)) return;
+    ++st.distinct_count;
+    list[static_cast<std::size_t>(st.distinct_count)] = word;
+    counts[static_cast<std::size_t>(st.distinct_count)] = 1;
+    show_number_at(run, 9, 26, 13, st.distinct_count);
+    st.letters_distinct += static_cast<int>(length);
+    show_number_at(run, 13, 48, 14, whole_ratio(st.letters_distinct, st.distinct_count));
+}
+
+void complete_word(Run& run) {
+    DescriptionStats& st = run.analysis.description;
+    std::string& word = run.cursor.current_word;
+    ++st.word_count;
+    show_number_at(run, 9, 9, 11, st.word_count);
+    st.letters_total += static_cast<int>(word.size());
+    show_number_at(run, 15, 48, 10, whole_ratio(st.letters_total, st.word_count));
+    look_up_word(run, word);
+    word.clear();
+}
+
+bool is_letter(unsigned char c) {
+    if (texts().accented.find(static_cast<char>(c)) != std::string::npos) return true;
+    return !(c < 65 || c > 122 || (c >= 91 && c <= 96));
+}
+
+void scan_document(Run& run) {
+    DescriptionStats& st = run.analysis.description;
+    ReadingCursor& cur = run.cursor;
+    std::string separators;  // the run of separators since the last letter
+    cur.line_index = 0;
+    cur.end_of_document = false;
+    cur.current_word.clear();
+    for (;;) {
+        next_line(run);
+        if (cur.end_of_document) break;
+        if (cur.empty_line) continue;
+        cur.line_text = prepare_line(cur.line_text);
+        cur.line_length = static_cast<int>(cur.line_text.size());
+        cur.char_index = 0;
+        for (;;) {
+            next_char(run);
+            if (cur.end_of_line || cur.current_char.empty()) break;
+            unsigned char c = static_cast<unsigned char>(cur.current_char[0]);
+            if (!st.sentence_end_seen &&
+                kTerminators.find(static_cast<char>(c)) != std::string::npos) {
+                st.sentence_end_seen = true;
+                ++st.sentence_count;
+                show_number_at(run, 7, 9, 12, st.sentence_count);
+                show_number_at(run, 17, 48, 12, whole_ratio(st.word_count, st.sentence_count));
+            }
+            if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+            if (is_letter(c)) {
+                st.sentence_end_seen = false;
+                separators.clear();
+                cur.current_word += static_cast<char>(c);
+            } else {
+                separators += static_cast<char>(c);
+                if (separators.size() == 1 && !cur.current_word.empty()) complete_word(run);
+            }
+        }
+        // Words never run on across a line end.
+        if (!cur.current_word.empty()) complete_word(run);
+    }
+}
+
+void show_closing_figures(Run& run) {
+    const Texts& t = texts();
+    DescriptionStats& st = run.analysis.description;
+    st.hapax_count = 0;
+    for (int i = 1; i <= st.distinct_count; ++i) {
+        if (run.doc.word_counts[static_cast<std::size_t>(i)] == 1) ++st.hapax_count;
+    }
+    show_at(run, 11, 10, 15, t.and_word);
+    run.con.set_colours(14);
+    run.con.write_number(static_cast<long long>(st.hapax_count));
+    run.con.set_colours(15);
+    run.con.write_text(t.hapax);
+    // distinct / (words / 20), in whole numbers; 0 for a document without words.
+    st.richness = whole_ratio(20LL * st.distinct_count, st.word_count);
+    show_at(run, 20, 10, 14, t.richness);
+    run.con.set_colours(15);
+    run.con.write_number(static_cast<long long>(st.richness));
+    run.con.set_colours(14);
+    run.con.write_text(t.richness_max);
+}
+
+// The result page: the rows that printing and saving write out.
+void build_result_rows(Run& run) {
+    const Texts& t = texts();
+    const DescriptionStats& st = run.analysis.description;
+    auto& rows = run.page.page_buffer;
+    for (auto& row : rows) row.clear();
+    const std::string indent(11, ' ');
+    rows[3] = t.title + run.doc.document_name + t.row_of_lines + number_text(run.doc.line_count) +
+              t.row_lines_word;
+    rows[5] = t.contains;
+    rows[7] = std::string(10, ' ') + number_text(st.sentence_count) + t.row_sentences;
+    rows[9] = std::string(10, ' ') + number_text(st.word_count) + t.row_words_of_which +
+              number_text(st.distinct_count) + t.row_different_words;
+    rows[11] = t.row_and + number_text(st.hapax_count) + t.hapax;
+    rows[13] = indent + t.average_distinct +
+               number_text(whole_ratio(st.letters_distinct, st.distinct_count));
+    rows[15] = indent + t.average_all + number_text(whole_ratio(st.letters_total, st.word_count));
+    rows[17] =
+        indent + t.average_sentence + number_text(whole_ratio(st.word_count, st.sentence_count));
+    rows[20] = indent + t.richness + number_text(st.richness) + t.row_richness_max;
+    run.page.page_row = 23;
+}
+
+}  // namespace
+
+void run_description(Run& run) {
+    if (run.menu.description_done) {
+        run.con.clear_screen();
+        build_result_rows(run);
+        for (int row = 1; row <= 23; ++row) {
+            run.con.write_text(run.page.page_buffer[static_cast<std::size_t>(row)]);
+            run.con.end_line();
+        }
+    } else {
+        DescriptionStats& st = run.analysis.description;
+        st = DescriptionStats{};
+        draw_frame(run);
+        scan_document(run);
+        show_closing_figures(run);
+        build_result_rows(run);
+    }
+    run.menu.description_done = true;
+    run.page.print_enabled = true;
+    run.cursor.end_of_document = true;
+    run.menu.items[kDescriptionItem].visited = true;
+    page_footer(run);
+}
 
 }  // namespace lisorama

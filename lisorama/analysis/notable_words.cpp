@@ -1,9 +1,378 @@
+// The notable words: on a first screen the frequent long words that are not
+// grammatical, each in the colour of its frequency, the hapax of at least
+// the average length and the record word; on a second screen every word from
+// the highest frequency down to 3 with its count. Each screen is computed
+// once per run and shown again from its stored lines on later visits.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis.h"
+#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_notable_words(Run& /*run*/) {}
+bool is_grammatical_word(const Run& run, std::string_view word) {
+    // The check reads the built-in texts without disturbing a reader of
+    // another group: the read position is put back afterwards.
+    Run& reader = const_cast<Run&>(run);
+    const BuiltInTexts saved = reader.texts;
+    bool found = false;
+    restart_built_in_texts(reader, 2);
+    // The group holds 81 words; the bound only guards against a list that
+    // would lack its end mark.
+    for (int n = 0; n < 1000; ++n) {
+        const std::string item = read_built_in_text(reader);
+        if (item == "*") break;
+        if (item == word) {
+            found = true;
+            break;
+        }
+    }
+    reader.texts = saved;
+    return found;
+}
+
+namespace {
+
+using analysis_text::number_text;
+using analysis_text::set_page_row;
+using analysis_text::whole_ratio;
+
+constexpr int kNotableItem = 6;
+constexpr int kMinFrequency = 3;
+
+struct Texts {
+    std::string heading_start = con::cp437("VOICI LES MOTS REMARQUABLES (d'au moins ");
+    std::string heading_end = con::cp437(" lettres, non grammaticaux),");
+    std::string from_frequency = con::cp437("à partir de la fréquence");
+    std::string colon = con::cp437(" :");
+    std::string legend_3 = con::cp437("          3 fOIS ");
+    std::string legend_4 = con::cp437(" 4 fois ");
+    std::string legend_5 = con::cp437(" 5 fois ");
+    std::string legend_6 = con::cp437(" 6 fois ");
+    std::string legend_7 = con::cp437(" 7 fois  etc.");
+    std::string wait = con::cp437("Attente !");
+    std::string hapax_start = con::cp437("Voici les hapax (mots employés une seule fois) [ ");
+    std::string hapax_end = con::cp437(" lettres ] :");
+    std::string most_frequent = con::cp437("LES MOTS LES PLUS FREQUENTS :");
+    std::string record = con::cp437("Record toutes carégories :  ");
+    std::string more_high = con::cp437("SUITE pour voir les hautes fréquences.   ");
+    std::string more = con::cp437("SUITE pour voir les fréquences.");
+    std::string frequency_heading =
+        con::cp437("LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :");
+};
+
+const Texts& texts() {
+    static const Texts kTexts;
+    return kTexts;
+}
+
+const std::string& table_word(const Run& run, int i) {
+    return run.doc.word_list[static_cast<std::size_t>(i)];
+}
+
+int table_count(const Run& run, int i) {
+    return run.doc.word_counts[static_cast<std::size_t>(i)];
+}
+
+// The integer part of the average length of the different words.
+int average_length(const Run& run) {
+    const DescriptionStats& st = run.analysis.description;
+    return whole_ratio(st.letters_distinct, st.distinct_count);
+}
+
+// The highest count of the table, but at least 3.
+int top_frequency(const Run& run) {
+    int top = kMinFrequency;
+    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+        if (table_count(run, i) > top) top = table_count(run, i);
+    }
+    return top;
+}
+
+// Stored line n (from 1), growing the list as needed.
+std::string& stored_line(std::vector<std::string>& lines, int n) {
+    if (lines.size() < static_cast<std::size_t>(n)) lines.resize(static_cast<std::size_t>(n));
+    return lines[static_cast<std::size_t>(n) - 1];
+}
+
+void print_line(Run& run, const std::string& text) {
+    run.con.write_text(text);
+    run.con.end_line();
+}
+
+// The rows of the word lists: the page buffer row and the stored line being
+// filled with the words written along the screen lines.
+struct ListRows {
+    int stored = 0;  // stored line number
+};
+
+// Adds a listed word to the page buffer row and the stored line, starting a
+// new row when the word would pass the 80th character (a trailing space that
+// would be the 81st is left out).
+void add_listed_word(Run& run, ListRows& rows, const std::string& word) {
+    PageBuffer& page = run.page;
+    if (page.page_row < 1) page.page_row = 1;
+    std::string* row =
+        page.page_row <= 25 ? &page.page_buffer[static_cast<std::size_t>(page.page_row)] : nullptr;
+    const std::size_t current = row != nullptr ? row->size() : 0;
+    if (current + word.size() > 80) {
+        ++page.page_row;
+        ++rows.stored;
+    }
+    std::string& line = stored_line(run.analysis.notable.notable_lines, rows.stored);
+    if (page.page_row >= 1 && page.page_row <= 25) {
+        std::string& target = page.page_buffer[static_cast<std::size_t>(page.page_row)];
+        target += word;
+        if (target.size() < 80) target += ' ';
+        line = target;
+    } else {
+        line += word;
+        if (line.size() < 80) line += ' ';
+    }
+}
+
+// Runs the page footer before a listed word; when the reader has turned the
+// page, the words that follow go on a new stored line, so that the stored
+// copy keeps every word. True when the reader has left.
+bool footer_before_word(Run& run, ListRows& rows) {
+    const bool page_full = run.con.cursor_row() >= 24;
+    page_footer(run);
+    if (run.page.back_to_menu) return true;
+    if (page_full && !stored_line(run.analysis.notable.notable_lines, rows.stored).empty()) {
+        ++rows.stored;
+    }
+    return false;
+}
+
+// The first screen, computed. False when the reader has left.
+bool compute_notable_screen(Run& run) {
+    const Texts& t = texts();
+    NotableState& nb = run.analysis.notable;
+    PageBuffer& page = run.page;
+    con::Console& con = run.con;
+    nb.notable_done = true;
+    nb.notable_lines.clear();
+    analysis_text::clear_page_buffer(run);
+    const int avg_len = average_length(run);
+
+    con.clear_screen();
+    con.set_colours(14);
+    page.page_row = 1;
+    const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
+    const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
+    set_page_row(run, 1, heading);
+    set_page_row(run, 2, from);
+    stored_line(nb.notable_lines, 1) = heading;
+    stored_line(nb.notable_lines, 2) = from;
+    stored_line(nb.notable_lines, 3).clear();
+    print_line(run, heading);
+    print_line(run, from);
+
+    con.set_colours(3);
+    con.write_text(t.legend_3);
+    con.set_colours(4);
+    con.write_text(t.legend_4);
+    con.set_colours(5);
+    con.write_text(t.legend_5);
+    con.set_colours(6);
+    con.write_text(t.legend_6);
+    con.set_colours(7);
+    con.write_text(t.legend_7);
+    con.end_line();
+
+    con.move_cursor(6, 30);
+    con.set_colours(23);
+    con.write_text(t.wait);
+    con.end_line();
+    con.end_line();
+
+    ListRows rows;
+    page.page_row = 4;
+    rows.stored = 4;
+    nb.top_frequency = kMinFrequency;
+    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+        const std::string& word = table_word(run, i);
+        const int count = table_count(run, i);
+        if (count > nb.top_frequency) nb.top_frequency = count;
+        const bool notable = count >= kMinFrequency &&
+                             static_cast<int>(word.size()) >= avg_len + 1 &&
+                             !is_grammatical_word(run, word);
+        if (!notable) continue;
+        if (footer_before_word(run, rows)) return false;
+        con.set_colours(count > 23 ? 23 : count);
+        con.write_text(word + " ");
+        add_listed_word(run, rows, word);
+    }
+
+    con.end_line();
+    con.end_line();
+    page.page_row += 2;
+    rows.stored += 2;
+    con.set_colours(14);
+    const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
+    set_page_row(run, page.page_row, hapax_heading);
+    stored_line(nb.notable_lines, rows.stored) = hapax_heading;
+    con.write_text(hapax_heading);
+    con.end_line();
+    con.end_line();
+    page.page_row += 1;
+    rows.stored += 2;
+    stored_line(nb.notable_lines, rows.stored - 1).clear();
+
+    con.set_colours(7);
+    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+        const std::string& word = table_word(run, i);
+        if (table_count(run, i) > 1 || static_cast<int>(word.size()) < avg_len) continue;
+        if (footer_before_word(run, rows)) return false;
+        con.write_text(word + " ");
+        add_listed_word(run, rows, word);
+    }
+    // The stored copy ends with the last line that holds something.
+    while (!nb.notable_lines.empty() && nb.notable_lines.back().empty()) {
+        nb.notable_lines.pop_back();
+    }
+
+    con.end_line();
+    con.end_line();
+    page.page_row += 2;
+    con.set_colours(14);
+    set_page_row(run, page.page_row, t.most_frequent);
+    con.write_text(t.most_frequent);
+    con.end_line();
+    con.end_line();
+    page.page_row += 2;
+    const DescriptionStats& st = run.analysis.description;
+    const std::string record =
+        t.record + table_word(run, st.record_index) + "   " + number_text(st.record_count);
+    set_page_row(run, page.page_row, record);
+    con.write_text(record);
+    con.end_line();
+    con.end_line();
+    con.end_line();
+
+    con.set_colours(11);
+    const int row = con.cursor_row();
+    con.move_cursor(6, 30);
+    con.write_spaces(20);
+    con.move_cursor(row, 1);
+    con.write_spaces(18);
+    con.write_text(t.more_high);
+    con.end_line();
+    run.menu.items[kNotableItem].visited = true;
+    page_footer(run);
+    return !page.back_to_menu;
+}
+
+// Prints a stored line where the cursor stands, after the page footer, and
+// keeps it in the page buffer row of that screen row. False when the reader
+// has left at the footer.
+bool show_stored_line(Run& run, const std::string& line) {
+    page_footer(run);
+    if (run.page.back_to_menu) return false;
+    // Stored lines were laid out from the first column.
+    run.con.move_cursor(run.con.cursor_row(), 1);
+    run.page.page_row = run.con.cursor_row();
+    set_page_row(run, run.page.page_row, line);
+    print_line(run, line);
+    return true;
+}
+
+// The first screen, shown again from its stored lines. False when the reader
+// has left.
+bool redisplay_notable_screen(Run& run) {
+    const Texts& t = texts();
+    run.con.clear_screen();
+    analysis_text::clear_page_buffer(run);
+    run.page.page_row = 1;
+    for (const std::string& line : run.analysis.notable.notable_lines) {
+        if (!show_stored_line(run, line)) return false;
+    }
+    run.con.move_cursor(24, 1);
+    print_line(run, t.more);
+    page_footer(run);
+    return !run.page.back_to_menu;
+}
+
+// The frequency line of a word: five spaces, the word in a field of 30
+// characters (a longer word keeps all its letters), and the count.
+std::string frequency_line(const std::string& word, int count) {
+    std::string line = "     " + word;
+    if (word.size() < 30) line += std::string(30 - word.size(), ' ');
+    return line + number_text(count);
+}
+
+void compute_frequency_screen(Run& run) {
+    const Texts& t = texts();
+    NotableState& nb = run.analysis.notable;
+    PageBuffer& page = run.page;
+    con::Console& con = run.con;
+    con.clear_screen();
+    nb.frequency_done = true;
+    nb.frequency_lines.clear();
+    analysis_text::clear_page_buffer(run);
+    con.set_colours(14);
+    page.page_row = 1;
+    set_page_row(run, 1, t.frequency_heading);
+    stored_line(nb.frequency_lines, 1) = t.frequency_heading;
+    stored_line(nb.frequency_lines, 2).clear();
+    print_line(run, t.frequency_heading);
+    con.end_line();
+    con.set_colours(11);
+    // The highest frequency is taken from the whole table, also when the
+    // first screen was left before the end of its list.
+    nb.top_frequency = top_frequency(run);
+    for (int f = nb.top_frequency; f >= kMinFrequency; --f) {
+        for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+            if (table_count(run, i) != f) continue;
+            page_footer(run);
+            if (page.back_to_menu) return;
+            const std::string& word = table_word(run, i);
+            con.move_cursor(con.cursor_row(), 1);
+            page.page_row = con.cursor_row();
+            const std::string line = frequency_line(word, f);
+            set_page_row(run, page.page_row, line);
+            nb.frequency_lines.push_back(line);
+            con.write_spaces(10);
+            con.write_text(word);
+            con.tab_to(30);
+            con.write_number(static_cast<long long>(f));
+            con.end_line();
+        }
+    }
+}
+
+void redisplay_frequency_screen(Run& run) {
+    run.con.clear_screen();
+    analysis_text::clear_page_buffer(run);
+    run.page.page_row = 2;
+    for (const std::string& line : run.analysis.notable.frequency_lines) {
+        if (!show_stored_line(run, line)) return;
+    }
+}
+
+}  // namespace
+
+void run_notable_words(Run& run) {
+    // The main menu offers this entry only once the description has run;
+    // the word table is empty before.
+    if (!run.menu.description_done) return;
+    run.page.print_enabled = true;
+    const bool stay = run.analysis.notable.notable_done ? redisplay_notable_screen(run)
+                                                        : compute_notable_screen(run);
+    if (!stay) return;
+    if (run.analysis.notable.frequency_done) {
+        redisplay_frequency_screen(run);
+    } else {
+        compute_frequency_screen(run);
+    }
+    run.cursor.end_of_document = true;
+    page_footer(run);
+}
 
 }  // namespace lisorama
