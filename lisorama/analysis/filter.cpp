@@ -1,9 +1,226 @@
+// The word-length filter: the document with only the words of the chosen
+// length in clear, every other word masked, each further pass widening the
+// filter by one character.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_filter(Run& /*run*/) {}
+namespace {
+
+using analysis_text::is_punctuation;
+
+constexpr int kFilterItem = 4;
+
+struct Texts {
+    std::string help_offer = con::cp437("Taper C pour lire les consignes, sinon valider.");
+    std::string type = con::cp437("Taper ");
+    std::string to_see = con::cp437(" pour voir les mots de ");
+    std::string up_to_lengths = con::cp437("2 3 4 5 6 7 8 9");
+    std::string up_to_end = con::cp437("  lettres et moins.");
+    std::string at_least_lengths = con::cp437(" 1 2 3 4 5 6 7 8 9");
+    std::string at_least_end = con::cp437(" lettres et plus.");
+    std::string type_number = con::cp437("Taper le nombre :");
+    std::string page_full = con::cp437("R pour retour au début ou autre touche");
+    std::string next_pass = con::cp437("ESCape = FIN   autre touche pour voir ");
+    std::string words_of = con::cp437("les mots de");
+    std::string characters = con::cp437("caractère(s)");
+    std::string and_less = con::cp437(" et moins");
+    std::string and_more = con::cp437(" et plus");
+};
+
+const Texts& texts() {
+    static const Texts kTexts;
+    return kTexts;
+}
+
+// Fills a row with spaces (the whole width: 80 columns at this point).
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
+}
+
+void show_help(Run& run) {
+    con::Console& con = run.con;
+    con.clear_screen();
+    con.set_colours(11);
+    con.move_cursor(5, 1);
+    restart_built_in_texts(run, 3);
+    // The help holds 17 items; the bound only guards against a list that
+    // would lack its end mark.
+    for (int n = 0; n < 1000; ++n) {
+        const std::string item = read_built_in_text(run);
+        if (item == "*") break;
+        if (item != "=") {
+            con.write_spaces(7);
+            con.write_text(item);
+        }
+        con.end_line();
+    }
+    con.wait_key();
+}
+
+void show_mode_choice(Run& run) {
+    const Texts& t = texts();
+    con::Console& con = run.con;
+    blank_row(run, 25);
+    con.move_cursor(24, 1);
+    con.set_colours(14);
+    con.write_text(t.type);
+    con.set_colours(11);
+    con.write_text("A");
+    con.set_colours(14);
+    con.write_text(t.to_see);
+    con.set_colours(11);
+    con.write_text(t.up_to_lengths);
+    con.set_colours(14);
+    con.write_text(t.up_to_end);
+    con.move_cursor(25, 1);
+    con.write_text(t.type);
+    con.set_colours(11);
+    con.write_text("B");
+    con.set_colours(14);
+    con.write_text(t.to_see);
+    con.set_colours(11);
+    con.write_text(t.at_least_lengths);
+    con.set_colours(14);
+    con.write_text(t.at_least_end);
+}
+
+// The mode chosen with A or B; false on Escape.
+bool choose_mode(Run& run) {
+    for (;;) {
+        const std::string key = run.con.wait_key();
+        if (key == "\x1b") return false;
+        if (key == "a" || key == "A") {
+            run.analysis.filter.filter_mode = FilterMode::up_to;
+            blank_row(run, 25);
+            return true;
+        }
+        if (key == "b" || key == "B") {
+            run.analysis.filter.filter_mode = FilterMode::at_least;
+            blank_row(run, 24);
+            return true;
+        }
+    }
+}
+
+void choose_length(Run& run) {
+    FilterState& fs = run.analysis.filter;
+    const int row = fs.filter_mode == FilterMode::up_to ? 24 : 25;
+    const int lowest = fs.filter_mode == FilterMode::up_to ? 2 : 1;
+    for (;;) {
+        run.con.move_cursor(row, 1);
+        run.con.write_spaces(21);
+        run.con.move_cursor(row, 1);
+        run.con.write_text(texts().type_number);
+        const std::string key = run.con.wait_key();
+        // The key's numeric value: a digit, anything else 0.
+        fs.filter_length = key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+        if (fs.filter_length >= lowest) return;
+    }
+}
+
+bool shown_in_clear(const FilterState& fs, std::size_t length) {
+    const int n = static_cast<int>(length);
+    return fs.filter_mode == FilterMode::up_to ? n <= fs.filter_length : n >= fs.filter_length;
+}
+
+// The page-full prompt; true when the reader asks to end the pass.
+bool page_full_prompt(Run& run) {
+    con::Console& con = run.con;
+    con.set_colours(14);
+    con.move_cursor(24, run.display.margin);
+    con.write_text(texts().page_full);
+    const std::string key = con.wait_key();
+    if (key == "r" || key == "R") return true;
+    con.set_colours(7);
+    con.clear_screen();
+    con.move_cursor(1, run.display.margin);
+    return false;
+}
+
+// One pass over the document; returns at its end or when the reader asks
+// to go back to the start.
+void filter_pass(Run& run) {
+    con::Console& con = run.con;
+    ReadingCursor& cur = run.cursor;
+    const FilterState& fs = run.analysis.filter;
+    con.set_colours(7);
+    cur.line_index = 0;
+    cur.end_of_document = false;
+    cur.current_word.clear();
+    for (;;) {
+        next_line(run);
+        if (cur.end_of_document) return;
+        con.move_cursor(con.cursor_row(), run.display.margin);
+        for (;;) {
+            next_char(run);
+            const bool line_end = cur.end_of_line;
+            if (!line_end && !is_punctuation(run, cur.current_char)) {
+                cur.current_word += cur.current_char;
+                continue;
+            }
+            std::string shown = cur.current_word;
+            if (!shown_in_clear(fs, shown.size())) shown.assign(shown.size(), run.chars.plot[0]);
+            if (con.cursor_row() >= 23 && page_full_prompt(run)) {
+                cur.current_word.clear();
+                return;
+            }
+            cur.current_word.clear();
+            if (line_end) {
+                con.write_text(shown);
+                con.end_line();
+                break;
+            }
+            con.write_text(shown + cur.current_char);
+        }
+    }
+}
+
+}  // namespace
+
+void run_filter(Run& run) {
+    const Texts& t = texts();
+    con::Console& con = run.con;
+    FilterState& fs = run.analysis.filter;
+    con.move_cursor(25, 1);
+    con.set_colours(14);
+    con.write_text(t.help_offer);
+    const std::string key = con.wait_key();
+    if (key == "c" || key == "C") show_help(run);
+    show_mode_choice(run);
+    if (!choose_mode(run)) return;
+    choose_length(run);
+    blank_row(run, 24);
+    choose_width(run);
+    if (run.display.forty_columns) con.set_width(40);
+    con.clear_screen();
+    for (;;) {
+        filter_pass(run);
+        fs.filter_length += fs.filter_mode == FilterMode::at_least ? -1 : 1;
+        if (fs.filter_length < 1 || fs.filter_length > 25) {
+            con.wait_key();
+            break;
+        }
+        con.set_colours(14);
+        con.move_cursor(24, run.display.margin);
+        con.write_text(t.next_pass);
+        con.move_cursor(25, run.display.margin);
+        con.write_text(t.words_of);
+        con.write_number(static_cast<long long>(fs.filter_length));
+        con.write_text(t.characters);
+        con.write_text(fs.filter_mode == FilterMode::up_to ? t.and_less : t.and_more);
+        con.set_colours(7);
+        if (con.wait_key() == "\x1b") break;
+        con.clear_screen();
+    }
+    run.menu.items[kFilterItem].visited = true;
+}
 
 }  // namespace lisorama

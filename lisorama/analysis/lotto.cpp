@@ -1,9 +1,118 @@
+// The masked lotto: the document word by word, each word that has already
+// appeared being masked for the reader to type it back in place.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_lotto(Run& /*run*/) {}
+namespace {
+
+using analysis_text::append_to_page_row;
+using analysis_text::is_punctuation;
+
+constexpr int kLottoItem = 9;
+
+int seen_capacity(const Run& run) {
+    const int wanted = 7 * run.doc.max_lines;
+    const int slots = static_cast<int>(run.doc.seen_words.size()) - 1;
+    return wanted < slots ? wanted : slots;
+}
+
+bool already_seen(const Run& run, const std::string& word) {
+    for (int i = 1; i <= run.analysis.lotto.seen_count; ++i) {
+        if (run.doc.seen_words[static_cast<std::size_t>(i)] == word) return true;
+    }
+    return false;
+}
+
+// Shows text as it comes and keeps it in the current page row.
+void show_text(Run& run, const std::string& text) {
+    run.con.write_text(text);
+    append_to_page_row(run, run.page.page_row, text);
+}
+
+// The word just completed, with its separator (current_char, empty at the
+// end of a line). False when the reader has left at a page footer.
+bool show_word(Run& run) {
+    ReadingCursor& cur = run.cursor;
+    if (already_seen(run, cur.current_word)) {
+        run.page.mask_text.clear();
+        guess_masked_word(run);
+    } else {
+        // A full table stops growing: later new words are shown, never masked.
+        if (run.analysis.lotto.seen_count < seen_capacity(run)) {
+            ++run.analysis.lotto.seen_count;
+            run.doc.seen_words[static_cast<std::size_t>(run.analysis.lotto.seen_count)] =
+                cur.current_word;
+        }
+        page_footer(run);
+        if (run.page.back_to_menu) return false;
+        show_text(run, cur.current_word + cur.current_char);
+    }
+    cur.current_word.clear();
+    return true;
+}
+
+// One pass over the document. Returns when the document has ended or the
+// reader has left.
+void play(Run& run) {
+    ReadingCursor& cur = run.cursor;
+    for (;;) {
+        next_line(run);
+        if (cur.end_of_document) {
+            page_footer(run);
+            return;
+        }
+        run.con.move_cursor(run.con.cursor_row(), run.display.margin);
+        if (cur.empty_line) {
+            run.con.end_line();
+            continue;
+        }
+        for (;;) {
+            next_char(run);
+            if (cur.end_of_line) {
+                if (!cur.current_word.empty() && !show_word(run)) return;
+                run.con.end_line();
+                break;
+            }
+            if (!is_punctuation(run, cur.current_char)) {
+                cur.current_word += cur.current_char;
+            } else if (cur.current_word.empty()) {
+                page_footer(run);
+                if (run.page.back_to_menu) return;
+                show_text(run, cur.current_char);
+            } else if (!show_word(run)) {
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void run_lotto(Run& run) {
+    static const std::string kTitle = con::cp437(" ■ Loto masqué (mots déjà cités).");
+    run.page.print_enabled = true;
+    run.page.type_prompt_wanted = true;
+    run.page.excerpt_title = kTitle;
+    run.cursor.current_word.clear();
+    run.cursor.line_index = 0;
+    run.cursor.end_of_document = false;
+    analysis_text::clear_page_buffer(run);
+    run.page.page_row = 0;
+    choose_width(run);
+    if (run.display.forty_columns) run.con.set_width(40);
+    run.con.clear_screen();
+    type_prompt_line(run);
+    run.analysis.lotto.seen_count = 0;
+    play(run);
+    run.cursor.current_word.clear();
+    run.menu.items[kLottoItem].visited = true;
+}
 
 }  // namespace lisorama

@@ -1,9 +1,216 @@
+// The recitation: the document one line at a time, or whole with every line
+// reduced to cues (its first and last words, its first word or its last
+// word), the other letters being hidden behind the masking character.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_recitation(Run& /*run*/) {}
+namespace {
+
+using analysis_text::is_punctuation;
+
+constexpr int kRecitationItem = 13;
+
+struct Texts {
+    std::string title = con::cp437("Récitation");
+    std::string line_by_line = con::cp437("ligne à ligne");
+    std::string line_ends = con::cp437("début/fin de ligne");
+    std::string first_words = con::cp437("premiers mots");
+    std::string last_words = con::cp437("derniers mots");
+    std::string opening_quote = con::cp437("«");
+    std::string closing_quote = con::cp437("»");
+    std::string closing_guillemet_pair = con::cp437(" »");
+};
+
+const Texts& texts() {
+    static const Texts kTexts;
+    return kTexts;
+}
+
+void draw_options(Run& run) {
+    const Texts& t = texts();
+    con::Console& con = run.con;
+    run.frame.activity_title = t.title;
+    show_activity_frame(run);
+    con.set_colours(11, 0);
+    con.move_cursor(8, 7);
+    con.write_text(t.line_by_line);
+    con.move_cursor(8, 22);
+    con.write_text(t.line_ends);
+    con.move_cursor(8, 45);
+    con.write_text(t.first_words);
+    con.move_cursor(8, 64);
+    con.write_text(t.last_words);
+    con.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
+    con.move_cursor(8, 7);
+    con.write_text("l");
+    con.move_cursor(8, 22);
+    con.write_text("d");
+    con.move_cursor(8, 45);
+    con.write_text("p");
+    con.move_cursor(8, 66);
+    con.write_text("r");
+}
+
+void start_showing(Run& run) {
+    choose_width(run);
+    if (run.display.forty_columns) run.con.set_width(40);
+    run.con.clear_screen();
+}
+
+void show_line_by_line(Run& run) {
+    con::Console& con = run.con;
+    const SessionDisplay& d = run.display;
+    start_showing(run);
+    for (int i = 1; i <= run.doc.line_count; ++i) {
+        const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(i)];
+        if (line.empty()) continue;
+        con.move_cursor(12, d.margin);
+        con.write_spaces(d.screen_width - d.margin);
+        con.move_cursor(12, d.margin);
+        con.set_colours(11);
+        con.write_text(line);
+        con.move_cursor(24, 1);
+        page_footer(run);
+        if (run.page.back_to_menu) return;
+    }
+    run.cursor.end_of_document = true;
+    page_footer(run);
+}
+
+// Whether the line ends with a space and a mark that is shown apart from the
+// hidden words.
+bool ends_with_detached_mark(const std::string& line) {
+    if (line.size() < 2 || line[line.size() - 2] != ' ') return false;
+    const char mark = line.back();
+    return mark == '!' || mark == '?' || mark == ':' || mark == ';' ||
+           line.compare(line.size() - 2, 2, texts().closing_guillemet_pair) == 0;
+}
+
+void trim_trailing_spaces(std::string& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+}
+
+// One line reduced to its cues, written at the cursor, the cut-off marks
+// after it.
+void show_cues(Run& run, std::string line) {
+    const Texts& t = texts();
+    RecitationState& rs = run.analysis.recitation;
+    con::Console& con = run.con;
+    std::size_t indent = 0;
+    while (indent < line.size() && line[indent] == ' ') ++indent;
+    line.erase(0, indent);
+    con.move_cursor(con.cursor_row(), run.display.margin + static_cast<int>(indent));
+    trim_trailing_spaces(line);
+    if (line.empty()) {
+        con.end_line();
+        return;
+    }
+    // Straight double quotes become guillemets, opening and closing in turn
+    // along the line.
+    std::string quoted;
+    bool opening = true;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted += opening ? t.opening_quote : t.closing_quote;
+            opening = !opening;
+        } else {
+            quoted += c;
+        }
+    }
+    line = quoted;
+    rs.detached_marks.clear();
+    while (line.size() >= 2 && ends_with_detached_mark(line)) {
+        rs.detached_marks = line.substr(line.size() - 2) + rs.detached_marks;
+        line.erase(line.size() - 2);
+        trim_trailing_spaces(line);
+    }
+    const bool first_word_shown = rs.recitation_mode == RecitationMode::line_ends ||
+                                  rs.recitation_mode == RecitationMode::first_words;
+    const std::size_t first = line.find(' ');
+    rs.first_space =
+        first_word_shown && first != std::string::npos ? static_cast<int>(first) + 1 : 0;
+    const std::size_t last = line.rfind(' ');
+    rs.last_word_start = last == std::string::npos ? 1 : static_cast<int>(last) + 2;
+    std::string shown;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const int i = static_cast<int>(k) + 1;
+        const std::string ch(1, line[k]);
+        const bool hidden =
+            !is_punctuation(run, ch) &&
+            ((rs.first_space < i && i < rs.last_word_start) ||
+             (rs.recitation_mode == RecitationMode::first_words && i >= rs.last_word_start));
+        shown += hidden ? run.chars.plot : ch;
+    }
+    con.write_text(shown + rs.detached_marks);
+    con.end_line();
+}
+
+void show_with_cues(Run& run) {
+    ReadingCursor& cur = run.cursor;
+    start_showing(run);
+    run.con.set_colours(7);
+    for (;;) {
+        next_line(run);
+        if (cur.end_of_document) {
+            page_footer(run);
+            return;
+        }
+        run.con.move_cursor(run.con.cursor_row(), run.display.margin);
+        if (cur.empty_line) {
+            run.con.end_line();
+        } else {
+            show_cues(run, cur.line_text);
+        }
+        page_footer(run);
+        if (run.page.back_to_menu) return;
+    }
+}
+
+}  // namespace
+
+void run_recitation(Run& run) {
+    RecitationState& rs = run.analysis.recitation;
+    run.page.print_enabled = false;
+    for (;;) {
+        draw_options(run);
+        std::string key;
+        for (;;) {
+            key = run.con.wait_key();
+            run.con.set_colours(7, 0);
+            if (key == "\x1b") return;
+            if (key == "l" || key == "L") {
+                rs.recitation_mode = RecitationMode::line_by_line;
+            } else if (key == "d" || key == "D") {
+                rs.recitation_mode = RecitationMode::line_ends;
+            } else if (key == "p" || key == "P") {
+                rs.recitation_mode = RecitationMode::first_words;
+            } else if (key == "r" || key == "R") {
+                rs.recitation_mode = RecitationMode::last_words;
+            } else {
+                continue;
+            }
+            break;
+        }
+        if (rs.recitation_mode == RecitationMode::line_by_line) {
+            show_line_by_line(run);
+        } else {
+            show_with_cues(run);
+        }
+        run.menu.items[kRecitationItem].visited = true;
+        rs.first_space = 0;
+        rs.last_word_start = 1;
+        rs.detached_marks.clear();
+        run.cursor.line_index = 0;
+        run.cursor.end_of_document = false;
+        run.page.back_to_menu = false;
+    }
+}
 
 }  // namespace lisorama
