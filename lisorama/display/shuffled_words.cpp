@@ -1,9 +1,148 @@
+// Shuffled words: each line of the document is shown with its words sorted by
+// length, and the reader retypes it in its own order (or validates directly).
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_shuffled_words(Run& /*run*/) {}
+namespace {
+
+constexpr int kShuffledItem = 11;
+const std::string kSplitSigns = "',-.";
+
+// Blanks a whole row: the cursor then stands at column 1 of the next row.
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(static_cast<std::size_t>(run.display.screen_width), ' '));
+}
+
+void store_word(ShapeState& shape, std::string& word) {
+    shape.line_words.push_back(word);
+    ++shape.line_word_count;
+    word.clear();
+}
+
+// Splits the current line into line_words, reading it through next_char.
+void split_line(Run& run) {
+    ShapeState& shape = run.shape;
+    std::string word;
+    for (;;) {
+        next_char(run);
+        if (run.cursor.end_of_line) break;
+        const std::string& c = run.cursor.current_char;
+        if (kSplitSigns.find(c) != std::string::npos && !word.empty()) {
+            store_word(shape, word);
+            word = c;
+            store_word(shape, word);
+        } else if (c == " ") {
+            if (!word.empty()) store_word(shape, word);
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) store_word(shape, word);
+}
+
+// The words by length, equal lengths in reading order.
+std::vector<std::string> display_order(const std::vector<std::string>& words) {
+    std::vector<std::string> order = words;
+    std::stable_sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
+        return a.size() < b.size();
+    });
+    return order;
+}
+
+// Each word, in reading order, must occur in what remains of the answer;
+// after each one the remainder loses as many leading characters as the word
+// has.
+bool answer_accepted(const std::vector<std::string>& words, const std::string& answer) {
+    std::string rest = answer;
+    for (const std::string& word : words) {
+        if (rest.find(word) == std::string::npos) return false;
+        rest.erase(0, std::min(word.size(), rest.size()));
+    }
+    return true;
+}
+
+}  // namespace
+
+void run_shuffled_words(Run& run) {
+    static const std::string kTitle = con::cp437(" ■  mots en désordre dans chaque ligne.");
+    static const std::string kHint = con::cp437("Rectifier ou valider directement.");
+    con::Console& c = run.con;
+    ShapeState& shape = run.shape;
+
+    run.cursor.line_index = 0;
+    run.cursor.end_of_document = false;
+    run.page.print_enabled = true;
+    run.page.excerpt_title = kTitle;
+    choose_width(run);
+    if (run.display.forty_columns) c.set_width(40);
+    c.clear_screen();
+    c.set_colours(14);
+    c.move_cursor(25, run.display.margin);
+    c.write_text(kHint);
+    c.move_cursor(1, 1);
+
+    for (;;) {
+        shape.line_words.clear();
+        shape.line_word_count = 0;
+        next_line(run);
+        if (run.cursor.end_of_document) break;
+        c.end_line();
+        if (run.cursor.empty_line) continue;
+        c.move_cursor(c.cursor_row(), run.display.margin);
+        split_line(run);
+
+        if (c.cursor_row() > 21) {
+            c.end_line();
+            c.end_line();
+        }
+        page_footer(run);
+        if (run.page.back_to_menu) {
+            run.menu.items[kShuffledItem].visited = true;
+            return;
+        }
+        c.set_colours(11);
+        const bool row_kept = run.page.page_row >= 1 && run.page.page_row <= 25;
+        for (const std::string& word : display_order(shape.line_words)) {
+            c.write_text(word + " ");
+            if (row_kept) run.page.page_buffer[run.page.page_row] += word + " ";
+        }
+        const int answer_row = c.cursor_row() + 1;
+
+        for (;;) {
+            c.move_cursor(answer_row, run.display.margin);
+            c.set_colours(23);
+            c.write_text("_");
+            c.end_line();
+            c.move_cursor(answer_row, run.display.margin);
+            c.set_colours(7);
+            shape.answer = c.read_line();
+            if (shape.answer.empty()) break;
+            if (answer_accepted(shape.line_words, shape.answer)) {
+                blank_row(run, answer_row - 1);
+                c.move_cursor(answer_row - 1, run.display.margin);
+                c.set_colours(14);
+                c.write_text(run.cursor.line_text);
+                c.end_line();
+                break;
+            }
+        }
+
+        blank_row(run, answer_row);
+        c.move_cursor(answer_row - 1, 1);
+    }
+
+    page_footer(run);
+    run.menu.items[kShuffledItem].visited = true;
+}
 
 }  // namespace lisorama

@@ -1,9 +1,193 @@
+// Silhouette: the document drawn as a layout mock-up in a graphics mode.
+// Every letter is a small bar, so words become bars separated by gaps and
+// each line a row of bars; punctuation signs are coloured dots. A display
+// that has no graphics mode gets the same picture in text cells.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_silhouette(Run& /*run*/) {}
+namespace {
+
+constexpr int kSilhouetteItem = 1;
+constexpr int kFirstPenY = 8;
+constexpr int kLastPenY = 180;
+constexpr int kRowHeight = 5;
+constexpr int kCharWidth = 3;
+constexpr int kLastTextRow = 24;  // row 25 holds the footer
+
+const std::string kLowSigns = ",.";
+const std::string kTallSigns = ";:?!()/{[]}\xae\xaf\"";  // with the guillemets
+
+enum class Shape { none, low_dot, top_dot, dash, tall_dots, bar };
+
+Shape shape_of(char ch) {
+    if (ch == ' ') return Shape::none;
+    if (kLowSigns.find(ch) != std::string::npos) return Shape::low_dot;
+    if (ch == '\'') return Shape::top_dot;
+    if (ch == '-') return Shape::dash;
+    if (kTallSigns.find(ch) != std::string::npos) return Shape::tall_dots;
+    return Shape::bar;
+}
+
+// The colour of the signs. The two-colour mode has only colour 1 to draw
+// with, so the signs take it there and stay visible.
+int sign_colour(const Run& run, int colour) {
+    return run.shape.graphics_mode == 2 ? 1 : colour;
+}
+
+void draw_pixels(Run& run, Shape shape) {
+    con::Console& c = run.con;
+    const int x = run.shape.pen_x;
+    const int y = run.shape.pen_y;
+    switch (shape) {
+        case Shape::none:
+            break;
+        case Shape::low_dot:
+            c.plot_point(x, y + 1, sign_colour(run, 2));
+            break;
+        case Shape::top_dot:
+            c.plot_point(x, y, sign_colour(run, 1));
+            break;
+        case Shape::dash:
+            c.draw_line(x, y + 1, x + 2, y + 1, sign_colour(run, 2));
+            break;
+        case Shape::tall_dots:
+            c.plot_point(x, y, sign_colour(run, 2));
+            c.plot_point(x, y + 1, sign_colour(run, 2));
+            break;
+        case Shape::bar:
+            c.draw_line(x, y, x + 2, y);
+            c.draw_line(x, y + 1, x + 2, y + 1);
+            break;
+    }
+}
+
+// The text-layer picture: one cell a character, one row a line; letters are
+// upper half blocks that join into bars, signs small marks in colour.
+void draw_cell(Run& run, Shape shape, int column) {
+    con::Console& c = run.con;
+    if (shape == Shape::none || column > run.display.screen_width) return;
+    std::string glyph;
+    int colour = 13;
+    switch (shape) {
+        case Shape::none:
+            return;
+        case Shape::low_dot:
+            glyph = ".";
+            break;
+        case Shape::top_dot:
+            glyph = "'";
+            colour = 11;
+            break;
+        case Shape::dash:
+            glyph = "-";
+            break;
+        case Shape::tall_dots:
+            glyph = ":";
+            break;
+        case Shape::bar:
+            glyph = "\xdf";  // upper half block
+            colour = 15;
+            break;
+    }
+    c.move_cursor(run.shape.text_row, column);
+    c.set_colours(colour);
+    c.write_text(glyph);
+}
+
+// Draws the current line at the pen.
+void draw_line_shape(Run& run) {
+    ShapeState& s = run.shape;
+    int column = run.display.margin;
+    for (;;) {
+        next_char(run);
+        if (run.cursor.end_of_line) break;
+        const Shape shape = shape_of(run.cursor.current_char[0]);
+        if (s.graphics_mode == 0) {
+            draw_cell(run, shape, column++);
+        } else {
+            s.pen_x += 1;
+            draw_pixels(run, shape);
+            s.pen_x += kCharWidth - 1;
+        }
+    }
+}
+
+// Moves the pen to the next row; shows the page footer when the page is
+// full. Returns false when the reader leaves.
+bool next_row(Run& run) {
+    ShapeState& s = run.shape;
+    if (s.graphics_mode == 0) {
+        ++s.text_row;
+        return true;
+    }
+    s.pen_y += kRowHeight;
+    s.pen_x = s.left_edge;
+    if (s.pen_y <= kLastPenY) return true;
+    page_footer(run);
+    if (run.page.back_to_menu) return false;
+    s.pen_y = kFirstPenY;
+    s.pen_x = s.left_edge;
+    return true;
+}
+
+// In the text layer a page is full when a line would fall on the footer row;
+// empty lines at the end of a page do not ask for another page.
+bool text_page_room(Run& run) {
+    ShapeState& s = run.shape;
+    if (s.graphics_mode != 0 || s.text_row <= kLastTextRow) return true;
+    run.con.set_colours(7);
+    page_footer(run);
+    if (run.page.back_to_menu) return false;
+    s.text_row = 1;
+    return true;
+}
+
+}  // namespace
+
+void run_silhouette(Run& run) {
+    con::Console& c = run.con;
+    ShapeState& s = run.shape;
+
+    run.cursor.line_index = 0;
+    run.cursor.end_of_document = false;
+    s.graphics_mode = 0;
+    if (run.display.colour_display && c.set_screen_mode(1)) {
+        s.graphics_mode = 1;
+    } else if (c.set_screen_mode(2)) {
+        s.graphics_mode = 2;
+    }
+    s.left_edge = s.graphics_mode == 1 ? 99 : 239;
+    run.page.graphics_footer = true;
+    s.pen_x = s.left_edge;
+    s.pen_y = kFirstPenY;
+    s.text_row = 1;
+    c.clear_screen();
+
+    for (;;) {
+        next_line(run);
+        if (run.cursor.end_of_document) {
+            if (s.graphics_mode == 0) c.set_colours(7);
+            page_footer(run);
+            break;
+        }
+        if (!run.cursor.empty_line) {
+            if (!text_page_room(run)) break;
+            draw_line_shape(run);
+        }
+        if (!next_row(run)) break;
+    }
+
+    c.set_screen_mode(0);
+    if (run.display.colour_display) c.set_width(80);
+    c.set_colours(7);
+    run.menu.items[kSilhouetteItem].visited = true;
+    run.page.graphics_footer = false;
+}
 
 }  // namespace lisorama

@@ -1,9 +1,84 @@
+// Zigzag: lines taken alternately from the start and from the end of the
+// document, written from the top and from the bottom of the screen, one pair
+// per key, until the two halves meet in the middle.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_zigzag(Run& /*run*/) {}
+namespace {
+
+constexpr int kZigzagItem = 7;
+constexpr int kLastUpperRow = 12;
+
+}  // namespace
+
+void run_zigzag(Run& run) {
+    static const std::string kHint = con::cp437("BARRE pour AVANCER VERS LE CENTRE");
+    con::Console& c = run.con;
+    ShapeState& z = run.shape;
+    const auto& lines = run.doc.doc_lines;
+    const int last_slot = static_cast<int>(lines.size()) - 1;
+
+    run.page.print_enabled = true;
+    // The excerpt covers the whole screen; rows this activity leaves empty
+    // must not carry an earlier page.
+    for (std::string& row : run.page.page_buffer) row.clear();
+    run.page.page_row = 25;
+    choose_width(run);
+    if (run.display.forty_columns) c.set_width(40);
+    c.clear_screen();
+    z.upper_row = 1;
+    z.lower_row = 23;
+    z.upper_line = 1;
+    z.lower_line = std::min(run.doc.line_count, last_slot);
+    z.line_step = std::max(1, run.doc.line_count / 23);
+    c.move_cursor(25, run.display.margin);
+    c.set_colours(14);
+    c.write_text(kHint);
+    c.set_colours(11);
+
+    // The lines already shown from each end: a walk never goes past the
+    // other one, so short documents simply stop where the two meet.
+    int upper_shown = 0;
+    int lower_shown = z.lower_line + 1;
+    auto empty = [&](int n) { return lines[static_cast<std::size_t>(n)].empty(); };
+    auto show = [&](int row, int n) {
+        c.move_cursor(row, run.display.margin);
+        c.write_text(lines[static_cast<std::size_t>(n)]);
+        c.end_line();
+        run.page.page_buffer[static_cast<std::size_t>(row)] = lines[static_cast<std::size_t>(n)];
+    };
+
+    for (;;) {
+        while (z.upper_line < lower_shown && empty(z.upper_line)) ++z.upper_line;
+        if (z.upper_line >= lower_shown) break;
+        show(z.upper_row, z.upper_line);
+        upper_shown = z.upper_line;
+        if (z.upper_row >= kLastUpperRow) break;
+
+        while (z.lower_line > upper_shown && empty(z.lower_line)) --z.lower_line;
+        if (z.lower_line <= upper_shown) break;
+        show(z.lower_row, z.lower_line);
+        lower_shown = z.lower_line;
+
+        c.wait_key();
+
+        ++z.upper_row;
+        --z.lower_row;
+        z.upper_line += z.line_step;
+        z.lower_line -= z.line_step;
+    }
+
+    run.menu.items[kZigzagItem].visited = true;
+    run.cursor.end_of_document = true;
+    page_footer(run);
+}
 
 }  // namespace lisorama
