@@ -1,9 +1,252 @@
+// Colouring: the document appears line by line or word by word, and each
+// line or word is drawn again in the colours of the key the reader presses.
+// Nothing is kept: the colours live on the screen only.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/surface.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_colouring(Run& /*run*/) {}
+namespace {
+
+constexpr int kColouringItem = 12;
+
+struct ColourKey {
+    char key;  // upper case; the lower case letter is the same key
+    int fg;
+    int bg;
+    const char* label;
+};
+
+const ColourKey kColourKeys[] = {
+    {'S', 7, 0, " S "},  {'D', 14, 1, " D "}, {'F', 10, 6, " F "}, {'G', 1, 7, " G "},
+    {'H', 11, 2, " H "}, {'J', 15, 5, " J "}, {'K', 0, 7, " K "},  {'L', 21, 0, " L "},
+};
+
+const std::string kActivityTitle = "Coloriage";
+const std::string kLinesLabel = "certaines lignes";
+const std::string kWordsLabel = "certains mots";
+const std::string kNormalKey = "     VALID = NORMAL";
+// In 40 columns the eight keys take 24 columns: the last label loses its
+// first four spaces so that the legend ends in column 39.
+const std::string kNormalKeyNarrow = " VALID = NORMAL";
+const std::string kLinesHeading1 = con::cp437("Le texte apparaît  ligne par ligne,");
+const std::string kLinesHeading2 = con::cp437("dans la couleur de la lettre tapée.");
+const std::string kWordsHeading1 = con::cp437("Le texte apparaît mot par mot");
+const std::string kWordsHeading2 = "dans la couleur choisie.";
+
+// What the colour display ends with.
+enum class Outcome { finished, abandoned };
+
+bool is_separator(const Run& run, const std::string& c) {
+    return c.size() == 1 && run.chars.punctuation_chars.find(c[0]) != std::string::npos;
+}
+
+void draw_option_screen(Run& run) {
+    run.frame.activity_title = kActivityTitle;
+    if (run.display.forty_columns) run.con.set_width(80);
+    run.frame.narrow_frame = true;
+    run.cursor.line_index = 0;
+    run.surface.chosen_fg = 7;
+    run.surface.chosen_bg = 0;
+    show_activity_frame(run);
+    run.con.set_colours(11, 0);
+    run.con.move_cursor(8, 22);
+    run.con.write_text(kLinesLabel);
+    run.con.move_cursor(8, 43);
+    run.con.write_text(kWordsLabel);
+    run.con.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
+    run.con.move_cursor(8, 32);
+    run.con.write_text("l");
+    run.con.move_cursor(8, 52);
+    run.con.write_text("m");
+    run.con.set_colours(7, 0);
+}
+
+// The legend of the colour keys on row 25; the cursor stays after it.
+void draw_legend(Run& run) {
+    run.con.move_cursor(25, run.display.margin);
+    for (const ColourKey& k : kColourKeys) {
+        run.con.set_colours(k.fg, k.bg);
+        run.con.write_text(k.label);
+    }
+    run.con.set_colours(7, 0);
+    run.con.write_text(run.display.screen_width < 80 ? kNormalKeyNarrow : kNormalKey);
+}
+
+// Reads one colour key into chosen_fg/chosen_bg; false on Escape.
+bool read_colour_key(Run& run) {
+    run.surface.chosen_fg = 7;
+    run.surface.chosen_bg = 0;
+    const std::string key = run.con.wait_key();
+    if (key == "\x1b") return false;
+    if (key.size() != 1) return true;
+    const char upper = (key[0] >= 'a' && key[0] <= 'z') ? static_cast<char>(key[0] - 32) : key[0];
+    for (const ColourKey& k : kColourKeys) {
+        if (k.key == upper) {
+            run.surface.chosen_fg = k.fg;
+            run.surface.chosen_bg = k.bg;
+        }
+    }
+    return true;
+}
+
+void set_up_lines_page(Run& run, int& line_row, int& line_column) {
+    run.con.set_colours(14, 0);
+    run.con.clear_screen();
+    run.con.write_spaces(run.display.margin);
+    run.con.write_text(kLinesHeading1);
+    run.con.end_line();
+    run.con.write_spaces(run.display.margin);
+    run.con.write_text(kLinesHeading2);
+    run.con.end_line();
+    run.con.end_line();
+    line_row = run.con.cursor_row();
+    line_column = run.con.cursor_column();
+    draw_legend(run);
+    run.con.move_cursor(line_row, line_column);
+}
+
+Outcome show_lines(Run& run) {
+    choose_width(run);
+    if (run.display.forty_columns) run.con.set_width(40);
+    int line_row = 4;
+    int line_column = 1;
+    set_up_lines_page(run, line_row, line_column);
+    for (;;) {
+        next_line(run);
+        if (run.cursor.end_of_document) break;
+        if (run.con.cursor_row() >= 24) {
+            page_footer(run);
+            if (run.page.back_to_menu) return Outcome::finished;
+            set_up_lines_page(run, line_row, line_column);
+        }
+        if (run.cursor.empty_line) {
+            run.con.end_line();
+            line_row = run.con.cursor_row();
+            line_column = run.con.cursor_column();
+            continue;
+        }
+        run.con.set_colours(7, 0);
+        run.con.move_cursor(line_row, line_column);
+        run.con.write_spaces(run.display.margin);
+        run.con.write_text(run.cursor.line_text);
+        run.con.end_line();
+        if (!read_colour_key(run)) return Outcome::abandoned;
+        run.con.move_cursor(line_row, line_column);
+        run.con.write_spaces(run.display.margin);
+        run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
+        run.con.write_text(run.cursor.line_text);
+        run.con.set_colours(7, 0);
+        run.con.end_line();
+        line_row = run.con.cursor_row();
+        line_column = run.con.cursor_column();
+    }
+    page_footer(run);
+    return Outcome::finished;
+}
+
+void set_up_words_page(Run& run) {
+    run.con.set_colours(14, 0);
+    run.con.clear_screen();
+    run.con.write_spaces(run.display.margin);
+    run.con.write_text(kWordsHeading1);
+    run.con.end_line();
+    run.con.write_spaces(run.display.margin);
+    run.con.write_text(kWordsHeading2);
+    run.con.end_line();
+    draw_legend(run);
+    run.con.move_cursor(4, run.display.margin);
+}
+
+// A new page when the cursor has reached row 24; false when the reader
+// leaves at the footer.
+bool words_page_change(Run& run) {
+    if (run.con.cursor_row() < 24) return true;
+    page_footer(run);
+    if (run.page.back_to_menu) return false;
+    set_up_words_page(run);
+    run.con.move_cursor(5, run.display.margin);
+    return true;
+}
+
+enum class WordStep { go_on, left, abandoned };
+
+// Writes the word, reads its colour key and writes it again in that colour.
+WordStep colour_word(Run& run) {
+    if (!words_page_change(run)) return WordStep::left;
+    run.con.set_colours(7, 0);
+    const int row = run.con.cursor_row();
+    const int column = run.con.cursor_column();
+    run.con.write_text(run.cursor.current_word);
+    if (!read_colour_key(run)) return WordStep::abandoned;
+    run.con.move_cursor(row, column);
+    run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
+    run.con.write_text(run.cursor.current_word);
+    run.cursor.current_word.clear();
+    run.con.set_colours(7, 0);
+    return WordStep::go_on;
+}
+
+Outcome show_words(Run& run) {
+    choose_width(run);
+    if (run.display.forty_columns) run.con.set_width(40);
+    run.cursor.current_word.clear();
+    set_up_words_page(run);
+    for (;;) {
+        next_line(run);
+        if (run.cursor.end_of_document) break;
+        run.con.end_line();
+        run.con.move_cursor(run.con.cursor_row(), run.display.margin);
+        for (;;) {
+            next_char(run);
+            const std::string c = run.cursor.current_char;
+            const bool at_end = run.cursor.end_of_line;
+            const bool separator = !at_end && is_separator(run, c);
+            if (!at_end && !separator) {
+                run.cursor.current_word += c;
+                continue;
+            }
+            if (!run.cursor.current_word.empty()) {
+                const WordStep step = colour_word(run);
+                if (step == WordStep::left) return Outcome::finished;
+                if (step == WordStep::abandoned) return Outcome::abandoned;
+            } else if (separator && !words_page_change(run)) {
+                return Outcome::finished;
+            }
+            if (at_end) break;
+            run.con.set_colours(7, 0);
+            run.con.write_text(c);
+        }
+    }
+    page_footer(run);
+    return Outcome::finished;
+}
+
+}  // namespace
+
+void run_colouring(Run& run) {
+    for (;;) {
+        draw_option_screen(run);
+        std::string key;
+        for (;;) {
+            key = run.con.wait_key();
+            if (key == "\x1b" || key == "L" || key == "l" || key == "M" || key == "m") break;
+        }
+        if (key == "\x1b") {
+            run.frame.narrow_frame = false;
+            return;
+        }
+        run.surface.colour_unit =
+            (key == "L" || key == "l") ? ColourUnit::lines : ColourUnit::words;
+        const Outcome outcome =
+            run.surface.colour_unit == ColourUnit::lines ? show_lines(run) : show_words(run);
+        if (outcome == Outcome::finished) run.menu.items[kColouringItem].visited = true;
+    }
+}
 
 }  // namespace lisorama

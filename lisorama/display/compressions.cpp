@@ -1,9 +1,310 @@
+// Compressions: the text without its punctuation, without its spaces,
+// without its vowels, or reduced to its content words like a telegram with
+// "STOP" at the ends of sentences. Capitals A to Z are shown in lower case
+// in every mode.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis.h"
+#include "lisorama/display/surface.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_compressions(Run& /*run*/) {}
+namespace {
+
+constexpr int kCompressionsItem = 10;
+
+const std::string kActivityTitle = "Compression";
+const std::string kSoundQuestion = "Taper S pour des signaux sonores, sinon valider.";
+const std::string kLetterSound = "o0l64c";
+const std::string kStopSound = "o2l4a";
+const std::string kRowSound = "o2l16b";
+const std::string kStopMark = "  STOP  ";
+const std::string kQuestionStopMark = " ?  STOP  ";
+const std::string kFinalMarkShown = "  STOP ***";
+const std::string kFinalMarkKept = "  STOP **";
+const std::string kSentenceEnds = ".;:!?";
+
+struct ModeOption {
+    const char* label;  // UTF-8
+    int label_column;
+    const char* key_letter;
+    int key_column;
+};
+
+const ModeOption kModeOptions[] = {
+    {"sans ponctuation", 4, "p", 9},
+    {"sans espaces", 26, "e", 31},
+    {"sans voyelles ≡", 43, "v", 48},
+    {"simili telex", 64, "x", 75},
+};
+
+const std::string kTitleNoPunctuation = con::cp437(" ■ sans signes de ponctuation.");
+const std::string kTitleNoSpaces = con::cp437(" ■ suite des caractères alphabétiques.");
+const std::string kTitleNoVowels = con::cp437(" ■ sans les voyelles.");
+const std::string kTitleTelex = con::cp437(" ■ à la façon d'un télégramme.");
+
+int text_length(const std::string& text) {
+    return static_cast<int>(text.size());
+}
+
+bool contains(const std::string& set, const std::string& c) {
+    return c.size() == 1 && set.find(c[0]) != std::string::npos;
+}
+
+void draw_option_screen(Run& r) {
+    r.surface.no_punctuation = false;
+    r.surface.no_spaces = false;
+    r.surface.no_vowels = false;
+    r.surface.telex = false;
+    r.frame.activity_title = kActivityTitle;
+    r.frame.narrow_frame = false;
+    show_activity_frame(r);
+    for (const ModeOption& option : kModeOptions) {
+        r.con.set_colours(11, 0);
+        r.con.move_cursor(8, option.label_column);
+        r.con.write_text(con::cp437(option.label));
+        r.con.set_colours(r.display.hotkey_fg, r.display.hotkey_bg);
+        r.con.move_cursor(8, option.key_column);
+        r.con.write_text(option.key_letter);
+    }
+    r.con.set_colours(7, 0);
+}
+
+// Reads keys until a mode is chosen (true) or Escape (false).
+bool choose_mode(Run& run) {
+    for (;;) {
+        const std::string key = run.con.wait_key();
+        run.con.set_colours(7, 0);
+        if (key == "\x1b") return false;
+        if (key.size() != 1) continue;
+        switch (key[0]) {
+            case 'P':
+            case 'p':
+                run.surface.no_punctuation = true;
+                run.page.excerpt_title = kTitleNoPunctuation;
+                return true;
+            case 'E':
+            case 'e':
+                run.surface.no_spaces = true;
+                run.page.excerpt_title = kTitleNoSpaces;
+                return true;
+            case 'V':
+            case 'v':
+                run.surface.no_punctuation = true;
+                run.surface.no_vowels = true;
+                run.page.excerpt_title = kTitleNoVowels;
+                return true;
+            case 'X':
+            case 'x':
+                run.surface.telex = true;
+                run.page.excerpt_title = kTitleTelex;
+                return true;
+            default:
+                break;
+        }
+    }
+}
+
+void ask_for_sounds(Run& run) {
+    run.con.move_cursor(25, 1);
+    run.con.set_colours(14);
+    run.con.write_text(kSoundQuestion);
+    const std::string key = run.con.wait_key();
+    const bool sounds = key == "S" || key == "s";
+    run.surface.letter_sound = sounds ? kLetterSound : "";
+    run.surface.stop_sound = sounds ? kStopSound : "";
+    run.surface.row_sound = sounds ? kRowSound : "";
+}
+
+// The column where the text of the flowing modes starts its rows.
+int flow_column(const Run& run) {
+    if (run.surface.no_punctuation || run.surface.telex) return 1;
+    return run.display.margin;
+}
+
+// The page footer before a piece of text; false when the reader leaves.
+bool footer_passed(Run& run) {
+    // Without vowels each document line starts its own row at the margin,
+    // after the footer: the cursor is placed there for each line.
+    flowing_page_footer(run, run.surface.no_vowels ? 0 : flow_column(run));
+    return !run.page.back_to_menu;
+}
+
+bool passes_telegram_filter(const Run& run, const std::string& word) {
+    if (word != "pas" && word.size() < 5) return false;
+    return !is_grammatical_word(run, word);
+}
+
+// Moves to the next row when a row of the page buffer is complete; the
+// cursor stays when the text already filled its row and wrapped by itself.
+void end_row(Run& run) {
+    const bool wrapped = text_length(run.page.row_text) >= run.display.screen_width;
+    store_page_row(run);
+    if (!wrapped) run.con.end_line();
+    run.con.play_melody(run.surface.row_sound);
+}
+
+// Writes a completed word according to the mode; false when the reader
+// leaves at a page footer. ended_by is the separator read after the word
+// ("" at the end of a line).
+bool write_word(Run& run, const std::string& word, const std::string& ended_by) {
+    SurfaceState& s = run.surface;
+    if (s.no_spaces) {
+        if (!footer_passed(run)) return false;
+        for (char c : word) {
+            if (run.con.cursor_column() > run.display.screen_width - run.display.margin) {
+                store_page_row(run);
+                run.con.move_cursor(run.con.cursor_row() + 1, run.display.margin);
+            }
+            run.con.write_text(std::string(1, c));
+            run.page.row_text += c;
+        }
+        return true;
+    }
+    if (s.no_punctuation) {
+        if (!footer_passed(run)) return false;
+        make_room(run, word);
+        run.con.write_text(word);
+        run.con.write_text(" ");
+        run.page.row_text += word + " ";
+        return true;
+    }
+    // The telegram.
+    if (!passes_telegram_filter(run, word)) return true;
+    if (!footer_passed(run)) return false;
+    make_room(run, word);
+    for (char c : word) {
+        run.con.play_melody(s.letter_sound);
+        run.con.write_text(std::string(1, c));
+    }
+    run.con.write_text(" ");
+    run.page.row_text += word + " ";
+    if (!s.sentence_end) return true;
+    const std::string& mark = ended_by == "?" ? kQuestionStopMark : kStopMark;
+    if (!footer_passed(run)) return false;
+    run.con.set_colours(11);
+    run.con.play_melody(s.stop_sound);
+    if (text_length(run.page.row_text) + text_length(mark) > run.display.screen_width) end_row(run);
+    run.con.write_text(mark);
+    run.con.set_colours(7);
+    run.page.row_text += mark;
+    return true;
+}
+
+// One character of the line; false when the reader leaves.
+bool take_char(Run& run, std::string c) {
+    SurfaceState& s = run.surface;
+    if (s.telex) s.sentence_end = contains(kSentenceEnds, c);
+    if (s.no_vowels && contains(run.chars.vowel_chars, c)) return true;
+    if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z') c[0] = static_cast<char>(c[0] + 32);
+    std::string& word = run.cursor.current_word;
+    if (contains(run.chars.punctuation_chars, c)) {
+        if (word.empty()) return true;
+        if (s.no_punctuation && (c == "'" || c == "-")) {
+            word += c;
+            return true;
+        }
+        const std::string completed = word;
+        word.clear();
+        return write_word(run, completed, c);
+    }
+    word += c;
+    return true;
+}
+
+// Shows the document in the chosen mode; false when the reader left at a
+// page footer.
+bool show_document(Run& run) {
+    SurfaceState& s = run.surface;
+    for (;;) {
+        next_line(run);
+        if (run.cursor.end_of_document) break;
+        if (!footer_passed(run)) return false;
+        if (s.no_vowels) {
+            store_page_row(run);
+            run.con.move_cursor(run.con.cursor_row() + 1, run.display.margin);
+        }
+        for (;;) {
+            next_char(run);
+            if (run.cursor.end_of_line) break;
+            if (!take_char(run, run.cursor.current_char)) return false;
+        }
+        if (!run.cursor.current_word.empty()) {
+            const std::string completed = run.cursor.current_word;
+            run.cursor.current_word.clear();
+            if (!write_word(run, completed, "")) return false;
+        }
+    }
+    if (s.telex) {
+        if (text_length(run.page.row_text) + text_length(kFinalMarkShown) >
+            run.display.screen_width)
+            end_row(run);
+        run.con.set_colours(11);
+        run.con.write_text(kFinalMarkShown);
+        run.con.end_line();
+        run.con.set_colours(7);
+        run.page.row_text += kFinalMarkKept;
+    }
+    store_page_row(run);
+    page_footer(run);
+    return true;
+}
+
+}  // namespace
+
+bool page_is_full(const Run& run) {
+    return run.cursor.end_of_document || run.page.graphics_footer || run.con.cursor_row() >= 24;
+}
+
+void flowing_page_footer(Run& run, int resume_column) {
+    const bool full = page_is_full(run);
+    if (full && !run.page.row_text.empty()) store_page_row(run);
+    page_footer(run);
+    if (!full || run.page.back_to_menu) return;
+    run.page.page_row = 0;
+    run.page.row_text.clear();
+    if (resume_column > 0) run.con.move_cursor(1, resume_column);
+}
+
+void make_room(Run& run, const std::string& word) {
+    const int width = run.display.screen_width;
+    if (text_length(run.page.row_text) >= width) store_page_row(run);
+    const int needed = text_length(run.page.row_text) + 1 + text_length(word);
+    if (needed > width) {
+        store_page_row(run);
+        run.con.end_line();
+        run.con.play_melody(run.surface.row_sound);
+    }
+}
+
+void run_compressions(Run& run) {
+    for (;;) {
+        draw_option_screen(run);
+        if (!choose_mode(run)) return;
+        run.page.print_enabled = true;
+        run.page.page_rows_frozen = true;
+        if (run.surface.telex) ask_for_sounds(run);
+
+        choose_width(run);
+        if (run.display.forty_columns) run.con.set_width(40);
+        run.con.set_colours(7, 0);
+        run.con.clear_screen();
+        run.cursor.current_word.clear();
+        run.surface.sentence_end = false;
+        run.con.move_cursor(1, flow_column(run));
+
+        show_document(run);
+
+        run.surface.row_sound.clear();
+        if (run.page.back_to_menu) store_page_row(run);
+        run.page.row_text.clear();
+        run.page.page_row = 0;
+        run.menu.items[kCompressionsItem].visited = true;
+    }
+}
 
 }  // namespace lisorama

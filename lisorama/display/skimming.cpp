@@ -1,9 +1,310 @@
+// Skimming: a thinned-out view of the document for a quick first reading —
+// the ends and beginnings of paragraphs, one sentence in N, one line in N,
+// or the long words of the word table.
+#include <string>
+
+#include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/surface.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
-// Not built yet: back to the menu at once.
-void run_skimming(Run& /*run*/) {}
+namespace {
+
+constexpr int kSkimmingItem = 8;
+constexpr int kLongWord = 6;
+
+const std::string kActivityTitle = "Survol";
+const std::string kParagraphLabel1 = con::cp437("débuts et fins");
+const std::string kParagraphLabel2 = "de paragraphes";
+const std::string kSentenceLabel = "une phrase sur...";
+const std::string kLineLabel = "une ligne sur...";
+const std::string kLongWordsLabel = "mots longs... ";
+const std::string kAfterDescription = con::cp437("après description");
+const std::string kSentencePrompt =
+    "Valider pour lire une phrase sur 5 ou taper un autre nombre.  ";
+const std::string kLinePrompt = "Valider pour lire une ligne sur 5 ou taper un autre nombre.  ";
+const std::string kLongWordsHeading = "Mots de 6 lettres et plus :";
+const std::string kTitleParagraphs = con::cp437(" Débuts et fins de paragraphes.");
+const std::string kTitleSentences = "  : survol, une phrase sur ";
+const std::string kTitleLines = " une ligne sur ";
+const std::string kTitleLongWords = con::cp437(" ■ survol, mots de 6 lettres et plus.");
+const std::string kSentenceEnds = ".;:!?";
+const std::string kNoText;
+
+// A number as placed inside a built text: one leading space (or the minus
+// sign), no trailing space.
+std::string number_text(long long n) {
+    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
+}
+
+int clamp_to_int(long long n) {
+    if (n > 1000000000LL) return 1000000000;
+    if (n < -1000000000LL) return -1000000000;
+    return static_cast<int>(n);
+}
+
+const std::string& doc_line(const Run& run, int n) {
+    if (n < 0 || n >= static_cast<int>(run.doc.doc_lines.size())) return kNoText;
+    return run.doc.doc_lines[static_cast<std::size_t>(n)];
+}
+
+void write_at(Run& run, int row, int column, const std::string& text) {
+    run.con.move_cursor(row, column);
+    run.con.write_text(text);
+}
+
+void draw_option_screen(Run& run) {
+    run.page.row_text.clear();
+    run.surface.first_text_line = 0;
+    run.frame.activity_title = kActivityTitle;
+    run.frame.narrow_frame = false;
+    show_activity_frame(run);
+    const bool described = run.menu.description_done;
+    const int hot_fg = run.display.hotkey_fg;
+    const int hot_bg = run.display.hotkey_bg;
+    run.con.set_colours(11, 0);
+    write_at(run, 8, 5, kParagraphLabel1);
+    write_at(run, 9, 5, kParagraphLabel2);
+    run.con.set_colours(hot_fg, hot_bg);
+    write_at(run, 8, 5, "d");
+    run.con.set_colours(11, 0);
+    write_at(run, 8, 23, kSentenceLabel);
+    if (!described) write_at(run, 9, 23, kAfterDescription);
+    write_at(run, 8, 42, kLineLabel);
+    run.con.set_colours(hot_fg, hot_bg);
+    write_at(run, 8, 46, "l");
+    run.con.set_colours(11, 0);
+    write_at(run, 8, 64, kLongWordsLabel);
+    if (!described) write_at(run, 9, 61, kAfterDescription);
+    if (described) run.con.set_colours(hot_fg, hot_bg);
+    write_at(run, 8, 27, "p");
+    write_at(run, 8, 64, "m");
+    run.con.set_colours(7, 0);
+}
+
+void start_display(Run& run) {
+    choose_width(run);
+    if (run.display.forty_columns) run.con.set_width(40);
+    run.con.clear_screen();
+}
+
+void find_first_text_line(Run& run) {
+    int n = 1;
+    while (n < run.doc.line_count && doc_line(run, n).empty()) ++n;
+    run.surface.first_text_line = n;
+}
+
+// The page footer before a row the view stores itself; false when the
+// reader leaves.
+bool rows_footer(Run& run) {
+    flowing_page_footer(run, 1);
+    return !run.page.back_to_menu;
+}
+
+// Writes a document line after the margin spaces and keeps it as the next
+// page buffer row.
+void show_line(Run& run, const std::string& line) {
+    run.con.write_spaces(run.display.margin);
+    run.con.write_text(line);
+    run.con.end_line();
+    run.page.row_text = line;
+    store_page_row(run);
+}
+
+const std::string& last_stored_row(const Run& run) {
+    const int row = run.page.page_row;
+    if (row < 1 || row > 25) return kNoText;
+    return run.page.page_buffer[static_cast<std::size_t>(row)];
+}
+
+// The document's last line closes the paragraph and line views, unless it
+// is the row shown last.
+void show_last_line(Run& run) {
+    const std::string& last = doc_line(run, run.doc.line_count);
+    if (last_stored_row(run) == last) return;
+    // A row written on row 25 would scroll the page: it goes to a new page.
+    if (run.con.cursor_row() >= 25 && !rows_footer(run)) return;
+    show_line(run, last);
+}
+
+void end_footer(Run& run) {
+    run.cursor.end_of_document = true;
+    page_footer(run);
+}
+
+void show_paragraph_ends(Run& run) {
+    run.page.excerpt_title = kTitleParagraphs;
+    start_display(run);
+    find_first_text_line(run);
+    for (int n = run.surface.first_text_line; n <= run.doc.line_count; ++n) {
+        if (!doc_line(run, n).empty()) continue;
+        const std::string& before = doc_line(run, n - 1);
+        if (last_stored_row(run) != before) {
+            if (!rows_footer(run)) return;
+            show_line(run, before);
+        }
+        run.con.end_line();
+        run.page.row_text.clear();
+        store_page_row(run);
+        if (!rows_footer(run)) return;
+        const std::string& after = doc_line(run, n + 1);
+        if (!after.empty()) show_line(run, after);
+    }
+    show_last_line(run);
+    if (run.page.back_to_menu) return;
+    end_footer(run);
+}
+
+long long read_step(Run& run, const std::string& prompt) {
+    run.con.move_cursor(23, 1);
+    run.con.write_text(prompt);
+    const long long n = run.con.read_number();
+    return n == 0 ? 5 : n;
+}
+
+void show_one_line_in(Run& run) {
+    long long step = read_step(run, kLinePrompt);
+    if (run.doc.line_count < step) step = run.doc.line_count - 1;
+    run.surface.skim_step = clamp_to_int(step);
+    start_display(run);
+    run.page.excerpt_title = kTitleLines + number_text(step);
+    find_first_text_line(run);
+    if (step > 0) {
+        for (long long n = run.surface.first_text_line; n <= run.doc.line_count; n += step) {
+            if (!rows_footer(run)) return;
+            show_line(run, doc_line(run, static_cast<int>(n)));
+        }
+    }
+    show_last_line(run);
+    if (run.page.back_to_menu) return;
+    end_footer(run);
+}
+
+// Appends a shown character to the page buffer row of the current line.
+void keep_char(Run& run, const std::string& c) {
+    const int row = run.page.page_row;
+    if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += c;
+}
+
+void show_one_sentence_in(Run& run) {
+    long long step = read_step(run, kSentencePrompt);
+    if (run.analysis.description.sentence_count < step)
+        step = run.analysis.description.sentence_count - 1;
+    run.surface.skim_step = clamp_to_int(step);
+    run.page.excerpt_title = kTitleSentences + number_text(step);
+    start_display(run);
+    run.con.move_cursor(1, run.display.margin);
+    SurfaceState& s = run.surface;
+    s.sentence_hidden = false;
+    s.sentences_skipped = 0;
+    for (;;) {
+        next_line(run);
+        if (run.cursor.end_of_document) break;
+        if (run.cursor.empty_line) {
+            run.con.end_line();
+            continue;
+        }
+        page_footer(run);
+        if (run.page.back_to_menu) return;
+        if (!s.sentence_hidden) run.con.move_cursor(run.con.cursor_row() + 1, run.display.margin);
+        for (;;) {
+            next_char(run);
+            if (run.cursor.end_of_line) break;
+            std::string c = run.cursor.current_char;
+            if (kSentenceEnds.find(c[0]) != std::string::npos) {
+                if (!s.sentence_hidden) {
+                    run.con.write_text(c);
+                    keep_char(run, c);
+                }
+                s.sentence_hidden = true;
+                if (s.sentences_skipped == step - 1) {
+                    s.sentence_hidden = false;
+                    s.sentences_skipped = 0;
+                    c = " ";
+                    page_footer(run);
+                    if (run.page.back_to_menu) return;
+                    int column = run.display.margin + run.cursor.char_index + 1;
+                    if (column > run.display.screen_width) column = run.display.margin;
+                    run.con.move_cursor(run.con.cursor_row() + 1, column);
+                } else {
+                    ++s.sentences_skipped;
+                }
+            }
+            if (!s.sentence_hidden) {
+                run.con.write_text(c);
+                keep_char(run, c);
+            }
+        }
+    }
+    s.sentence_hidden = false;
+    s.sentences_skipped = 0;
+    page_footer(run);
+}
+
+void show_long_words(Run& run) {
+    run.page.excerpt_title = kTitleLongWords;
+    start_display(run);
+    run.con.write_spaces(run.display.margin);
+    run.con.write_text(kLongWordsHeading);
+    run.con.end_line();
+    run.con.end_line();
+    run.con.set_colours(11);
+    const int count = run.analysis.description.distinct_count;
+    for (int i = 1; i <= count && i < static_cast<int>(run.doc.word_list.size()); ++i) {
+        const std::string& word = run.doc.word_list[static_cast<std::size_t>(i)];
+        if (static_cast<int>(word.size()) < kLongWord) continue;
+        if (!rows_footer(run)) return;
+        make_room(run, word);
+        run.con.write_text(word);
+        run.con.write_text(" ");
+        run.page.row_text += word + " ";
+    }
+    store_page_row(run);
+    end_footer(run);
+}
+
+}  // namespace
+
+void run_skimming(Run& run) {
+    run.frame.activity_title = kActivityTitle;
+    run.page.print_enabled = true;
+    for (;;) {
+        draw_option_screen(run);
+        std::string key;
+        for (;;) {
+            key = run.con.wait_key();
+            run.con.set_colours(7, 0);
+            if (key.size() != 1) continue;
+            const char k = key[0];
+            if (k == 27 || k == 'D' || k == 'd' || k == 'P' || k == 'p' || k == 'L' || k == 'l' ||
+                k == 'M' || k == 'm')
+                break;
+        }
+        switch (key[0]) {
+            case 27:
+                return;
+            case 'D':
+            case 'd':
+                show_paragraph_ends(run);
+                break;
+            case 'P':
+            case 'p':
+                show_one_sentence_in(run);
+                break;
+            case 'L':
+            case 'l':
+                show_one_line_in(run);
+                break;
+            default:
+                show_long_words(run);
+                break;
+        }
+        run.menu.items[kSkimmingItem].visited = true;
+        run.page.page_row = 0;
+    }
+}
 
 }  // namespace lisorama
