@@ -1,0 +1,302 @@
+// The cloze: its four rules for hiding words, the summary line, the word
+// list, the reader's answers and the page kept for printing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+// Characters of a UTF-8 text.
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// A screen row of 80 columns holding the text from the column on.
+std::string row_from(int column, const std::string& utf8) {
+    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
+    const std::size_t n = glyph_count(row);
+    return n < 80 ? row + std::string(80 - n, ' ') : row;
+}
+
+// A document line at the margin of 80 columns.
+std::string at_margin(const std::string& utf8) {
+    return row_from(20, utf8);
+}
+
+class ClozeTest : public ::testing::Test {
+  protected:
+    void SetUp() override { lisorama::start_up(run); }
+
+    // Runs the cloze until it returns (true) or the script ends (false).
+    bool play() {
+        try {
+            lisorama::run_cloze(run);
+            return true;
+        } catch (const con::ScriptEnded&) {
+            return false;
+        }
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    // Foreground colour codes of `length` cells from the column on.
+    std::string fg(int r, int column, int length) const {
+        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
+                                                   static_cast<std::size_t>(length));
+    }
+    // Enter a list of words in the word-list mode (an empty word ends it).
+    void type_word_list(const std::vector<std::string>& words) {
+        platform.type("m");
+        for (const std::string& w : words) platform.type(w).enter();
+        platform.enter();
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+};
+
+// Automatic mode: only words of six characters or more count, and every sixth
+// of them is hidden, starting with the sixth. Each answer as the reader sees
+// it: right in yellow, Enter alone leaves plots in light cyan, a wrong answer
+// is asked again. The page buffer keeps the plots whatever the answer.
+TEST_F(ClozeTest, AutomaticModeHidesEverySixthLongWordAndTakesTheAnswers) {
+    platform.type("a").type("x").enter();  // mode, summary line, width notice
+    platform.type("dépourvue").enter();    // right at once
+    platform.type("Voisine").enter();      // wrong (case), same length
+    platform.enter();                      // then given up
+    platform.enter();                      // nouvelle: given up at once
+    platform.type("preteuse").enter();     // wrong (accent)
+    platform.type("prêteuse").enter();     // right
+    platform.enter();                      // chantais: given up
+    EXPECT_FALSE(play());
+
+    const std::vector<std::string> page = {
+        "La cigale et la fourmi.",
+        "",
+        "La cigale ayant chanté",
+        "Tout l'été,",
+        "Se trouva fort dépourvue",
+        "Quand la bise fut venue.",
+        "Pas un seul petit morceau",
+        "De mouche ou de vermisseau.",
+        "Elle alla crier famine",
+        "Chez la fourmi sa ■■■■■■■,",
+        "La priant de lui prêter",
+        "Quelque grain pour subsister",
+        "Jusqu'à la saison ■■■■■■■■.",
+        "« Je vous paierai, lui dit-elle,",
+        "Avant l'oût, foi d'animal,",
+        "Intérêt et principal. »",
+        "La fourmi n'est pas prêteuse :",
+        "C'est là son moindre défaut.",
+        "« Que faisiez-vous au temps chaud ?",
+        "Dit-elle à cette emprunteuse.",
+        "- Nuit et jour à tout venant",
+        "Je ■■■■■■■■, ne vous déplaise.",
+        "- Vous chantiez ? J'en suis fort aise :",
+    };
+    for (std::size_t i = 0; i < page.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        EXPECT_EQ(row(r), page[i].empty() ? std::string(80, ' ') : at_margin(page[i])) << r;
+    }
+    EXPECT_EQ(fg(5, 35, 9), "EEEEEEEEE");  // dépourvue, found
+    EXPECT_EQ(fg(10, 38, 8), "BBBBBBB7");  // plots, then the comma
+    EXPECT_EQ(fg(13, 38, 8), "BBBBBBBB");
+    EXPECT_EQ(fg(17, 40, 8), "EEEEEEEE");
+    EXPECT_EQ(fg(22, 23, 8), "BBBBBBBB");
+    EXPECT_EQ(fg(5, 20, 15), std::string(15, '7'));  // shown words in light grey
+    // The footer waits before the first word of the 24th line.
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+
+    EXPECT_EQ(run.page.page_buffer[5], con::cp437("Se trouva fort ■■■■■■■■■"));
+    EXPECT_EQ(run.page.page_buffer[10], con::cp437("Chez la fourmi sa ■■■■■■■,"));
+    EXPECT_EQ(run.page.page_buffer[17], con::cp437("La fourmi n'est pas ■■■■■■■■ :"));
+    EXPECT_EQ(run.page.page_buffer[22], con::cp437("Je ■■■■■■■■, ne vous déplaise."));
+    EXPECT_EQ(run.page.page_buffer[2], "");
+    EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ closures (masquage de mots) 5 / 5)"));
+}
+
+// The printed page is an exercise sheet: plots where words were hidden.
+TEST_F(ClozeTest, PrintedPageKeepsThePlots) {
+    platform.type("a").type("x").enter();
+    platform.type("dépourvue").enter();
+    for (int i = 0; i < 4; ++i) platform.enter();
+    platform.type("i");
+    EXPECT_FALSE(play());
+
+    std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
+    expected += con::cp437("Fichier  ■■■■■■  ■ closures (masquage de mots) 5 / 5)") + "\r\n\r\n";
+    const std::vector<std::string> rows = {
+        "La cigale et la fourmi.",
+        "",
+        "La cigale ayant chanté",
+        "Tout l'été,",
+        "Se trouva fort ■■■■■■■■■",
+        "Quand la bise fut venue.",
+        "Pas un seul petit morceau",
+        "De mouche ou de vermisseau.",
+        "Elle alla crier famine",
+        "Chez la fourmi sa ■■■■■■■,",
+        "La priant de lui prêter",
+        "Quelque grain pour subsister",
+        "Jusqu'à la saison ■■■■■■■■.",
+        "« Je vous paierai, lui dit-elle,",
+        "Avant l'oût, foi d'animal,",
+        "Intérêt et principal. »",
+        "La fourmi n'est pas ■■■■■■■■ :",
+        "C'est là son moindre défaut.",
+        "« Que faisiez-vous au temps chaud ?",
+        "Dit-elle à cette emprunteuse.",
+        "- Nuit et jour à tout venant",
+        "Je ■■■■■■■■, ne vous déplaise.",
+        "- Vous chantiez ? J'en suis fort aise :",
+        "",  // the 24th line has its row open, nothing in it yet
+    };
+    for (const std::string& r : rows) expected += con::cp437(r) + "\r\n";
+    expected += "\r\n";
+    EXPECT_EQ(platform.printed(), expected);
+}
+
+// The summary line of the typed numbers (and of the automatic mode), with the
+// excerpt title built from the same numbers.
+TEST_F(ClozeTest, SummaryLineInAllItsForms) {
+    struct Case {
+        std::string keys;  // after the mode key
+        bool typed;
+        std::string summary;  // row 23 from column 1
+        std::string title_end;
+    };
+    const std::vector<Case> cases = {
+        {"", false, "Closure  tous les 5 mots de plus de 5 lettres.", "5 / 5)"},
+        {"1\r0\r", true, "Closure  un mot sur deux.", " 1 /  0)"},
+        {"1\r3\r", true, "Closure  tous les mots de plus de 3 lettres.", " 1 /  3)"},
+        {"0\r0\r", true, "Closure  tous les mots ", " 0 /  0)"},
+        {"2\r1\r", true, "Closure  tous les 2 mots de plus de 1 lettre.", " 2 /  1)"},
+        {"-4\r-2\r", true, "Closure  tous les mots ", "-4 / -2)"},
+    };
+    for (const Case& k : cases) {
+        con::HeadlessPlatform p;
+        con::Console c(p);
+        lisorama::Run r(c);
+        lisorama::start_up(r);
+        p.type(k.typed ? "n" : "a").type(k.keys);
+        try {
+            lisorama::run_cloze(r);
+            ADD_FAILURE() << "returned";
+        } catch (const con::ScriptEnded&) {
+        }
+        const std::string& s = k.summary;
+        EXPECT_EQ(c.screen().text(23), row_from(1, s)) << s;
+        EXPECT_EQ(c.screen().fg_codes(23).substr(0, s.size()), std::string(s.size(), 'E')) << s;
+        EXPECT_EQ(r.page.excerpt_title,
+                  con::cp437(" ■ closures (masquage de mots) ") + k.title_end);
+        if (k.typed) {
+            const std::string interval = k.keys.substr(0, k.keys.find('\r'));
+            EXPECT_EQ(c.screen().text(22), row_from(5, "Closure tous les ... mots : " + interval));
+        }
+    }
+}
+
+// Interval 1 with no minimum hides every second word; interval 0 hides every
+// word, a guillemet standing alone included.
+TEST_F(ClozeTest, IntervalOneHidesEverySecondWordAndZeroHidesAll) {
+    platform.type("n").type("1").enter().type("0").enter().type("x").enter();
+    for (int i = 0; i < 5; ++i) platform.enter();
+    EXPECT_FALSE(play());
+    EXPECT_EQ(row(1), at_margin("La ■■■■■■ et ■■ fourmi."));
+    EXPECT_EQ(row(3), at_margin("■■ cigale ■■■■■ chanté"));
+    EXPECT_EQ(row(4), at_margin("■■■■ l'■■■,"));  // the last plots wait for their answer
+
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    lisorama::Run r(c);
+    lisorama::start_up(r);
+    p.type("n").type("0").enter().type("0").enter().type("x").enter();
+    for (int i = 0; i < 200; ++i) p.enter();  // the spare ones fall on the footer
+    try {
+        lisorama::run_cloze(r);
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_EQ(c.screen().text(1), at_margin("■■ ■■■■■■ ■■ ■■ ■■■■■■."));
+    EXPECT_EQ(c.screen().text(14), at_margin("■ ■■ ■■■■ ■■■■■■■, ■■■ ■■■-■■■■,"));
+    EXPECT_EQ(c.screen().text(23), at_margin("- ■■■■ ■■■■■■■■ ? ■'■■ ■■■■ ■■■■ ■■■■ :"));
+}
+
+// The word list hides exactly the typed words: the case counts, and the
+// apostrophe and the hyphen split words ("J'en", "dit-elle").
+TEST_F(ClozeTest, WordListMatchesExactlyAndSplitsAtApostropheAndHyphen) {
+    type_word_list({"la", "J", "en", "dit", "elle"});
+    EXPECT_EQ(row(14), row_from(11, "la J en dit elle"));
+    platform.enter();  // width notice
+    for (int i = 0; i < 30; ++i) platform.enter();
+    EXPECT_FALSE(play());
+    EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ closures (masquage de mots) choisis)"));
+    EXPECT_EQ(run.hiding.chosen_count, 5);
+    EXPECT_EQ(row(1), at_margin("La cigale et ■■ fourmi."));
+    EXPECT_EQ(row(14), at_margin("« Je vous paierai, lui ■■■-■■■■,"));
+    EXPECT_EQ(row(20), at_margin("Dit-■■■■ à cette emprunteuse."));
+    EXPECT_EQ(row(23), at_margin("- Vous chantiez ? ■'■■ suis fort aise :"));
+    EXPECT_EQ(row(13), at_margin("Jusqu'à ■■ saison nouvelle."));
+}
+
+// At most 20 typed words: the 21st ends the list and is not kept. An empty
+// first entry does not end the list.
+TEST_F(ClozeTest, WordListKeepsAtMostTwentyWords) {
+    platform.type("m").enter();  // nothing kept yet: asked again
+    for (int i = 1; i <= 21; ++i) platform.type("w" + std::to_string(i)).enter();
+    EXPECT_FALSE(play());
+    EXPECT_EQ(run.hiding.chosen_count, 20);
+    EXPECT_EQ(run.hiding.chosen_words.entries[20], "w20");
+    // The display has begun: the width notice is on row 25.
+    EXPECT_EQ(row(25).substr(0, 20), "Ligne la plus longue");
+    EXPECT_EQ(row(20).substr(19, 34), "Taper le(s) mot(s) puis valider : ");
+    // The word that ended the list is still where it was typed.
+    EXPECT_EQ(row(20).substr(53), "w21" + std::string(24, ' '));
+}
+
+// The end of the document and Escape at a footer both lead back to the
+// option screen, drawn afresh; Escape there returns to the menu. The item is
+// then visited.
+TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
+    type_word_list({"zzz"});
+    platform.enter();  // width notice
+    platform.space();  // page 2
+    int stage = 0;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (stage == 0) {
+            EXPECT_EQ(row(1), at_margin("Eh bien, dansez maintenant ! »"));
+            EXPECT_EQ(row(25), at_margin("FIN du FICHIER   I  F  ESC = MENU"));
+            p.space();
+        } else if (stage == 1) {
+            EXPECT_EQ(row(4), row_from(20, "Closures du document  ■■■■■■"));
+            EXPECT_EQ(row(8).substr(6, 11), "automatique");
+            EXPECT_TRUE(run.menu.items[3].visited);
+            run.menu.items[3].visited = false;
+            p.type("m").type("zzz").enter().enter();
+            p.enter();   // width already chosen: this one is ignored by the footer
+            p.escape();  // leave at the first footer
+        } else if (stage == 2) {
+            EXPECT_EQ(row(4), row_from(20, "Closures du document  ■■■■■■"));
+            p.escape();  // leave the option screen
+        } else {
+            return false;
+        }
+        ++stage;
+        return true;
+    });
+    EXPECT_TRUE(play());
+    EXPECT_EQ(stage, 3);
+    EXPECT_TRUE(run.menu.items[3].visited);
+}
+
+}  // namespace

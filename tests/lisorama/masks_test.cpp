@@ -1,0 +1,233 @@
+// The masks: each class of characters hidden, the punctuation exercise, the
+// plot chosen here and used everywhere else, the way back to the options.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// A screen row of 80 columns holding the text from the column on.
+std::string row_from(int column, const std::string& utf8) {
+    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
+    const std::size_t n = glyph_count(row);
+    return n < 80 ? row + std::string(80 - n, ' ') : row;
+}
+
+std::string at_margin(const std::string& utf8) {
+    return row_from(20, utf8);
+}
+
+const std::string kBlankRow(80, ' ');
+
+class MasksTest : public ::testing::Test {
+  protected:
+    void SetUp() override { lisorama::start_up(run); }
+
+    bool play() {
+        try {
+            lisorama::run_masks(run);
+            return true;
+        } catch (const con::ScriptEnded&) {
+            return false;
+        }
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    std::string fg(int r, int column, int length) const {
+        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
+                                                   static_cast<std::size_t>(length));
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+};
+
+// Each mode on a line with digits, guillemets, brackets, a capital Ç and a
+// capital É: the letters mode hides everything outside the signs, digits and
+// guillemets included; the consonant class has no capital Ç and the vowel
+// class no capital accented vowels.
+TEST_F(MasksTest, EachModeHidesItsClass) {
+    struct Case {
+        std::string key;
+        std::string shown;
+        std::string title;
+        std::string line3;  // "La cigale ayant chanté"
+    };
+    const std::vector<Case> cases = {
+        {"l", "■ ■■ ■■■■ ■■ ■■■■ (■■■-■■) ! ■", " ■ masquage des lettres.",
+         "■■ ■■■■■■ ■■■■■ ■■■■■■"},
+        {"C", "« Ça ■ai■ 12 É■É■ (■i■-i■) ! »", " ■ masquage des consonnes.",
+         "■a ■i■a■e aya■■ ■■a■■é"},
+        {"v", "« Ç■ f■■t 12 ÉTÉS (d■t-■l) ! »", " ■ masquage des voyelles.",
+         "L■ c■g■l■ ■■■nt ch■nt■"},
+    };
+    for (const Case& k : cases) {
+        con::HeadlessPlatform p;
+        con::Console c(p);
+        lisorama::Run r(c);
+        lisorama::start_up(r);
+        r.doc.doc_lines[1] = con::cp437("« Ça fait 12 ÉTÉS (dit-il) ! »");
+        p.type(k.key).enter();  // mode, width notice
+        try {
+            lisorama::run_masks(r);
+            ADD_FAILURE() << "returned";
+        } catch (const con::ScriptEnded&) {
+        }
+        EXPECT_EQ(c.screen().text(1), at_margin(k.shown)) << k.key;
+        EXPECT_EQ(r.page.page_buffer[1], con::cp437(k.shown)) << k.key;
+        EXPECT_EQ(r.page.excerpt_title, con::cp437(k.title));
+        // The fable's own lines go on below, an empty line as two rows.
+        EXPECT_EQ(c.screen().text(2), kBlankRow);
+        EXPECT_EQ(c.screen().text(3), kBlankRow);
+        EXPECT_EQ(r.page.page_buffer[2], "");
+        EXPECT_EQ(c.screen().text(4), at_margin(k.line3));
+        EXPECT_EQ(r.page.page_buffer[3], con::cp437(k.line3));
+        // Page full: the footer waits on row 25.
+        EXPECT_EQ(c.screen().text(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+    }
+}
+
+// The punctuation variant asks for every sign but the space, the apostrophe
+// and the hyphen; guillemets stay as they are. Right in yellow, Enter alone
+// leaves the plot in light cyan, a wrong sign is asked again.
+TEST_F(MasksTest, PunctuationVariantAsksEverySignButSpaceApostropheAndHyphen) {
+    run.doc.doc_lines[1] = con::cp437("« Tout l'été, dit-elle. »");
+    platform.type("p").enter();
+    platform.type(",").enter();  // right
+    platform.type("x").enter();  // wrong for the full stop
+    platform.enter();            // given up
+    EXPECT_FALSE(play());
+    EXPECT_EQ(row(1), at_margin("« Tout l'été, dit-elle■ »"));
+    EXPECT_EQ(fg(1, 32, 1), "E");
+    EXPECT_EQ(fg(1, 41, 1), "B");
+    EXPECT_EQ(run.page.page_buffer[1], con::cp437("« Tout l'été■ dit-elle■ »"));
+    EXPECT_EQ(row(4), at_margin("La cigale ayant chanté"));
+    EXPECT_EQ(row(5), at_margin("Tout l'été■"));  // waiting for the comma
+    EXPECT_EQ(row(25), at_margin("Taper le signe ou valider directement !"));
+    EXPECT_EQ(fg(25, 20, 39), std::string(39, 'E'));
+    EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ masquage de la ponctuation."));
+}
+
+// Every page of the punctuation variant opens with the hint line.
+TEST_F(MasksTest, PunctuationHintLineOnEveryPage) {
+    platform.type("p").enter();
+    for (int i = 0; i < 80; ++i) platform.enter();  // the spare ones fall on the footer
+    platform.space();
+    EXPECT_FALSE(play());
+    EXPECT_EQ(row(1), at_margin("- Vous chantiez ■"));
+    EXPECT_EQ(row(25), at_margin("Taper le signe ou valider directement !"));
+}
+
+// The end of the document (its final empty line as two rows) and Escape at
+// a footer lead back to the option screen, not to the menu.
+TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
+    platform.type("l").enter().space();
+    int stage = 0;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (stage == 0) {
+            EXPECT_EQ(row(1), at_margin("- ■■■■ ■■■■■■■■ ? ■'■■ ■■■■ ■■■■ ■■■■ :"));
+            EXPECT_EQ(row(2), at_margin("■■ ■■■■, ■■■■■■ ■■■■■■■■■■ ! ■"));
+            EXPECT_EQ(row(3), kBlankRow);
+            EXPECT_EQ(row(4), kBlankRow);
+            EXPECT_EQ(row(25), at_margin("FIN du FICHIER   I  F  ESC = MENU"));
+            EXPECT_EQ(run.page.page_row, 3);
+            EXPECT_EQ(run.page.page_buffer[3], "");
+            p.space();
+        } else if (stage == 1) {
+            EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
+            EXPECT_EQ(row(8), row_from(7,
+                                       "les lettres ≡    les consonnes        les voyelles     "
+                                       "la ponctuation"));
+            EXPECT_TRUE(run.menu.items[2].visited);
+            run.menu.items[2].visited = false;
+            p.type("c").escape();  // leave at the first footer
+        } else if (stage == 2) {
+            EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
+            EXPECT_TRUE(run.menu.items[2].visited);
+            p.escape();
+        } else {
+            return false;
+        }
+        ++stage;
+        return true;
+    });
+    EXPECT_TRUE(play());
+    EXPECT_EQ(stage, 3);
+}
+
+// X changes the plot for the rest of the run: the plot line, the menu's help
+// and legend, and the cloze use it. An extended key at the prompt is ignored;
+// Enter gives back the usual plot.
+TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
+    const std::string plot_line_start = "Pour changer les plots ";
+    const std::string plot_line_end = " proposés pour le masquage, taper X ";
+    platform.type("m").enter();  // the masks from the menu
+    platform.type("x");
+    int stage = 0;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        switch (stage++) {
+            case 0:
+                EXPECT_EQ(row(22), row_from(5,
+                                            "Taper le signe au clavier ou avec ALT + n° Ascii. "
+                                            "Valider pour ■"));
+                EXPECT_EQ(row(23), row_from(5,
+                                            "par exemple, 124 = |  126 = ~  205 = ═ 176 = ░  "
+                                            "220 = ▄  250 = ·  "));
+                p.left().type("~");
+                return true;
+            case 1:
+                EXPECT_EQ(run.chars.plot, "~");
+                EXPECT_EQ(row(20), row_from(5, plot_line_start + "~~~" + plot_line_end));
+                EXPECT_EQ(fg(20, 28, 3), "BBB");
+                EXPECT_EQ(row(22), kBlankRow);
+                EXPECT_EQ(row(23), kBlankRow);
+                p.type("x").enter();
+                return true;
+            case 2:
+                EXPECT_EQ(run.chars.plot, "\xFE");
+                EXPECT_EQ(row(20), row_from(5, plot_line_start + "■■■" + plot_line_end));
+                p.type("X~").escape();
+                return true;
+            case 3:  // back in the menu
+                EXPECT_EQ(row(20), row_from(3,
+                                            " ≡  itinéraire sans voir les mots. Pour changer "
+                                            "les ~~~ passer par masques."));
+                p.type("m");
+                return true;
+            case 4: {
+                const std::string help = "Le texte apparaît masqué par des plots ~~~   ";
+                EXPECT_EQ(row(24).substr(0, help.size()), help);
+            }
+                p.escape().type("u").enter();  // cancel, then the cloze
+                p.type("a").type("x").enter();
+                return true;
+            case 5:
+                EXPECT_EQ(row(5), at_margin("Se trouva fort ~~~~~~~~~"));
+                return false;
+            default:
+                return false;
+        }
+    });
+    try {
+        lisorama::main_menu(run);
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_EQ(stage, 6);
+}
+
+}  // namespace
