@@ -1,7 +1,53 @@
 #include "soniverb/program.h"
 
+#include "soniverb/screens.h"
+
 namespace soniverb {
 
-void run_program(con::Console& console) { console.end_program(); }
+void run_program(con::Console& console) {
+    Run run;
+    run_program(console, run);
+}
+
+// The screen loop: start-up, menu, information pages, sessions, notice and
+// start-up again. Each screen hands back the next step.
+void run_program(con::Console& console, Run& run) {
+    Next next = Next::StartUp;
+    for (;;) {
+        switch (next) {
+            case Next::StartUp:
+                program_start(console, run);
+                next = menu_choice(console);
+                break;
+            case Next::StartUpMonochrome:
+                run.colour_display = false;
+                start_screens(console, run);
+                next = menu_choice(console);
+                break;
+            case Next::Menu:
+                show_menu(console, run);
+                next = menu_choice(console);
+                break;
+            case Next::Information:
+                next = read_script(console, run, run.script.information_start);
+                break;
+            case Next::Demonstration:
+                next = read_script(console, run, run.script.start_record);
+                break;
+            case Next::Session:
+                next = start_session(console, run);
+                break;
+            case Next::Notice:
+                show_notice(console, run);
+                next = Next::StartUp;
+                break;
+            case Next::Leave:
+                console.set_colours(7, 0);
+                console.clear_screen();
+                console.end_program();
+                return;
+        }
+    }
+}
 
 }  // namespace soniverb

@@ -1,0 +1,115 @@
+// The state of one run of soniverb: every record the screens share, in one
+// plain object handed by reference from screen to screen. A test starts a
+// fresh run by making a new Run (and may give it a record store of its own).
+//
+// Texts are code page 437 bytes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace soniverb {
+
+// The screen settings of the whole program, fixed at start-up from the colour
+// flag (blue screens on a colour display, grey on black otherwise).
+struct ScreenColours {
+    int background = 0;      // title screen, menu and information pages
+    int text_colour = 7;     // ordinary text; changed by the information script
+    int key_background = 7;  // key names in the footers
+    int title_colour = 0;    // title lines (colour displays) and footer words
+    int info_margin = 12;    // left margin of the information pages
+};
+
+// The two key glyphs of the footers, built at start-up.
+struct KeyGlyphs {
+    std::string enter_glyph;        // 17 196 217
+    std::string right_arrow_glyph;  // 45 45 16
+};
+
+// The built-in record store: menu entries, information script, start record,
+// notice text and exercise data, read one record after another from a start
+// position. Reading past the last record gives "*", the end of a script.
+struct ScriptRecords {
+    std::vector<std::string> records;
+    std::size_t menu_entries = 0;
+    std::size_t information_start = 0;
+    std::size_t start_record = 0;
+    std::size_t notice_start = 0;
+    std::size_t exercise_start = 0;
+    std::size_t read_position = 0;
+
+    void go_to(std::size_t position) { read_position = position; }
+    bool at_end() const { return read_position >= records.size(); }
+    std::string next_record();
+};
+
+// The store of this edition.
+ScriptRecords built_in_records();
+
+// The reader of the information script.
+struct ScriptReader {
+    static constexpr int kMaxPageLines = 30;
+    std::string section_title;
+    bool no_line_end = false;
+    std::array<std::string, kMaxPageLines + 1> page_lines{};  // 1-based; slot 0 unused
+    int page_line_count = 0;
+    bool print_mode = false;
+    bool header_printed = false;  // once per run
+    int saved_row = 1;
+};
+
+// The word being entered.
+struct WordEntry {
+    std::string model_word;
+    int word_length = 0;
+    std::string separator_after;  // empty when the word ended the line
+    std::string typed;
+    int start_row = 1;
+    int start_col = 1;
+    int retry_col = 1;
+    int tries = 0;
+    char pattern_char = '_';
+    bool extra_letters = false;
+    int finish_fg = 10;
+    int finish_bg = 1;
+};
+
+// One session of the transcription exercise, with the two counts that run
+// for the whole life of the program.
+struct ExerciseSession {
+    static constexpr int kMaxIntroLines = 10;
+    static constexpr int kMaxModelLines = 50;
+
+    int width = 40;
+    bool sound_on = true;
+    std::string separators;
+    std::string validation_keys;
+    std::vector<std::string> intro_lines;
+    std::vector<std::string> model_lines;
+    int intro_count = 0;
+    int model_line_count = 0;
+    int line_number = 0;
+    std::string current_line;
+    int char_pos = 0;
+    bool line_pending = false;
+    bool text_finished = false;
+    int top_row = 1;
+    WordEntry word;
+
+    // Kept from one session to the next.
+    int words_done = 0;
+    double failures = 0;
+};
+
+struct Run {
+    bool colour_display = false;
+    ScreenColours colours;
+    KeyGlyphs glyphs;
+    ScriptRecords script = built_in_records();
+    ScriptReader reader;
+    ExerciseSession session;
+};
+
+}  // namespace soniverb

@@ -1,0 +1,47 @@
+// The screens of soniverb and the steps between them. Every screen returns
+// the next step to the screen loop (run_program), so that going from screen
+// to screen never nests and a run can go round any number of times.
+#pragma once
+
+#include <cstddef>
+
+#include "console/console.h"
+#include "soniverb/run.h"
+
+namespace soniverb {
+
+enum class Next {
+    StartUp,            // probe the display, title screen and menu
+    StartUpMonochrome,  // after a console failure: title screen and menu in grey on black
+    Menu,               // title screen and menu again
+    Information,        // the information pages
+    Demonstration,      // the start record, which leads into the exercise
+    Session,            // a session of the transcription exercise
+    Notice,             // the closing notice, then start-up again
+    Leave,              // end of the program
+};
+
+// Switches to the colour graphics mode and back; true when the display shows
+// colours. The screen is in 80 columns afterwards.
+bool colour_probe(con::Console& c);
+
+// Start-up: the colour probe, the screen colours, the title screen and menu.
+void program_start(con::Console& c, Run& run);
+// Start-up from the screen colours on, with the current colour flag.
+void start_screens(con::Console& c, Run& run);
+// The title screen and menu again.
+void show_menu(con::Console& c, Run& run);
+// Waits for a menu choice.
+Next menu_choice(con::Console& c);
+
+// Reads the script from a start position (the information pages, or the
+// start record of the demonstration).
+Next read_script(con::Console& c, Run& run, std::size_t start);
+// The closing notice; the caller then starts the program again.
+void show_notice(con::Console& c, Run& run);
+
+// One session of the transcription exercise: the opening screen, typing and
+// the end prompt. Ends in a new session or in the notice.
+Next start_session(con::Console& c, Run& run);
+
+}  // namespace soniverb

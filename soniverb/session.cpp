@@ -1,0 +1,510 @@
+// The transcription exercise: the opening screen, the typing screen where
+// the model text is entered word by word, and the end prompt.
+#include <cmath>
+#include <string>
+
+#include "soniverb/screens.h"
+#include "soniverb/texts.h"
+
+namespace soniverb {
+
+namespace {
+
+const std::string kSeparators = " '-.;,?!:\"";
+const std::string kValidationKeys = " '-.,";
+constexpr char kMarker = '\x18';      // upward arrow under the typing place
+constexpr char kRemarkMark = '\xE6';  // µ encloses a remark
+constexpr char kClearMark = '\xCF';   // ╧ clears the remark row
+constexpr char kSquare = '\xFE';      // ■, the pattern after the second wrong try
+constexpr int kRemarkRow = 22;
+constexpr int kRemarkWidth = 40;
+constexpr int kScoreRow = 23;
+constexpr int kScoreColumn = 35;
+constexpr int kLastTypingRow = 21;  // a new line starts on the next row up to here
+constexpr int kLastWordRow = 21;    // a word completed lower fills the typing area
+
+enum class Step { Open, Done, SessionEnded };
+enum class ModelChar { Char, LineExhausted, TextEnded };
+
+bool contains(const std::string& set, char ch) {
+    return set.find(ch) != std::string::npos;
+}
+
+struct Typing {
+    con::Console& c;
+    ExerciseSession& s;
+    WordEntry& w;
+
+    // ---- screen helpers
+
+    void blank_cell(int row, int column) {
+        if (row < 1 || row > con::kRows || column < 1 || column > s.width) return;
+        c.move_cursor(row, column);
+        c.write_text(" ");
+    }
+
+    void blank_cells(int row, int column, int count) {
+        for (int i = 0; i < count; ++i) blank_cell(row, column + i);
+    }
+
+    // The marker under a column, the cursor on the word row above it.
+    void place_marker(int column) {
+        if (w.start_row + 1 <= con::kRows) {
+            c.set_colours(23);
+            c.move_cursor(w.start_row + 1, column);
+            c.write_text(std::string(1, kMarker));
+        }
+        c.set_colours(15);
+        c.move_cursor(w.start_row, column);
+    }
+
+    void place_marker_for_try() { place_marker(w.tries > 0 ? w.retry_col : w.start_col); }
+
+    void move_marker(int to_column) {
+        blank_cell(w.start_row + 1, c.cursor_column());
+        place_marker(to_column);
+    }
+
+    // Does something elsewhere on the screen, then puts the cursor and the
+    // colours back.
+    template <class Action>
+    void keeping_cursor(Action action) {
+        const int row = c.cursor_row(), column = c.cursor_column();
+        const con::Screen& screen = c.screen();
+        const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
+        action();
+        c.set_colours(fg, bg);
+        c.move_cursor(row, column);
+    }
+
+    void clear_remark_row() {
+        c.move_cursor(kRemarkRow, 1);
+        c.write_text(std::string(kRemarkWidth, ' '));
+    }
+
+    void show_remark(const std::string& remark) {
+        clear_remark_row();
+        c.play_melody("o0l64ab");
+        c.set_colours(15);
+        c.move_cursor(kRemarkRow, (kRemarkWidth - static_cast<int>(remark.size())) / 2 + 1);
+        c.write_text(remark);
+    }
+
+    // ---- the model text
+
+    // The next model line, its remarks shown and its marks removed. False at
+    // the end of the text.
+    bool load_next_line() {
+        ++s.line_number;
+        if (s.line_number > s.model_line_count) {
+            s.text_finished = true;
+            return false;
+        }
+        const std::string& record = s.model_lines[static_cast<std::size_t>(s.line_number - 1)];
+        std::string line;
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const char ch = record[i];
+            if (ch == kRemarkMark) {
+                std::string remark;
+                while (++i < record.size() && record[i] != kRemarkMark) remark += record[i];
+                if (static_cast<int>(remark.size()) > kRemarkWidth) remark.resize(kRemarkWidth);
+                keeping_cursor([&] { show_remark(remark); });
+            } else if (ch == kClearMark) {
+                keeping_cursor([&] { clear_remark_row(); });
+            } else if (static_cast<unsigned char>(ch) >= 32) {
+                line += ch;
+            }
+        }
+        s.current_line = line;
+        s.char_pos = 0;
+        return true;
+    }
+
+    ModelChar next_model_char(char& ch) {
+        if (s.line_pending) {
+            s.line_pending = false;
+            if (c.cursor_row() <= kLastTypingRow) c.move_cursor(c.cursor_row() + 1, 1);
+            if (!load_next_line()) return ModelChar::TextEnded;
+        }
+        ++s.char_pos;
+        if (s.char_pos > static_cast<int>(s.current_line.size())) {
+            s.line_pending = true;
+            return ModelChar::LineExhausted;
+        }
+        ch = s.current_line[static_cast<std::size_t>(s.char_pos - 1)];
+        return ModelChar::Char;
+    }
+
+    // ---- one word
+
+    Step complete_word() {
+        blank_cell(w.start_row + 1, w.start_col);
+        if (w.start_row > kLastWordRow) {
+            s.text_finished = true;
+            return Step::SessionEnded;
+        }
+        ++s.words_done;
+        const double score = (s.words_done - s.failures) * 100.0 / s.words_done;
+        c.move_cursor(kScoreRow, kScoreColumn);
+        c.set_colours(15);
+        c.write_number_field(static_cast<long long>(std::floor(score)), 3);
+        c.write_text(" %");
+        c.move_cursor(w.start_row, w.start_col);
+        c.set_colours(w.finish_fg, w.finish_bg);
+        c.write_text(w.model_word);
+        c.set_colours(7, 0);
+        w.tries = 0;
+        w.extra_letters = false;
+        return Step::Done;
+    }
+
+    Step program_writes_word() {
+        w.finish_fg = 14;
+        w.finish_bg = 1;
+        w.typed = w.model_word;
+        s.failures += w.extra_letters ? 0.5 : 1.0;
+        return complete_word();
+    }
+
+    Step wrong_try() {
+        c.set_colours(7);
+        const int room = s.width - w.start_col + 1;
+        const int blanks = static_cast<int>(w.typed.size()) + 1;
+        blank_cells(w.start_row, w.start_col, blanks < room ? blanks : room);
+        ++w.tries;
+        if (w.tries >= 4) return program_writes_word();
+        w.pattern_char = w.tries == 1 ? '_' : kSquare;
+        if (s.sound_on) c.play_melody("o1l64cb");
+        c.move_cursor(w.start_row, w.start_col);
+        bool wrong_seen = false;
+        for (int p = 0; p < w.word_length; ++p) {
+            const auto at = static_cast<std::size_t>(p);
+            if (at < w.typed.size() && w.typed[at] == w.model_word[at]) {
+                c.write_text(std::string(1, w.typed[at]));
+            } else {
+                c.write_text(std::string(1, w.pattern_char));
+                if (!wrong_seen) {
+                    w.retry_col = w.start_col + p;
+                    wrong_seen = true;
+                }
+            }
+        }
+        if (w.extra_letters) return program_writes_word();
+        w.typed.clear();
+        place_marker_for_try();
+        return Step::Open;
+    }
+
+    // The word as the screen shows it, from its first letter to the cursor.
+    Step validate() {
+        const int cursor = c.cursor_column();
+        blank_cell(w.start_row + 1, cursor);
+        std::string shown;
+        for (int column = w.start_col; column < cursor; ++column)
+            shown += static_cast<char>(c.char_at(w.start_row, column));
+        if (w.typed.size() > shown.size())
+            blank_cells(w.start_row, cursor, static_cast<int>(w.typed.size() - shown.size()));
+        w.typed = shown;
+
+        // An initial capital and its small letter are the same (A to Z only).
+        if (!w.typed.empty() && !w.model_word.empty()) {
+            const auto typed0 = static_cast<unsigned char>(w.typed[0]);
+            const auto model0 = static_cast<unsigned char>(w.model_word[0]);
+            const auto lower = [](unsigned char ch) {
+                return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch + 32) : ch;
+            };
+            const bool letters = ((typed0 | 32) >= 'a' && (typed0 | 32) <= 'z');
+            if (typed0 != model0 && letters && lower(typed0) == lower(model0))
+                w.typed[0] = w.model_word[0];
+        }
+        if (w.typed.size() > w.model_word.size() &&
+            w.typed.compare(0, w.model_word.size(), w.model_word) == 0)
+            w.extra_letters = true;
+        if (w.typed == w.model_word) {
+            w.finish_fg = 10;
+            w.finish_bg = 1;
+            return complete_word();
+        }
+        return wrong_try();
+    }
+
+    void type_character(char ch) {
+        int k = c.cursor_column();
+        const int end = w.start_col + w.word_length;
+        if (!w.typed.empty() && k >= end) {
+            if (s.sound_on) c.play_melody("o0l64b");
+            c.set_colours(13);
+        } else {
+            c.set_colours(15);
+        }
+        c.move_cursor(w.start_row, k);
+        c.write_text(std::string(1, ch));
+        w.typed += ch;
+        blank_cell(w.start_row + 1, k - 1);
+        blank_cell(w.start_row + 1, k);
+        if (w.tries > 0) {
+            while (k < end) {
+                const int held = c.char_at(w.start_row, k + 1);
+                if (held == static_cast<unsigned char>(w.pattern_char) || held == ' ') break;
+                ++k;
+            }
+        }
+        place_marker(k + 1);
+    }
+
+    Step handle_extended_key(char scan) {
+        const int column = c.cursor_column();
+        const int end = w.start_col + w.word_length;
+        switch (scan) {
+            case 75:  // left arrow
+                if (column > w.start_col) {
+                    if (column >= end) {
+                        blank_cell(w.start_row, column);
+                        c.move_cursor(w.start_row, column);
+                    }
+                    move_marker(column - 1);
+                }
+                break;
+            case 77:  // right arrow
+                if (column < end) move_marker(column + 1);
+                break;
+            case 79:  // End
+                move_marker(end);
+                break;
+            default:
+                break;
+        }
+        return Step::Open;
+    }
+
+    Step handle_key(const std::string& key) {
+        if (key.size() == 2 && key[0] == '\0') return handle_extended_key(key[1]);
+        const char ch = key[0];
+        const auto code = static_cast<unsigned char>(ch);
+        if (code == 9) return Step::Open;
+        if (code == 27) {
+            blank_cell(w.start_row + 1, c.cursor_column());
+            return Step::SessionEnded;
+        }
+        if (code == 13) {
+            const int column = c.cursor_column();
+            blank_cell(w.start_row + 1, column);
+            blank_cells(w.start_row, w.start_col, static_cast<int>(w.typed.size()));
+            return program_writes_word();
+        }
+        if (contains(s.validation_keys, ch)) return w.typed.empty() ? Step::Open : validate();
+        if (contains(s.separators, ch)) return Step::Open;
+        if (code == 8) {
+            const int column = c.cursor_column();
+            if (column <= w.start_col) {
+                w.retry_col = w.start_col;
+                place_marker_for_try();
+            } else {
+                move_marker(column - 1);
+                blank_cell(w.start_row, column - 1);
+                c.move_cursor(w.start_row, column - 1);
+                if (!w.typed.empty()) w.typed.pop_back();
+            }
+            return Step::Open;
+        }
+        // Other control codes are not characters a learner types.
+        if (code < 32) return Step::Open;
+        type_character(ch);
+        return Step::Open;
+    }
+
+    // Entering one model word; Done when it is completed.
+    Step enter_word(const std::string& word, const std::string& separator) {
+        w.model_word = word;
+        w.word_length = static_cast<int>(word.size());
+        w.separator_after = separator;
+        if (c.cursor_column() + w.word_length + 1 > s.width) c.move_cursor(c.cursor_row() + 1, 1);
+        w.start_row = c.cursor_row();
+        w.start_col = c.cursor_column();
+        w.retry_col = w.start_col;
+        w.typed.clear();
+
+        // Words the program gives: "=" stands for a space, "_" is kept.
+        if (contains(word, '=')) {
+            std::string shown = word;
+            for (char& ch : shown)
+                if (ch == '=') ch = ' ';
+            c.set_colours(14, 1);
+            c.write_text(shown);
+            c.set_colours(7, 0);
+            return Step::Done;
+        }
+        if (contains(word, '_')) {
+            c.write_text(word);
+            return Step::Done;
+        }
+
+        place_marker_for_try();
+        for (;;) {
+            const std::string key = c.read_key_now();
+            Step step = Step::Open;
+            // At the right edge anything but Tab, even no key, validates.
+            if (c.cursor_column() >= s.width - 1 && !w.typed.empty() && key != "\t") {
+                step = validate();
+            } else if (!key.empty()) {
+                step = handle_key(key);
+            }
+            if (step != Step::Open) return step;
+        }
+    }
+
+    // The model text, character by character: separators are written by the
+    // program, the runs between them are the words to enter.
+    void word_loop() {
+        std::string collected;
+        for (;;) {
+            char ch = 0;
+            const ModelChar got = next_model_char(ch);
+            if (got == ModelChar::TextEnded) return;
+            if (got == ModelChar::LineExhausted) {
+                if (!collected.empty()) {
+                    if (enter_word(collected, std::string()) == Step::SessionEnded) return;
+                    collected.clear();
+                }
+                continue;
+            }
+            if (contains(s.separators, ch)) {
+                if (!collected.empty()) {
+                    if (enter_word(collected, std::string(1, ch)) == Step::SessionEnded) return;
+                    collected.clear();
+                }
+                c.write_text(std::string(1, ch));
+                continue;
+            }
+            collected += ch;
+        }
+    }
+};
+
+void reset_session(ExerciseSession& s) {
+    const int words_done = s.words_done;
+    const double failures = s.failures;
+    s = ExerciseSession{};
+    s.words_done = words_done;
+    s.failures = failures;
+}
+
+void load_exercise(Run& run) {
+    ExerciseSession& s = run.session;
+    ScriptRecords& script = run.script;
+    script.go_to(script.exercise_start);
+    while (!script.at_end()) {
+        std::string record = script.next_record();
+        if (record == "XX") break;
+        if (static_cast<int>(s.intro_lines.size()) < ExerciseSession::kMaxIntroLines)
+            s.intro_lines.push_back(std::move(record));
+    }
+    while (!script.at_end()) {
+        std::string record = script.next_record();
+        if (record == "FIN") break;
+        if (static_cast<int>(s.model_lines.size()) < ExerciseSession::kMaxModelLines)
+            s.model_lines.push_back(std::move(record));
+    }
+    s.intro_count = static_cast<int>(s.intro_lines.size());
+    s.model_line_count = static_cast<int>(s.model_lines.size());
+}
+
+void draw_typing_screen(con::Console& c, Run& run) {
+    ExerciseSession& s = run.session;
+    c.clear_screen();
+    if (run.colour_display) c.set_width(40);
+    c.clear_screen();
+    c.set_colours(14);
+    c.move_cursor(1, 1);
+    c.write_text(texts::kTypingKeys);
+    c.set_colours(11);
+    int row = 3;
+    for (const std::string& line : s.intro_lines) {
+        c.move_cursor(row++, 1);
+        c.write_text(line);
+    }
+    s.top_row = row + 1;
+    c.move_cursor(24, 4);
+    for (int i = 0; i < 5; ++i) c.write_text(texts::kFunctionKeyLegends[i]);
+    c.move_cursor(25, 4);
+    for (int i = 5; i < 10; ++i) c.write_text(texts::kFunctionKeyLegends[i]);
+    c.set_colours(7);
+    c.move_cursor(s.top_row, 1);
+    s.line_pending = true;
+}
+
+void blank_prompt_rows(con::Console& c, int width) {
+    for (int row = 24; row <= 25; ++row) {
+        c.move_cursor(row, 1);
+        c.write_text(std::string(static_cast<std::size_t>(width), ' '));
+    }
+}
+
+Next end_prompt(con::Console& c, Run& run) {
+    ExerciseSession& s = run.session;
+    blank_prompt_rows(c, s.width);
+    c.move_cursor(24, 24);
+    c.set_colours(0, 6);
+    c.write_text(texts::kEndSpaceKey);
+    c.set_colours(7, 0);
+    c.write_text(texts::kEndNext);
+    c.move_cursor(25, 24);
+    c.set_colours(0, 6);
+    c.write_text(texts::kEndEscapeKey);
+    c.set_colours(7, 0);
+    c.write_text(texts::kEndLeave);
+    if (s.text_finished) {
+        c.move_cursor(25, 5);
+        c.set_colours(14);
+        c.write_text(texts::kEndOfText);
+    }
+    for (;;) {
+        const std::string key = c.read_key_now();
+        if (key == "\x1b") return Next::Notice;
+        if (key == " ") {
+            blank_prompt_rows(c, s.width);
+            return Next::Session;
+        }
+    }
+}
+
+}  // namespace
+
+Next start_session(con::Console& c, Run& run) {
+    ExerciseSession& s = run.session;
+    reset_session(s);
+    c.clear_screen();
+    for (int n = 1; n <= 10; ++n) c.assign_function_key(n, texts::kFunctionKeyChars[n - 1]);
+
+    run.colour_display = true;
+    s.width = 40;
+    s.sound_on = true;
+    c.clear_screen();
+    if (!colour_probe(c)) {
+        run.colour_display = false;
+        s.width = 80;
+    }
+    s.separators = kSeparators;
+
+    // The opening screen.
+    c.set_colours(14);
+    c.move_cursor(8, 10);
+    c.write_text(texts::kOpeningHeader);
+    c.move_cursor(12, 10);
+    c.write_text(texts::kOpeningCredit);
+    c.set_colours(15);
+    c.move_cursor(23, 10);
+    c.write_text(texts::kOpeningKeys);
+    if (c.wait_key() == "\x1b") return Next::Notice;
+
+    load_exercise(run);
+    s.text_finished = false;
+    s.validation_keys = kValidationKeys;
+    draw_typing_screen(c, run);
+
+    Typing typing{c, s, s.word};
+    typing.word_loop();
+    return end_prompt(c, run);
+}
+
+}  // namespace soniverb

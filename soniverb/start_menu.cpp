@@ -1,0 +1,117 @@
+// Start-up, the title screen and the three-entry menu.
+#include <string>
+
+#include "soniverb/screens.h"
+#include "soniverb/texts.h"
+
+namespace soniverb {
+
+namespace {
+
+// The title lines are centred in 80 columns, a half column going to the
+// even neighbour: the title starts at column 33, the date at 35.
+int centred_column(const std::string& text) {
+    const int span = 80 - static_cast<int>(text.size());
+    if (span <= 0) return 1;
+    int column = span / 2;
+    if (span % 2 != 0 && column % 2 != 0) ++column;
+    return column < 1 ? 1 : column;
+}
+
+void write_centred(con::Console& c, int row, const std::string& text) {
+    c.move_cursor(row, centred_column(text));
+    c.write_text(text);
+}
+
+void fill_screen_colours(Run& run) {
+    ScreenColours& sc = run.colours;
+    if (run.colour_display) {
+        sc.background = 1;
+        sc.key_background = 2;
+        sc.title_colour = 14;
+    } else {
+        sc.background = 0;
+        sc.key_background = 7;
+        sc.title_colour = 0;
+    }
+    sc.text_colour = 7;
+    sc.info_margin = 12;
+}
+
+void build_key_glyphs(Run& run) {
+    run.glyphs.enter_glyph = std::string{'\x11', '\xC4', '\xD9'};
+    run.glyphs.right_arrow_glyph = std::string{'-', '-', '\x10'};
+}
+
+// Everything of the title screen below the title line.
+void draw_menu_body(con::Console& c, Run& run) {
+    write_centred(c, 4, texts::kSubtitle);
+    write_centred(c, 5, texts::kDate);
+    run.reader.section_title.clear();
+
+    run.script.go_to(run.script.menu_entries);
+    for (int i = 0; i < 3; ++i) {
+        const std::string entry = run.script.next_record();
+        c.move_cursor(10 + 3 * i, 1);
+        c.write_text(std::string(30, ' '));
+        c.write_text(entry);
+    }
+
+    c.set_colours(11);
+    c.move_cursor(20, 1);
+    c.write_text(texts::kCreditAssociation);
+    c.move_cursor(21, 1);
+    c.write_text(texts::kCreditInstitution);
+    c.move_cursor(23, 1);
+    c.write_text(std::string(21, ' '));
+    c.write_text(texts::kCreditExchange);
+    c.set_colours(run.colours.text_colour);
+}
+
+}  // namespace
+
+bool colour_probe(con::Console& c) {
+    c.set_width(40);
+    if (!c.set_screen_mode(1)) {
+        c.set_width(80);
+        return false;
+    }
+    const bool back_to_text = c.set_screen_mode(0);
+    c.set_width(80);
+    // Leaving the graphics mode brings back the default colours.
+    c.set_colours(7, 0);
+    return back_to_text;
+}
+
+void program_start(con::Console& c, Run& run) {
+    run.colour_display = colour_probe(c);
+    start_screens(c, run);
+}
+
+void start_screens(con::Console& c, Run& run) {
+    fill_screen_colours(run);
+    c.set_colours(run.colours.text_colour, run.colours.background);
+    if (run.colour_display) c.set_colours(run.colours.title_colour);
+    c.clear_screen();
+    write_centred(c, 3, texts::kTitle);
+    build_key_glyphs(run);
+    draw_menu_body(c, run);
+}
+
+void show_menu(con::Console& c, Run& run) {
+    if (run.colour_display) c.set_colours(run.colours.title_colour);
+    c.clear_screen();
+    write_centred(c, 3, texts::kTitle);
+    draw_menu_body(c, run);
+}
+
+Next menu_choice(con::Console& c) {
+    for (;;) {
+        const std::string key = c.wait_key();
+        if (key == "0" || key == "\x1b") return Next::Leave;
+        if (key == "1") return Next::Information;
+        if (key == "2") return Next::Demonstration;
+    }
+}
+
+}  // namespace soniverb

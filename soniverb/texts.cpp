@@ -1,0 +1,46 @@
+#include "soniverb/texts.h"
+
+#include "console/cp437.h"
+
+namespace soniverb::texts {
+
+const std::string kTitle = con::cp437("« SONIVERB »  ");
+const std::string kSubtitle = con::cp437("L'ECHOTRACE pour guider l'écoute.");
+const std::string kDate = con::cp437("janv. 1995");
+const std::string kCreditAssociation =
+    con::cp437("Association Val-de-Brune pour l'Écoute et la Lecture");
+const std::string kCreditInstitution =
+    con::cp437("Institut des Langues de Val-de-Brune, atelier des applications pédagogiques");
+const std::string kCreditExchange = con::cp437("Réseau ÉCHANGES - applications d'enseignement");
+
+const std::string kForMenu = con::cp437(" POUR MENU");
+const std::string kPrinterKey = con::cp437(" I ");
+const std::string kForPrinter = con::cp437(" POUR IMPRIMANTE");
+const std::string kForNext = con::cp437(" POUR SUITE");
+const std::string kSpaceKey = con::cp437(" BARRE ");
+const std::string kContinued = con::cp437("  (suite)");
+const std::string kPrintedFrom = con::cp437("Texte extrait de ");
+
+const std::string kOpeningHeader = con::cp437("ValSon          « SONIVERB »  [Démonstration]");
+const std::string kOpeningCredit =
+    con::cp437("Conception et réalisation : l'équipe de l'atelier ValSon");
+const std::string kOpeningKeys = con::cp437("BARRE = SUITE  ESC = FIN");
+
+const std::string kTypingKeys = con::cp437("VALider = RÉPonse  ESCape = SORTIE");
+const std::string kFunctionKeyChars[10] = {
+    con::cp437("é"), con::cp437("à"), con::cp437("è"), con::cp437("ù"), con::cp437("û"),
+    con::cp437("î"), con::cp437("â"), con::cp437("ê"), con::cp437("ô"), con::cp437("ç"),
+};
+const std::string kFunctionKeyLegends[10] = {
+    con::cp437(" F1 é "), con::cp437(" F2 à "), con::cp437(" F3 è "), con::cp437(" F4 ù "),
+    con::cp437(" F5 û "), con::cp437(" F6 î "), con::cp437(" F7 â "), con::cp437(" F8 ê "),
+    con::cp437(" F9 ô "), con::cp437("F10 ç "),
+};
+
+const std::string kEndSpaceKey = con::cp437(" BARRE ");
+const std::string kEndNext = con::cp437("  SUITE  ");
+const std::string kEndEscapeKey = con::cp437("ESCape");
+const std::string kEndLeave = con::cp437(" POUR FIN ");
+const std::string kEndOfText = con::cp437("FIN DU FICHIER ");
+
+}  // namespace soniverb::texts
