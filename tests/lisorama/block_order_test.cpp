@@ -1,0 +1,171 @@
+// Block order: the eight blocks in their places and colours, the letters
+// typed in the order of the text (capitals only), Escape, and the way out.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+std::string pad_to(std::string utf8, std::size_t width) {
+    const std::size_t n = glyph_count(utf8);
+    return n < width ? utf8 + std::string(width - n, ' ') : utf8;
+}
+
+// A screen row: the left text from column 1, the right text from column 40.
+std::string two_columns(const std::string& left, const std::string& right) {
+    return pad_to(pad_to(left, 39) + right, 80);
+}
+
+class BlockOrderTest : public ::testing::Test {
+  protected:
+    void SetUp() override { lisorama::start_up(run); }
+
+    bool play() {
+        try {
+            lisorama::run_block_order(run);
+            return true;
+        } catch (const con::ScriptEnded&) {
+            return false;
+        }
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    std::string fg(int r, int column, int length) const {
+        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
+                                                   static_cast<std::size_t>(length));
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+};
+
+TEST_F(BlockOrderTest, TheBlocksStandInTwoColumnsUnderTheirLetters) {
+    EXPECT_FALSE(play());  // waits for the first letter
+
+    const char* const expected[] = {
+        /* 1 */ "A",
+        "E",
+        /* 2 */ "",
+        "",
+        /* 3 */ "« Je vous paierai, lui dit-elle,",
+        "- Vous chantiez ? J'en suis fort aise :",
+        /* 4 */ "Avant l'oût, foi d'animal,",
+        "Eh bien, dansez maintenant ! »",
+        /* 5 */ "Intérêt et principal. »",
+        "",
+        /* 6 */ "",
+        "F",
+        /* 7 */ "B",
+        "",
+        /* 8 */ "",
+        "Elle alla crier famine",
+        /* 9 */ "- Nuit et jour à tout venant",
+        "Chez la fourmi sa voisine,",
+        /* 10 */ "Je chantais, ne vous déplaise.",
+        "La priant de lui prêter",
+        /* 11 */ "",
+        "Quelque grain pour subsister",
+        /* 12 */ "C",
+        "Jusqu'à la saison nouvelle.",
+        /* 13 */ "",
+        "",
+        /* 14 */ "La cigale ayant chanté",
+        "G",
+        /* 15 */ "Tout l'été,",
+        "",
+        /* 16 */ "Se trouva fort dépourvue",
+        "La fourmi n'est pas prêteuse :",
+        /* 17 */ "Quand la bise fut venue.",
+        "C'est là son moindre défaut.",
+        /* 18 */ "",
+        "",
+        /* 19 */ "D",
+        "H",
+        /* 20 */ "",
+        "",
+        /* 21 */ "« Que faisiez-vous au temps chaud ?",
+        "Pas un seul petit morceau",
+        /* 22 */ "Dit-elle à cette emprunteuse.",
+        "De mouche ou de vermisseau.",
+        /* 23 */ "",
+        "",
+    };
+    for (int r = 1; r <= 23; ++r) {
+        EXPECT_EQ(row(r), two_columns(expected[2 * (r - 1)], expected[2 * (r - 1) + 1]))
+            << "row " << r;
+    }
+    EXPECT_EQ(row(24), pad_to("TAPER les lettres dans l'ordre : ", 80));
+    EXPECT_EQ(fg(24, 1, 33), std::string(33, 'E'));
+
+    // Each block in its colour: A white, B yellow, C light cyan, D light
+    // green on the left; E light green, F white, G light cyan, H yellow.
+    EXPECT_EQ(fg(1, 1, 1), "F");
+    EXPECT_EQ(fg(3, 1, 32), std::string(32, 'F'));
+    EXPECT_EQ(fg(7, 1, 1), "E");
+    EXPECT_EQ(fg(10, 1, 30), std::string(30, 'E'));
+    EXPECT_EQ(fg(12, 1, 1), "B");
+    EXPECT_EQ(fg(17, 1, 24), std::string(24, 'B'));
+    EXPECT_EQ(fg(19, 1, 1), "A");
+    EXPECT_EQ(fg(22, 1, 29), std::string(29, 'A'));
+    EXPECT_EQ(fg(1, 40, 1), "A");
+    EXPECT_EQ(fg(3, 40, 39), std::string(39, 'A'));
+    EXPECT_EQ(fg(6, 40, 1), "F");
+    EXPECT_EQ(fg(12, 40, 27), std::string(27, 'F'));
+    EXPECT_EQ(fg(14, 40, 1), "B");
+    EXPECT_EQ(fg(17, 40, 28), std::string(28, 'B'));
+    EXPECT_EQ(fg(19, 40, 1), "E");
+    EXPECT_EQ(fg(22, 40, 27), std::string(27, 'E'));
+}
+
+TEST_F(BlockOrderTest, OnlyTheExpectedCapitalIsTakenAndTheRightOrderIsExact) {
+    // Lower case, a wrong capital, an arrow and Enter are ignored silently.
+    platform.type("cC").type("X").left().enter().type("HFAhGDBE");
+    bool checked = false;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (checked) return false;
+        checked = true;
+        EXPECT_EQ(row(24), pad_to("TAPER les lettres dans l'ordre : CHFAGDBE     EXACT !", 80));
+        EXPECT_EQ(fg(24, 34, 8), std::string(8, 'A'));
+        EXPECT_EQ(fg(24, 42, 12), std::string(12, 'B'));
+        EXPECT_EQ(row(25),
+                  pad_to("Dans le programme complet, désordre variable et accès à  I  F", 80));
+        EXPECT_EQ(fg(25, 1, 56), std::string(56, 'B'));
+        EXPECT_EQ(fg(25, 57, 5), std::string(5, 'F'));
+        EXPECT_EQ(console.screen().cursor_row, 1);
+        EXPECT_EQ(console.screen().cursor_column, 1);
+        p.type("z");  // any key goes back to the menu
+        return true;
+    });
+    EXPECT_TRUE(play());
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(run.menu.items[11].visited);
+}
+
+TEST_F(BlockOrderTest, EscapeEndsTheTypingWithoutTheExactMark) {
+    platform.type("CH").escape();
+    EXPECT_FALSE(play());  // waits for the last key
+    EXPECT_EQ(row(24), pad_to("TAPER les lettres dans l'ordre : CH", 80));
+    EXPECT_EQ(row(25), pad_to("Dans le programme complet, désordre variable et accès à  I  F", 80));
+}
+
+TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
+    platform.escape().escape();
+    EXPECT_TRUE(play());
+    EXPECT_FALSE(run.menu.items[11].visited);
+}
+
+}  // namespace

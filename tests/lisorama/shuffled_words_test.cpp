@@ -1,0 +1,256 @@
+// Shuffled words: each line shown sorted by word length, the reader's answer
+// accepted or refused, Enter alone, the pages and what a printed page holds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// A screen row of 80 columns holding the text from the column on.
+std::string row_from(int column, const std::string& utf8) {
+    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
+    const std::size_t n = glyph_count(row);
+    return n < 80 ? row + std::string(80 - n, ' ') : row;
+}
+
+const std::string kBlank(80, ' ');
+
+class ShuffledWordsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lisorama::start_up(run);
+        platform.enter();  // the width notice: stay at 80 columns
+    }
+
+    // Runs the activity until it returns (true) or the script ends (false).
+    bool play() {
+        try {
+            lisorama::run_shuffled_words(run);
+            return true;
+        } catch (const con::ScriptEnded&) {
+            return false;
+        }
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    std::string fg(int r, int column, int length) const {
+        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
+                                                   static_cast<std::size_t>(length));
+    }
+    std::string buffer_row(int r) const {
+        return con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]);
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+};
+
+TEST_F(ShuffledWordsTest, EachLineIsShownWithItsWordsByLengthAndEnterAloneGoesOn) {
+    platform.enter();      // the title, validated directly
+    platform.enter();      // "La cigale ayant chanté", validated directly
+    EXPECT_FALSE(play());  // waits for the answer to "Tout l'été,"
+
+    // Equal lengths keep the reading order; the signs after a word are
+    // words of their own; the corrected line never replaces a validated one.
+    EXPECT_EQ(row(1), kBlank);
+    EXPECT_EQ(row(2), row_from(20, ". La et la cigale fourmi "));
+    EXPECT_EQ(row(3), kBlank);  // the empty second line
+    EXPECT_EQ(row(4), row_from(20, "La ayant cigale chanté "));
+    EXPECT_EQ(row(5), row_from(20, "l ' , été Tout "));
+    EXPECT_EQ(fg(5, 20, 15), std::string(15, 'B'));
+    // The answer row of the line waiting for its answer.
+    EXPECT_EQ(row(6), row_from(20, "_"));
+    EXPECT_EQ(console.screen().at(6, 20).blink, true);
+    EXPECT_EQ(console.screen().cursor_row, 6);
+    EXPECT_EQ(console.screen().cursor_column, 20);
+    // The hint of the start stays until the first page footer.
+    EXPECT_EQ(row(25), row_from(20, "Rectifier ou valider directement."));
+    EXPECT_EQ(fg(25, 20, 33), std::string(33, 'E'));
+
+    // The page buffer keeps the shuffled rows, one a document line.
+    EXPECT_EQ(run.page.page_row, 4);
+    EXPECT_EQ(buffer_row(1), ". La et la cigale fourmi ");
+    EXPECT_EQ(buffer_row(2), "");
+    EXPECT_EQ(buffer_row(3), "La ayant cigale chanté ");
+    EXPECT_EQ(buffer_row(4), "l ' , été Tout ");
+}
+
+// The answer to "Tout l'été,": each word of the line, in reading order, must
+// be found in what is left of the answer, which loses as many leading
+// characters as each found word has.
+TEST_F(ShuffledWordsTest, AnswersAreAcceptedOrRefusedByTheWordsInTheirOrder) {
+    struct Case {
+        const char* answer;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"Tout l'été,", true},
+        {"Tout 'lété,", true},   // l and ' swapped: each is still found in what is left
+        {"l'été, Tout", false},  // "l" is no longer in what follows "Tout"
+        {"Tout l'ete,", false},  // accents count
+        {"tout l'été,", false},  // and so does case
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.answer);
+        con::HeadlessPlatform p;
+        con::Console c{p};
+        lisorama::Run r{c};
+        lisorama::start_up(r);
+        p.enter().enter().enter();  // width notice, title, first verse
+        p.type(k.answer).enter();
+        try {
+            lisorama::run_shuffled_words(r);
+            FAIL() << "the activity returned";
+        } catch (const con::ScriptEnded&) {
+        }
+        if (k.accepted) {
+            // The line in its own order, in yellow, where its disorder was;
+            // the next line's disorder takes the answer row.
+            EXPECT_EQ(c.screen().text(5), row_from(20, "Tout l'été,"));
+            EXPECT_EQ(c.screen().fg_codes(5).substr(19, 11), std::string(11, 'E'));
+            EXPECT_EQ(c.screen().text(6), row_from(20, "Se fort trouva dépourvue "));
+            EXPECT_EQ(c.screen().text(7), row_from(20, "_"));
+        } else {
+            // The same answer row again: the blinking mark over the start of
+            // what was typed, the disorder unchanged above it.
+            EXPECT_EQ(c.screen().text(5), row_from(20, "l ' , été Tout "));
+            const std::string typed = k.answer;
+            EXPECT_EQ(c.screen().text(6), row_from(20, "_" + typed.substr(1)));
+            EXPECT_TRUE(c.screen().at(6, 20).blink);
+            EXPECT_EQ(c.screen().cursor_row, 6);
+            EXPECT_EQ(c.screen().cursor_column, 20);
+        }
+        // The page keeps the disorder either way.
+        EXPECT_EQ(con::utf8_from_cp437(r.page.page_buffer[4]), "l ' , été Tout ");
+    }
+}
+
+TEST_F(ShuffledWordsTest, ARefusedAnswerCanBeRetypedUntilItIsRight) {
+    platform.enter();                                 // title
+    platform.type("cigale La ayant chanté").enter();  // "cigale" comes before "La": refused
+    platform.type("La cigale ayant chanté").enter();
+    EXPECT_FALSE(play());
+    EXPECT_EQ(row(2), row_from(20, ". La et la cigale fourmi "));
+    EXPECT_EQ(row(4), row_from(20, "La cigale ayant chanté"));
+    EXPECT_EQ(fg(4, 20, 22), std::string(22, 'E'));
+    EXPECT_EQ(row(5), row_from(20, "l ' , été Tout "));
+    EXPECT_EQ(row(6), row_from(20, "_"));
+    EXPECT_EQ(con::utf8_from_cp437(run.page.page_buffer[3]), "La ayant cigale chanté ");
+}
+
+TEST_F(ShuffledWordsTest, SignsOpeningAWordStayInItAndOnlyFourSignsAreSplitOff) {
+    // Validate everything directly up to line 14, "« Je vous paierai, lui dit-elle,".
+    for (int line = 1; line <= 13; ++line) {
+        if (line != 2) platform.enter();
+    }
+    EXPECT_FALSE(play());
+    EXPECT_EQ(row(15), row_from(20, "« , - , Je lui dit vous elle paierai "));
+}
+
+// The shuffled rows of the first page, as shown and as kept for printing.
+const char* const kFirstPageRows[] = {
+    ". La et la cigale fourmi ",
+    "",
+    "La ayant cigale chanté ",
+    "l ' , été Tout ",
+    "Se fort trouva dépourvue ",
+    ". la fut bise Quand venue ",
+    "un Pas seul petit morceau ",
+    ". De ou de mouche vermisseau ",
+    "Elle alla crier famine ",
+    ", la sa Chez fourmi voisine ",
+    "La de lui priant prêter ",
+    "pour grain Quelque subsister ",
+    "' à . la Jusqu saison nouvelle ",
+    "« , - , Je lui dit vous elle paierai ",
+    "l ' , d ' , oût foi Avant animal ",
+    ". » et Intérêt principal ",
+    "n ' : La est pas fourmi prêteuse ",
+    "C ' . là est son défaut moindre ",
+    "« - ? au Que vous temps chaud faisiez ",
+    "- à . Dit elle cette emprunteuse ",
+};
+
+// All lines validated directly: the page ends when the cursor passes row 21,
+// and the printed page holds the disorder.
+TEST_F(ShuffledWordsTest, APageEndsPastRowTwentyOneAndPrintsTheShuffledRows) {
+    for (int line = 1; line <= 20; ++line) {
+        if (line != 2) platform.enter();
+    }
+    platform.type("i");  // at the first footer: print the page
+    EXPECT_FALSE(play());
+
+    EXPECT_EQ(row(1), kBlank);
+    EXPECT_EQ(row(2), row_from(20, kFirstPageRows[0]));
+    for (int line = 3; line <= 20; ++line) {
+        EXPECT_EQ(row(line + 1), row_from(20, kFirstPageRows[line - 1])) << "line " << line;
+    }
+    EXPECT_EQ(row(22), kBlank);
+    EXPECT_EQ(row(23), kBlank);
+    EXPECT_EQ(row(25), row_from(20, "BARRE = SUITE  I  F  ESC = MENU"));
+
+    // Line 21 has been read (its row is open, still empty) when the footer
+    // comes before its disorder.
+    std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
+    expected += con::cp437("Fichier  ■■■■■■  ■  mots en désordre dans chaque ligne.") + "\r\n\r\n";
+    for (const char* r : kFirstPageRows) expected += con::cp437(r) + "\r\n";
+    expected += "\r\n";  // row 21
+    expected += "\r\n";  // after the page
+    EXPECT_EQ(platform.printed(), expected);
+}
+
+TEST_F(ShuffledWordsTest, TheNextPageStartsAtRowOneAndTheDocumentEndsWithItsFooter) {
+    for (int line = 1; line <= 20; ++line) {
+        if (line != 2) platform.enter();
+    }
+    platform.space();
+    for (int line = 21; line <= 24; ++line) platform.enter();
+    bool checked = false;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (checked) return false;
+        checked = true;
+        EXPECT_EQ(row(1), row_from(20, "- à et Nuit jour tout venant "));
+        EXPECT_EQ(row(2), row_from(20, ", . Je ne vous chantais déplaise "));
+        EXPECT_EQ(row(3), row_from(20, "- ? J ' : en Vous suis fort aise chantiez "));
+        EXPECT_EQ(row(4), row_from(20, ", ! » Eh bien dansez maintenant "));
+        EXPECT_EQ(row(5), kBlank);
+        EXPECT_EQ(row(25), row_from(20, "FIN du FICHIER   I  F  ESC = MENU"));
+        // The new page's rows start again at 1: line 21 in row 1, then
+        // lines 22 to 24 and the final empty line.
+        EXPECT_EQ(run.page.page_row, 5);
+        EXPECT_EQ(con::utf8_from_cp437(run.page.page_buffer[1]), "- à et Nuit jour tout venant ");
+        EXPECT_EQ(run.page.page_buffer[5], "");
+        EXPECT_FALSE(run.menu.items[11].visited);
+        p.space();
+        return true;
+    });
+    EXPECT_TRUE(play());
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(run.menu.items[11].visited);
+}
+
+TEST_F(ShuffledWordsTest, EscapeAtAFooterLeavesAndMarksTheItemVisited) {
+    for (int line = 1; line <= 20; ++line) {
+        if (line != 2) platform.enter();
+    }
+    platform.escape();
+    EXPECT_TRUE(play());
+    EXPECT_TRUE(run.menu.items[11].visited);
+    EXPECT_EQ(platform.printed(), "");
+}
+
+}  // namespace

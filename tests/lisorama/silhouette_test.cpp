@@ -1,0 +1,231 @@
+// Silhouette: the fable drawn as bars and dots in the colour mode and in the
+// two-colour mode, the text-layer picture on a display without graphics,
+// and the return to text mode.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+using Display = con::HeadlessPlatform::Display;
+
+// The pixel row y from x = first, `count` pixels, as colour digits.
+std::string pixel_row(const con::Screen& s, int y, int first, int count) {
+    std::string out;
+    for (int x = first; x < first + count; ++x) out += static_cast<char>('0' + s.pixel(x, y));
+    return out;
+}
+
+// The two pixel rows (top, bottom) expected for a line drawn from the left
+// edge, written as a shape: 'b' a letter, ' ' a gap, '.' a low dot, '\'' a
+// top dot, '-' a dash, ':' a tall sign. One column of the left edge comes
+// first, then three pixels a character.
+struct Rows {
+    std::string top, bottom;
+};
+Rows expected_rows(const std::string& shape, char bar, char sign, char quote, int count) {
+    Rows r{"0", "0"};
+    for (char ch : shape) {
+        std::string t = "000", b = "000";
+        switch (ch) {
+            case 'b':
+                t = b = std::string(3, bar);
+                break;
+            case '.':
+                b[0] = sign;
+                break;
+            case '\'':
+                t[0] = quote;
+                break;
+            case '-':
+                b = std::string(3, sign);
+                break;
+            case ':':
+                t[0] = b[0] = sign;
+                break;
+            default:
+                break;
+        }
+        r.top += t;
+        r.bottom += b;
+    }
+    r.top.resize(static_cast<std::size_t>(count), '0');
+    r.bottom.resize(static_cast<std::size_t>(count), '0');
+    return r;
+}
+
+// Shapes of some fable lines.
+const char* const kTitleShape = "bb bbbbbb bb bb bbbbbb.";      // La cigale et la fourmi.
+const char* const kFirstVerseShape = "bb bbbbbb bbbbb bbbbbb";  // La cigale ayant chanté
+const char* const kSecondVerseShape = "bbbb b'bbb.";            // Tout l'été,
+const char* const kLineFourteenShape =
+    ": bb bbbb bbbbbbb. bbb bbb-bbbb.";                                // « Je vous paierai, ...
+const char* const kLastVerseShape = "bb bbbb. bbbbbb bbbbbbbbbb : :";  // Eh bien, ... ! »
+
+class SilhouetteTest : public ::testing::Test {
+  protected:
+    explicit SilhouetteTest(Display display = Display::Colour) : platform(display) {}
+    void SetUp() override { lisorama::start_up(run); }
+
+    bool play() {
+        try {
+            lisorama::run_silhouette(run);
+            return true;
+        } catch (const con::ScriptEnded&) {
+            return false;
+        }
+    }
+    const con::Screen& screen() const { return console.screen(); }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+};
+
+TEST_F(SilhouetteTest, TheFableIsDrawnAsBarsAndDotsInTheColourMode) {
+    EXPECT_FALSE(play());  // waits at the end footer
+    ASSERT_EQ(screen().mode, 1);
+    const int left = 99, count = 3 * 40 + 2;
+    auto check = [&](const char* shape, int y) {
+        SCOPED_TRACE(shape);
+        const Rows r = expected_rows(shape, '3', '2', '1', count);
+        EXPECT_EQ(pixel_row(screen(), y, left, count), r.top) << "y " << y;
+        EXPECT_EQ(pixel_row(screen(), y + 1, left, count), r.bottom) << "y " << y + 1;
+    };
+    check(kTitleShape, 8);
+    check(kFirstVerseShape, 18);
+    check(kSecondVerseShape, 23);
+    check(kLineFourteenShape, 8 + 5 * 13);
+    check(kLastVerseShape, 123);
+
+    // Each document line on its own band, the empty line blank, nothing
+    // outside the drawing, nothing left of the edge.
+    std::vector<int> lit(200, 0);
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            if (screen().pixel(x, y) != 0) {
+                ++lit[static_cast<std::size_t>(y)];
+                EXPECT_GT(x, left) << "y " << y;
+            }
+        }
+    }
+    for (int y = 0; y < 200; ++y) {
+        const int band = (y - 8) / 5, in_band = (y - 8) % 5;
+        const bool drawn = y >= 8 && y <= 124 && in_band < 2 && band != 1;
+        EXPECT_EQ(lit[static_cast<std::size_t>(y)] > 0, drawn) << "y " << y;
+    }
+
+    EXPECT_EQ(screen().text(25).substr(0, 28), "FIN du FICHIER    ESC = MENU");
+    EXPECT_FALSE(run.menu.items[1].visited);
+}
+
+TEST_F(SilhouetteTest, TheFooterLeavesToTextModeAtEightyColumns) {
+    for (const char* key : {" ", "\x1b"}) {
+        SCOPED_TRACE(key[0] == ' ' ? "space" : "escape");
+        con::HeadlessPlatform p;
+        con::Console c{p};
+        lisorama::Run r{c};
+        lisorama::start_up(r);
+        p.enter().bytes(key);  // Enter does nothing at the footer
+        lisorama::run_silhouette(r);
+        EXPECT_EQ(c.screen().mode, 0);
+        EXPECT_EQ(c.screen().width, 80);
+        EXPECT_EQ(c.screen().fg, 7);
+        EXPECT_TRUE(r.menu.items[1].visited);
+        EXPECT_FALSE(r.page.graphics_footer);
+        EXPECT_EQ(p.printed(), "");
+    }
+}
+
+class MonochromeSilhouetteTest : public SilhouetteTest {
+  protected:
+    MonochromeSilhouetteTest() : SilhouetteTest(Display::Monochrome) {}
+};
+
+TEST_F(MonochromeSilhouetteTest, TheTwoColourModeDrawsFromItsOwnEdgeWithVisibleSigns) {
+    EXPECT_FALSE(play());
+    ASSERT_EQ(screen().mode, 2);
+    const int left = 239, count = 3 * 40 + 2;
+    const Rows title = expected_rows(kTitleShape, '1', '1', '1', count);
+    EXPECT_EQ(pixel_row(screen(), 8, left, count), title.top);
+    EXPECT_EQ(pixel_row(screen(), 9, left, count), title.bottom);
+    const Rows last = expected_rows(kLastVerseShape, '1', '1', '1', count);
+    EXPECT_EQ(pixel_row(screen(), 123, left, count), last.top);
+    EXPECT_EQ(pixel_row(screen(), 124, left, count), last.bottom);
+    EXPECT_EQ(screen().text(25).substr(0, 28), "FIN du FICHIER    ESC = MENU");
+}
+
+class TextOnlySilhouetteTest : public SilhouetteTest {
+  protected:
+    TextOnlySilhouetteTest() : SilhouetteTest(Display::TextOnly) {}
+};
+
+std::string text_shape(const std::string& shape) {
+    std::string out(19, ' ');
+    for (char ch : shape) {
+        switch (ch) {
+            case 'b':
+                out += "▀";
+                break;
+            case ' ':
+                out += " ";
+                break;
+            default:
+                out += ch;
+        }
+    }
+    return out;
+}
+
+std::string padded(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n < 80 ? utf8 + std::string(80 - n, ' ') : utf8;
+}
+
+TEST_F(TextOnlySilhouetteTest, WithoutGraphicsTheShapeIsDrawnInTextCells) {
+    EXPECT_FALSE(play());
+    EXPECT_EQ(screen().mode, 0);
+    EXPECT_EQ(screen().text(1), padded(text_shape(kTitleShape)));
+    EXPECT_EQ(screen().text(2), std::string(80, ' '));
+    EXPECT_EQ(screen().text(3), padded(text_shape(kFirstVerseShape)));
+    EXPECT_EQ(screen().text(4), padded(text_shape(kSecondVerseShape)));
+    EXPECT_EQ(screen().text(14), padded(text_shape(kLineFourteenShape)));
+    EXPECT_EQ(screen().text(24), padded(text_shape(kLastVerseShape)));
+    // Letters in white, signs in light magenta, the apostrophe in light cyan.
+    EXPECT_EQ(screen().fg_codes(1).substr(19, 2), "FF");
+    EXPECT_EQ(screen().fg_codes(1).substr(41, 1), "D");
+    EXPECT_EQ(screen().fg_codes(4).substr(24, 5), "FBFFF");
+    EXPECT_EQ(screen().text(25), padded("FIN du FICHIER    ESC = MENU"));
+}
+
+TEST_F(TextOnlySilhouetteTest, ALongDocumentTakesMoreThanOnePageOfText) {
+    for (std::string& slot : run.doc.doc_lines) slot.clear();
+    for (int n = 1; n <= 29; ++n) run.doc.doc_lines[static_cast<std::size_t>(n)] = "ab cd";
+    run.doc.line_count = 30;
+    bool first_page_seen = false;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (first_page_seen) return false;
+        first_page_seen = true;
+        EXPECT_EQ(screen().text(24), padded(text_shape("bb bb")));
+        EXPECT_EQ(screen().text(25), padded("BARRE = SUITE   ESC = MENU"));
+        p.space();
+        return true;
+    });
+    EXPECT_FALSE(play());
+    EXPECT_TRUE(first_page_seen);
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(screen().text(r), padded(text_shape("bb bb")));
+    EXPECT_EQ(screen().text(6), std::string(80, ' '));
+    EXPECT_EQ(screen().text(25), padded("FIN du FICHIER    ESC = MENU"));
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Zigzag: lines from both ends of the document written from the top and the
+// bottom of the screen until they meet, the page kept for printing, and
+// documents too short or too sparse for the screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+std::string row_from(int column, const std::string& utf8, std::size_t width = 80) {
+    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
+    const std::size_t n = glyph_count(row);
+    return n < width ? row + std::string(width - n, ' ') : row;
+}
+
+const std::string kBlank(80, ' ');
+
+// The 23 non-empty lines of the fable, in document order.
+const char* const kFableLines[] = {
+    "La cigale et la fourmi.",
+    "La cigale ayant chanté",
+    "Tout l'été,",
+    "Se trouva fort dépourvue",
+    "Quand la bise fut venue.",
+    "Pas un seul petit morceau",
+    "De mouche ou de vermisseau.",
+    "Elle alla crier famine",
+    "Chez la fourmi sa voisine,",
+    "La priant de lui prêter",
+    "Quelque grain pour subsister",
+    "Jusqu'à la saison nouvelle.",
+    "« Je vous paierai, lui dit-elle,",
+    "Avant l'oût, foi d'animal,",
+    "Intérêt et principal. »",
+    "La fourmi n'est pas prêteuse :",
+    "C'est là son moindre défaut.",
+    "« Que faisiez-vous au temps chaud ?",
+    "Dit-elle à cette emprunteuse.",
+    "- Nuit et jour à tout venant",
+    "Je chantais, ne vous déplaise.",
+    "- Vous chantiez ? J'en suis fort aise :",
+    "Eh bien, dansez maintenant ! »",
+};
+
+class ZigzagTest : public ::testing::Test {
+  protected:
+    void SetUp() override { lisorama::start_up(run); }
+
+    bool play() {
+        try {
+            lisorama::run_zigzag(run);
+            return true;
+        } catch (const con::ScriptEnded&) {
+            return false;
+        }
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    // Replaces the document (lines 1 to n; line_count is n + 1).
+    void load(const std::vector<std::string>& lines) {
+        for (std::string& slot : run.doc.doc_lines) slot.clear();
+        for (std::size_t i = 0; i < lines.size(); ++i) run.doc.doc_lines[i + 1] = lines[i];
+        run.doc.line_count = static_cast<int>(lines.size()) + 1;
+    }
+    void keys(int n) {
+        for (int i = 0; i < n; ++i) platform.space();
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+};
+
+TEST_F(ZigzagTest, EachKeyAddsALineAtTheTopAndOneAtTheBottom) {
+    platform.enter();  // the width notice: stay at 80 columns
+    keys(1);
+    EXPECT_FALSE(play());  // waits after the second pair
+    EXPECT_EQ(row(1), row_from(20, kFableLines[0]));
+    EXPECT_EQ(row(2), row_from(20, kFableLines[1]));  // the empty line is skipped
+    for (int r = 3; r <= 21; ++r) EXPECT_EQ(row(r), kBlank) << "row " << r;
+    EXPECT_EQ(row(22), row_from(20, kFableLines[21]));
+    EXPECT_EQ(row(23), row_from(20, kFableLines[22]));
+    EXPECT_EQ(row(24), kBlank);
+    EXPECT_EQ(row(25), row_from(20, "BARRE pour AVANCER VERS LE CENTRE"));
+    EXPECT_EQ(console.screen().fg_codes(25).substr(19, 33), std::string(33, 'E'));
+    EXPECT_EQ(console.screen().fg_codes(1).substr(19, 23), std::string(23, 'B'));
+    EXPECT_FALSE(run.menu.items[7].visited);
+}
+
+TEST_F(ZigzagTest, TheFableFillsRowsOneToTwentyThreeInDocumentOrder) {
+    platform.enter();
+    keys(11);  // eleven waits; the twelfth top line brings the footer
+    platform.type("i");
+    EXPECT_FALSE(play());  // waits at the footer
+    for (int r = 1; r <= 23; ++r) {
+        EXPECT_EQ(row(r), row_from(20, kFableLines[r - 1])) << "row " << r;
+        EXPECT_EQ(con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]),
+                  kFableLines[r - 1])
+            << "page row " << r;
+    }
+    EXPECT_EQ(row(24), kBlank);
+    EXPECT_EQ(row(25), row_from(20, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(run.page.page_buffer[24], "");
+    EXPECT_EQ(run.page.page_buffer[25], "");
+    EXPECT_TRUE(run.menu.items[7].visited);
+
+    // The printed page covers the whole screen: 23 lines and two empty rows.
+    std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
+    expected += con::cp437("Fichier  ■■■■■■ ") + "\r\n\r\n";
+    for (const char* line : kFableLines) expected += con::cp437(line) + "\r\n";
+    expected += "\r\n\r\n\r\n";
+    EXPECT_EQ(platform.printed(), expected);
+}
+
+TEST_F(ZigzagTest, AnyKeyGoesOnAndTheFooterLeaves) {
+    platform.enter();
+    platform.escape();  // Escape between pairs just goes on
+    keys(10);
+    platform.escape();  // at the footer: back to the menu
+    EXPECT_TRUE(play());
+    EXPECT_EQ(row(12), row_from(20, kFableLines[11]));
+    EXPECT_TRUE(run.menu.items[7].visited);
+}
+
+TEST_F(ZigzagTest, AtFortyColumnsTheLinesStartAtColumnOne) {
+    platform.type("g");
+    keys(11);
+    EXPECT_FALSE(play());
+    EXPECT_EQ(console.screen().width, 40);
+    EXPECT_EQ(row(1).substr(0, 23), kFableLines[0]);
+    EXPECT_EQ(row(22), row_from(1, kFableLines[21], 40));
+    EXPECT_EQ(row(25), row_from(1, "FIN du FICHIER   I  F  ESC = MENU", 40));
+}
+
+// Short or sparse documents: the two walks stop where they meet, each line is
+// shown at most once, and nothing outside the document is read.
+TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<int> top;     // document lines expected on rows 1, 2, ...
+        std::vector<int> bottom;  // document lines expected on rows 23, 22, ...
+    };
+    const std::vector<Case> cases = {
+        {"five lines", {"un", "deux", "trois", "quatre", "cinq"}, {1, 2, 3}, {5, 4}},
+        {"one line", {"seul"}, {1}, {}},
+        {"no line", {}, {}, {}},
+        {"sparse", {"", "", "a", "", "", "", "b", "", ""}, {3}, {7}},
+        {"only empty lines", {"", "", ""}, {}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        con::HeadlessPlatform p;
+        con::Console c{p};
+        lisorama::Run r{c};
+        lisorama::start_up(r);
+        for (std::string& slot : r.doc.doc_lines) slot.clear();
+        for (std::size_t i = 0; i < k.lines.size(); ++i) r.doc.doc_lines[i + 1] = k.lines[i];
+        r.doc.line_count = static_cast<int>(k.lines.size()) + 1;
+        // Enter goes on between pairs and is ignored by the footer, so the
+        // run stops at the footer however many pairs there were.
+        for (int i = 0; i < 12; ++i) p.enter();
+        try {
+            lisorama::run_zigzag(r);
+            FAIL() << "returned before the footer";
+        } catch (const con::ScriptEnded&) {
+        }
+        std::vector<std::string> expected(24, kBlank);
+        for (std::size_t i = 0; i < k.top.size(); ++i) {
+            expected[i + 1] = row_from(20, k.lines[static_cast<std::size_t>(k.top[i] - 1)]);
+        }
+        for (std::size_t i = 0; i < k.bottom.size(); ++i) {
+            expected[23 - i] = row_from(20, k.lines[static_cast<std::size_t>(k.bottom[i] - 1)]);
+        }
+        for (int row = 1; row <= 23; ++row) {
+            EXPECT_EQ(c.screen().text(row), expected[static_cast<std::size_t>(row)])
+                << "row " << row;
+        }
+        EXPECT_EQ(c.screen().text(25), row_from(20, "FIN du FICHIER   I  F  ESC = MENU"));
+        EXPECT_TRUE(r.menu.items[7].visited);
+    }
+}
+
+TEST_F(ZigzagTest, ALongerDocumentShowsOnlyItsTwoEnds) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= 29; ++n) lines.push_back("ligne " + std::to_string(n));
+    load(lines);  // line_count 30: still one line a key (30 / 23)
+    platform.enter();
+    keys(11);
+    EXPECT_FALSE(play());
+    EXPECT_EQ(run.shape.line_step, 1);
+    EXPECT_EQ(row(1), row_from(20, "ligne 1"));
+    EXPECT_EQ(row(12), row_from(20, "ligne 12"));
+    EXPECT_EQ(row(13), row_from(20, "ligne 19"));
+    EXPECT_EQ(row(23), row_from(20, "ligne 29"));
+}
+
+}  // namespace
