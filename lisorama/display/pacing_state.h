@@ -1,11 +1,32 @@
-// The records of the activities: prompter (delay_unit, pause_key_hidden, ...), cursor-paced reading.
+// The records of the two paced activities: the prompter, which shows the
+// document word by word at reading pace, and the cursor-paced reading, whose
+// block cursor blots the page out as it runs through it.
 #pragma once
 
-#include <array>
+#include <deque>
 #include <string>
 
 namespace lisorama {
 
-struct PacingState {};
+struct PacingState {
+    // --- Prompter ---
+    double delay_unit = 0.01;  // seconds a letter; 30 after ",", 60 after ";:()", 90 after ".?!"
+    int text_row = 0;          // screen row of the current document line (1 to 23)
+    bool page_full = false;    // row 24 reached: the next non-empty line opens a new page
+    std::string carry_line;    // the words of row 23, each with one space, shown again at row 1
+
+    // The key bar leaves out the pause key (set while the cursor-paced
+    // reading runs).
+    bool pause_key_hidden = false;
+
+    // --- Cursor-paced reading ---
+    double step_delay = 0.01;  // seconds the cursor stays at each step
+    int page_first_line = 1;   // document lines shown on the current page
+    int page_last_line = 0;
+
+    // Keys that arrived while a wait was not reading the keyboard; they are
+    // read first, in order, at the next look at the keyboard.
+    std::deque<std::string> held_keys;
+};
 
 }  // namespace lisorama
