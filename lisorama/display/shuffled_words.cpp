@@ -111,6 +111,7 @@ void run_shuffled_words(Run& run) {
             return;
         }
         c.set_colours(11);
+        const int disorder_row = c.cursor_row();
         const bool row_kept = run.page.page_row >= 1 && run.page.page_row <= 25;
         for (const std::string& word : display_order(shape.line_words)) {
             c.write_text(word + " ");
@@ -128,8 +129,10 @@ void run_shuffled_words(Run& run) {
             shape.answer = c.read_line();
             if (shape.answer.empty()) break;
             if (answer_accepted(shape.line_words, shape.answer)) {
-                blank_row(run, answer_row - 1);
-                c.move_cursor(answer_row - 1, run.display.margin);
+                // The line in its own order replaces its disorder, which may
+                // have taken two rows at 40 columns.
+                for (int r = disorder_row; r < answer_row; ++r) blank_row(run, r);
+                c.move_cursor(disorder_row, run.display.margin);
                 c.set_colours(14);
                 c.write_text(run.cursor.line_text);
                 c.end_line();

@@ -21,10 +21,10 @@ std::size_t glyph_count(const std::string& utf8) {
 }
 
 // A screen row of 80 columns holding the text from the column on.
-std::string row_from(int column, const std::string& utf8) {
+std::string row_from(int column, const std::string& utf8, std::size_t width = 80) {
     std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
     const std::size_t n = glyph_count(row);
-    return n < 80 ? row + std::string(80 - n, ' ') : row;
+    return n < width ? row + std::string(width - n, ' ') : row;
 }
 
 const std::string kBlank(80, ' ');
@@ -241,6 +241,42 @@ TEST_F(ShuffledWordsTest, TheNextPageStartsAtRowOneAndTheDocumentEndsWithItsFoot
     EXPECT_TRUE(play());
     EXPECT_TRUE(checked);
     EXPECT_TRUE(run.menu.items[11].visited);
+}
+
+// At 40 columns the disorder of the longest line takes two rows; the line
+// typed right replaces both.
+TEST(ShuffledWordsFortyColumns, ALineTypedRightReplacesADisorderOfTwoRows) {
+    con::HeadlessPlatform p;
+    con::Console c{p};
+    lisorama::Run r{c};
+    lisorama::start_up(r);
+    p.type("g");
+    for (int line = 1; line <= 20; ++line) {
+        if (line != 2) p.enter();
+    }
+    p.space();
+    p.enter().enter();  // lines 21 and 22
+    bool checked = false;
+    p.set_idle_hook([&](con::HeadlessPlatform& hp) {
+        if (checked) return false;
+        checked = true;
+        EXPECT_EQ(c.screen().text(3), row_from(1, "- ? J ' : en Vous suis fort aise ", 40));
+        EXPECT_EQ(c.screen().text(4), row_from(1, "chantiez ", 40));
+        EXPECT_EQ(c.screen().text(5), row_from(1, "_", 40));
+        hp.type("- Vous chantiez ? J'en suis fort aise :").enter();
+        return true;
+    });
+    try {
+        lisorama::run_shuffled_words(r);
+        FAIL() << "the activity returned";
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(c.screen().width, 40);
+    EXPECT_EQ(c.screen().text(3), row_from(1, "- Vous chantiez ? J'en suis fort aise :", 40));
+    EXPECT_EQ(c.screen().text(4), std::string(40, ' '));
+    EXPECT_EQ(c.screen().text(5), row_from(1, ", ! » Eh bien dansez maintenant ", 40));
+    EXPECT_EQ(c.screen().text(6), row_from(1, "_", 40));
 }
 
 TEST_F(ShuffledWordsTest, EscapeAtAFooterLeavesAndMarksTheItemVisited) {
