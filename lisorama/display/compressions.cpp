@@ -144,7 +144,8 @@ bool passes_telegram_filter(const Run& run, const std::string& word) {
 void end_row(Run& run) {
     const bool wrapped = text_length(run.page.row_text) >= run.display.screen_width;
     store_page_row(run);
-    if (!wrapped) run.con.end_line();
+    if (wrapped) return;
+    run.con.end_line();
     run.con.play_melody(run.surface.row_sound);
 }
 
