@@ -21,7 +21,7 @@ namespace lisorama {
 // grammatical words, the filter's help text and the three lists of person
 // marks. Read one item at a time from a read position.
 struct BuiltInTexts {
-    std::size_t read_position = 0;
+    std::size_t read_position = 0;  // index of the next item in the whole list
 };
 
 struct DocumentModel {
@@ -44,6 +44,19 @@ struct CharacterClasses {
     std::string left_key_sign;
     std::string right_key_sign;
     std::string enter_key_sign;
+};
+
+// The double-line box texts of the menu and of the option screens, each
+// starting with one space.
+struct BoxTexts {
+    std::string wide_top, wide_side, wide_middle, wide_bottom;
+    std::string narrow_top, narrow_side, narrow_bottom;
+};
+
+// The 4 x 4 grid on which menus place their entries (slot 0 unused).
+struct ScreenGrid {
+    std::array<int, 5> cell_column{};
+    std::array<int, 5> cell_row{};
 };
 
 struct SessionDisplay {
@@ -113,6 +126,8 @@ struct Run {
     BuiltInTexts texts;
     DocumentModel doc;
     CharacterClasses chars;
+    BoxTexts boxes;
+    ScreenGrid grid;
     SessionDisplay display;
     ReadingCursor cursor;
     PageBuffer page;

@@ -1,10 +1,131 @@
+// Start-up: the display probe, the constants, classes and signs, the box texts
+// and the grid, the document and the margins.
+#include <algorithm>
+#include <string>
+
+#include "console/cp437.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/program.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama {
 
+namespace {
+
+std::string repeat(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+void probe_display(Run& run) {
+    con::Console& c = run.con;
+    SessionDisplay& d = run.display;
+    if (c.set_screen_mode(1)) {
+        c.set_width(40);
+        c.set_screen_mode(0);
+        c.set_width(80);
+        d.colour_display = true;
+        d.hotkey_fg = 15;
+        d.hotkey_bg = 0;
+    } else {
+        d.colour_display = false;
+        d.hotkey_fg = 0;
+        d.hotkey_bg = 7;
+    }
+}
+
+void set_classes_and_signs(Run& run) {
+    CharacterClasses& k = run.chars;
+    k.left_key_sign = std::string(1, '\x11') + "-";
+    k.right_key_sign = std::string("-") + '\x10';
+    k.enter_key_sign = std::string(1, '\x11') + static_cast<char>(217);
+    k.punctuation_chars = con::cp437(" ',;:.!?-()/+%=[]%*`°{}<>#\\@¿") + '"';
+    k.vowel_chars = con::cp437("aeiouyàéèîêâûôùïëAEIUOY");
+    k.consonant_chars = con::cp437("bcçdfghjklmnpqrstvwxzBCDFGHJKLMNPQRSTVWXZ");
+    k.accented_chars = con::cp437("éàçïëôâêèîûù");
+}
+
+void set_boxes_and_grid(Run& run) {
+    const std::string h(18, static_cast<char>(205));
+    const std::string v(1, static_cast<char>(186));
+    const std::string gap(18, ' ');
+    auto wide = [&](int left, int join, int right) {
+        const std::string j(1, static_cast<char>(join));
+        return " " + std::string(1, static_cast<char>(left)) + h + j + h + j + h + j + h +
+               std::string(1, static_cast<char>(right));
+    };
+    auto narrow = [&](int left, int join, int right) {
+        return " " + gap + std::string(1, static_cast<char>(left)) + h +
+               std::string(1, static_cast<char>(join)) + h +
+               std::string(1, static_cast<char>(right));
+    };
+    BoxTexts& b = run.boxes;
+    b.wide_top = wide(201, 203, 187);
+    b.wide_side = " " + v + repeat(gap + v, 4);
+    b.wide_middle = wide(204, 206, 185);
+    b.wide_bottom = wide(200, 202, 188);
+    b.narrow_top = narrow(201, 203, 187);
+    b.narrow_side = " " + gap + v + gap + v + gap + v;
+    b.narrow_bottom = narrow(200, 202, 188);
+
+    const int cell_width = 18, cell_height = 3;
+    run.grid.cell_column[1] = 7;
+    run.grid.cell_row[1] = 5;
+    for (int n = 2; n <= 4; ++n) {
+        run.grid.cell_column[n] = run.grid.cell_column[n - 1] + cell_width + 1;
+        run.grid.cell_row[n] = run.grid.cell_row[n - 1] + cell_height + 1;
+    }
+}
+
+void load_document(Run& run) {
+    DocumentModel& doc = run.doc;
+    restart_built_in_texts(run, 1);
+    for (;;) {
+        ++doc.line_count;
+        std::string item = read_built_in_text(run);
+        if (item == "*") break;
+        // The tables hold max_lines lines; a longer text would be cut here.
+        if (doc.line_count > doc.max_lines - 1) continue;
+        doc.doc_lines[static_cast<std::size_t>(doc.line_count)] = item;
+    }
+    doc.line_count = std::min(doc.line_count, doc.max_lines);
+}
+
+}  // namespace
+
+void start_up(Run& run) {
+    probe_display(run);
+
+    DocumentModel& doc = run.doc;
+    doc.document_name = std::string(6, static_cast<char>(254));
+    doc.max_lines = 30;
+    doc.longest_line = 39;
+    doc.line_count = 0;
+    run.chars.plot = std::string(1, static_cast<char>(254));
+    for (auto& line : doc.doc_lines) line.clear();
+    for (auto& w : doc.word_list) w.clear();
+    for (auto& w : doc.seen_words) w.clear();
+    for (auto& n : doc.word_counts) n = 0;
+
+    set_classes_and_signs(run);
+    set_boxes_and_grid(run);
+    load_document(run);
+
+    SessionDisplay& d = run.display;
+    d.margin80 = std::max(1, (80 - doc.longest_line) / 2);
+    d.margin40 = std::max(1, (40 - doc.longest_line) / 2);
+    d.margin = d.margin80;
+    d.screen_width = 80;
+    d.column_divisor = 1;
+    d.forty_columns = false;
+    d.width_chosen = false;
+}
+
 void run_program(con::Console& console) {
     Run run(console);
+    start_up(run);
+    main_menu(run);
     console.end_program();
 }
 

@@ -1,0 +1,339 @@
+// The main menu: its grid of sixteen activities, the choice and its
+// confirmation, the dispatch to the activities and the closing screen; and the
+// option-screen frame the activities open with.
+#include <string>
+
+#include "console/cp437.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace lisorama {
+
+namespace {
+
+using Activity = void (*)(Run&);
+
+struct ItemSpec {
+    int row;
+    int label_column;
+    const char* label;
+    int key_column;
+    char key;
+    const char* description;
+    Activity activity;
+};
+
+// Item n is kItems[n - 1].
+const ItemSpec kItemSpecs[16] = {
+    {5, 7, "silhouette ≡", 7, 's', "L'image du texte apparaît à la façon d'une maquette.",
+     run_silhouette},
+    {5, 26, "masques ≡", 26, 'm', "Le texte apparaît masqué par des plots ", run_masks},
+    {5, 45, "closures", 49, 'u', "Un mot masqué à intervalles réguliers.", run_cloze},
+    {5, 64, "filtrage ≡", 64, 'f', "Seuls apparaissent les mots de la longueur choisie.",
+     run_filter},
+    {9, 7, "description ≡", 7, 'd',
+     "Décompte des mots et des phrases (attente si le texte est long !).", run_description},
+    {9, 25, "remarquables", 30, 'q', "Les mots remarquables du document (après description).",
+     run_notable_words},
+    {9, 45, "en zigzag", 48, 'z', "Lecture en diagonale pour deviner le contenu !", run_zigzag},
+    {9, 64, "survol", 67, 'v', "Pour consulter rapidement le document.", run_skimming},
+    {13, 7, "loto masqué", 8, 'o', "Si un mot est masqué, c'est qu'il est déjà apparu !",
+     run_lotto},
+    {13, 24, "compressions ≡", 32, 'i',
+     "Que devient un texte sans la ponctuation, sans espaces etc. ?", run_compressions},
+    {13, 45, "en désordre", 45, 'e', "Les mots de chaque ligne sont en désordre ou ",
+     run_shuffled_words},
+    {13, 64, "en couleur", 65, 'n', "Pour colorer certaines lignes ou certains mots.",
+     run_colouring},
+    {17, 7, "réciteur", 7, 'r', "Une aide pour apprendre le texte par coeur !", run_recitation},
+    {17, 26, "courseur", 26, 'c', "Un petit jeu pour accélérer la lecture silencieuse !",
+     run_cursor_reading},
+    {17, 45, "prompteur", 45, 'p', "Une aide pour parler à haute voix, avec naturel !",
+     run_prompter},
+    {17, 64, "locuteur ≡", 64, 'l', "Voir des marques d'énonciation : moi je, toi, il etc. ",
+     run_speaker_marks},
+};
+
+constexpr int kNotableItem = 6;
+constexpr int kCompressionsItem = 10;
+constexpr int kShuffledItem = 11;
+
+// Row 1 after the program's name: the publisher and its address (the whole
+// row is 73 characters).
+const char* const kHeader =
+    "     « LISORAMA »   MERU Kesi  -  4, passage des Glycines  -  75099 PARIS";
+
+// The closing screen, from row 6, each line indented by eight spaces.
+const char* const kClosingLines[] = {
+    "Cette démonstration de LISORAMA montre, à partir d'une seule fable,",
+    "les démarches de lecture de la version complète, qui accueille tout",
+    "document en texte simple de plusieurs centaines de lignes.",
+    "",
+    "Conception et réalisation : Armelle Quintavaux-Orbec.",
+    "",
+    "Version complète : 490 F TTC, frais d'envoi compris.",
+    "Commande par courrier accompagné de votre règlement à l'ordre de",
+    "MERU Kesi, ou par téléphone (paiement à réception de la disquette).",
+    "",
+    "MERU Kesi",
+    "4, passage des Glycines",
+    "75099 PARIS",
+    "",
+    "Téléphone : 01 99 41 27 60          Télécopie : 01 99 41 27 61",
+};
+
+std::string text(const char* utf8) {
+    return con::cp437(utf8);
+}
+
+void write_at(Run& run, int row, int column, const std::string& s) {
+    run.con.move_cursor(row, column);
+    run.con.write_text(s);
+}
+
+void blank(Run& run, int row, int column, int count) {
+    write_at(run, row, column, std::string(static_cast<std::size_t>(count), ' '));
+}
+
+// The item of a key, 0 for a key that is not an item letter.
+int item_of_key(const std::string& key) {
+    if (key.size() != 1) return 0;
+    char ch = key[0];
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    for (int n = 1; n <= 16; ++n) {
+        if (kItemSpecs[n - 1].key == ch) return n;
+    }
+    return 0;
+}
+
+// Draws item n; false when it is the selected item (drawing stops there).
+bool draw_item(Run& run, int n) {
+    con::Console& c = run.con;
+    const ItemSpec& spec = kItemSpecs[n - 1];
+    const MenuItem& item = run.menu.items[static_cast<std::size_t>(n)];
+    c.set_colours(item.selected ? 23 : item.visited ? 13 : 11);
+    write_at(run, spec.row, spec.label_column, text(spec.label));
+    c.end_line();
+    if (n != kNotableItem || run.menu.description_done) {
+        c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
+        write_at(run, spec.row, spec.key_column, std::string(1, spec.key));
+        c.end_line();
+    }
+    c.set_colours(11, 0);
+    return !item.selected;
+}
+
+// Rows 20 and 21: the illustration sentence or the legend, and the help row.
+void draw_help_rows(Run& run) {
+    con::Console& c = run.con;
+    if (!run.menu.menu_seen) {
+        run.menu.menu_seen = true;
+        c.set_colours(11);
+        write_at(run, 20, 5,
+                 text("  Une illustration de quelques fonctions de l'écrit sans papier. "));
+    } else {
+        c.set_colours(15);
+        write_at(run, 20, 3, text(" ≡  itinéraire sans voir les mots. Pour changer les "));
+        c.set_colours(11);
+        c.write_text(run.chars.plot + run.chars.plot + run.chars.plot);
+        c.set_colours(15);
+        c.write_text(" passer par masques.");
+    }
+    c.set_colours(14, 0);
+    write_at(run, 21, 5, text("  Pour choisir, TAPER la lettre signalée puis VALIDER   Esc = Fin"));
+    if (run.display.forty_columns) c.write_text("  Y = 80");
+}
+
+// Draws items k to 16 and then the help rows, stopping at a selected item.
+void draw_from(Run& run, int k) {
+    for (int n = k; n <= 16; ++n) {
+        if (!draw_item(run, n)) return;
+    }
+    draw_help_rows(run);
+}
+
+void reset_activity_state(Run& run) {
+    ReadingCursor& r = run.cursor;
+    r.line_index = 0;
+    r.end_of_document = false;
+    PageBuffer& p = run.page;
+    p.page_row = 0;
+    p.back_to_menu = false;
+    p.type_prompt_wanted = false;
+    p.saved_this_run = false;
+    p.printed_this_run = false;
+    p.print_enabled = false;
+    p.page_rows_frozen = false;
+    p.excerpt_title.clear();
+    p.type_word = "mot";
+    // Nothing of the last activity's page may leak into the next one.
+    for (auto& row : p.page_buffer) row.clear();
+    p.row_text.clear();
+    p.mask_text.clear();
+    p.graphics_footer = false;
+}
+
+// Steps of entering the menu up to the wait.
+void draw_menu(Run& run) {
+    con::Console& c = run.con;
+    c.set_colours(7, 0);
+    c.clear_screen();
+    reset_activity_state(run);
+    if (run.display.colour_display) c.set_width(80);
+
+    c.set_colours(11);
+    write_at(run, 1, 1, text(kHeader));
+    if (!run.menu.menu_seen) {
+        c.set_colours(15);
+        c.write_text("       un programme pour lire plus et plus loin...");
+        c.set_colours(14);
+        c.write_text(text("   [ DÉMONSTRATION ]"));
+    }
+
+    c.set_colours(10);
+    c.move_cursor(3, 1);
+    const BoxTexts& b = run.boxes;
+    auto line = [&](const std::string& s) {
+        c.write_text(s);
+        c.end_line();
+    };
+    line(b.wide_top);
+    for (int band = 0; band < 4; ++band) {
+        for (int i = 0; i < 3; ++i) line(b.wide_side);
+        line(band < 3 ? b.wide_middle : b.wide_bottom);
+    }
+    draw_from(run, 1);
+}
+
+void closing_screen(Run& run) {
+    con::Console& c = run.con;
+    c.clear_screen();
+    c.set_colours(14);
+    int row = 6;
+    for (const char* line : kClosingLines) {
+        c.move_cursor(row++, 1);
+        if (*line != '\0') c.write_text("        " + text(line));
+    }
+    c.wait_key();
+    c.set_colours(7);
+    c.clear_screen();
+}
+
+// Row 24: the description of item n and the blinking Enter sign.
+void show_description(Run& run, int n) {
+    con::Console& c = run.con;
+    c.set_colours(11);
+    std::string line = text(kItemSpecs[n - 1].description);
+    if (n == 2) line += run.chars.plot + run.chars.plot + run.chars.plot;
+    line += n == kCompressionsItem ? " " : "   ";
+    write_at(run, 24, 1, line);
+    if (n == kShuffledItem) {
+        c.set_colours(15);
+        c.write_text("A  ");
+        c.set_colours(14);
+        c.write_text("pour Mixophra  ");
+    }
+    c.set_colours(23);
+    c.write_text(run.chars.enter_key_sign);
+    c.set_colours(7);
+}
+
+enum class Outcome { Redraw, Close, Start };
+
+struct Choice {
+    Outcome outcome = Outcome::Redraw;
+    Activity activity = nullptr;
+};
+
+// Waits for a choice and its confirmation.
+Choice wait_for_choice(Run& run) {
+    con::Console& c = run.con;
+    std::string key;
+    if (!run.menu.w_question_asked) {
+        c.set_colours(14);
+        write_at(run, 22, 5,
+                 text("            Si la différence ne se voit pas sur l'écran,  taper W"));
+        key = c.wait_key();
+        blank(run, 22, 1, 80);
+        run.menu.w_question_asked = true;
+        if (key == "w" || key == "W") {
+            run.display.hotkey_fg = 0;
+            run.display.hotkey_bg = 7;
+            return {Outcome::Redraw, nullptr};
+        }
+    } else {
+        key = c.wait_key();
+    }
+    for (;; key = c.wait_key()) {
+        if (key == "\x1b") return {Outcome::Close, nullptr};
+        if (key == "y" || key == "Y") {
+            run.display.width_chosen = false;
+            continue;
+        }
+        c.set_colours(11);
+        const int n = item_of_key(key);
+        if (n == 0) continue;
+        blank(run, 21, 58, 18);
+        if (n == kNotableItem && !run.menu.description_done) {
+            draw_from(run, n);
+            continue;
+        }
+        show_description(run, n);
+        MenuItem& item = run.menu.items[static_cast<std::size_t>(n)];
+        item.selected = true;
+        draw_item(run, n);
+        const std::string answer = c.wait_key();
+        item.selected = false;
+        if (answer == "\r") return {Outcome::Start, kItemSpecs[n - 1].activity};
+        if (n == kShuffledItem && (answer == "a" || answer == "A")) {
+            return {Outcome::Start, run_block_order};
+        }
+        blank(run, 24, 1, 80);
+        draw_from(run, n);
+    }
+}
+
+}  // namespace
+
+void main_menu(Run& run) {
+    for (;;) {
+        draw_menu(run);
+        const Choice choice = wait_for_choice(run);
+        if (choice.outcome == Outcome::Close) {
+            closing_screen(run);
+            return;
+        }
+        if (choice.outcome == Outcome::Start) choice.activity(run);
+    }
+}
+
+void show_activity_frame(Run& run) {
+    con::Console& c = run.con;
+    run.cursor.end_of_document = false;
+    run.cursor.line_index = 0;
+    if (run.display.colour_display) c.set_width(80);
+    c.clear_screen();
+    c.set_colours(13, 0);
+    write_at(run, 4, 20, run.frame.activity_title + " du document  ");
+    c.set_colours(11);
+    c.write_text(run.doc.document_name);
+    c.end_line();
+    c.set_colours(10);
+    c.move_cursor(6, 1);
+    const BoxTexts& b = run.boxes;
+    const bool narrow = run.frame.narrow_frame;
+    auto line = [&](const std::string& s) {
+        c.write_text(s);
+        c.end_line();
+    };
+    line(narrow ? b.narrow_top : b.wide_top);
+    for (int i = 0; i < 3; ++i) line(narrow ? b.narrow_side : b.wide_side);
+    line(narrow ? b.narrow_bottom : b.wide_bottom);
+    c.set_colours(14, 0);
+    write_at(run, 14, 15, text("Taper la lettre signalée    ESCape = Menu général"));
+    c.end_line();
+    c.set_colours(7);
+}
+
+}  // namespace lisorama

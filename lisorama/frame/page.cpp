@@ -1,0 +1,230 @@
+// Paged display: the footer that ends every page, printing the page,
+// appending it to the excerpt file, the hint line, the storing of laid-out
+// rows and the in-place entry of a masked word.
+#include <string>
+
+#include "console/cp437.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace lisorama {
+
+namespace {
+
+const std::string& program_heading() {
+    static const std::string text = "Extrait de LISORAMA (demo) MERU Kesi";
+    return text;
+}
+
+// The low tone that tells the reader the printer did not take the page.
+constexpr const char* kPrinterFailedTone = "o1l8c";
+
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(static_cast<std::size_t>(run.display.screen_width), ' '));
+}
+
+void empty_page_buffer(PageBuffer& page) {
+    for (int row = 1; row <= page.page_row && row <= 25; ++row) {
+        page.page_buffer[static_cast<std::size_t>(row)].clear();
+    }
+    page.page_row = 1;
+}
+
+// Steps 3 to 5 of the footer: its text on row 25.
+void draw_footer(Run& run) {
+    con::Console& c = run.con;
+    PageBuffer& page = run.page;
+    if (!page.graphics_footer) {
+        c.set_colours(7, 0);
+        blank_row(run, 25);
+        c.move_cursor(25, run.display.margin);
+        c.set_colours(15, 0);
+    } else {
+        c.move_cursor(25, 1);
+    }
+    if (run.cursor.end_of_document) {
+        if (!page.graphics_footer) c.set_colours(14);
+        c.write_text("FIN du FICHIER  ");
+        if (!page.graphics_footer) c.set_colours(15);
+    } else {
+        c.write_text("BARRE = SUITE ");
+    }
+    if (page.print_enabled) c.write_text(" I  F");
+    c.write_text("  ESC = MENU");
+}
+
+// Prints the page; false when the printer did not take it all. The headings
+// count as done only once they have gone through.
+bool print_page(Run& run) {
+    con::Console& c = run.con;
+    PageBuffer& page = run.page;
+    if (!page.printed_this_run) {
+        if (!page.printer_heading_done) {
+            if (!c.print_end_line() || !c.print_text(program_heading())) return false;
+            page.printer_heading_done = true;
+        }
+        const std::string heading = "Fichier  " + run.doc.document_name + " " + page.excerpt_title;
+        if (!c.print_end_line() || !c.print_text(heading) || !c.print_end_line()) return false;
+        page.printed_this_run = true;
+    }
+    for (int row = 1; row <= page.page_row && row <= 25; ++row) {
+        const std::string& text = page.page_buffer[static_cast<std::size_t>(row)];
+        if (!text.empty() && !c.print_text(text)) return false;
+        if (!c.print_end_line()) return false;
+    }
+    return c.print_end_line();
+}
+
+// Appends the page to the named file; false when anything failed, in which
+// case the file holds what it held before.
+bool append_page(Run& run, const std::string& name) {
+    con::Console& c = run.con;
+    PageBuffer& page = run.page;
+    if (!c.open_append(name)) return false;
+    const bool program_heading_now = !page.file_heading_done;
+    const bool activity_heading_now = !page.saved_this_run;
+    bool ok = true;
+    auto line = [&](const std::string& text) {
+        if (ok && !text.empty()) ok = c.file_write_text(text);
+        if (ok) ok = c.file_end_line();
+    };
+    if (activity_heading_now) {
+        if (program_heading_now) {
+            line("");
+            line(program_heading());
+        }
+        line("");
+        line("Fichier  " + run.doc.document_name + page.excerpt_title);
+        line("");
+    }
+    for (int row = 1; row <= page.page_row && row <= 25; ++row) {
+        line(page.page_buffer[static_cast<std::size_t>(row)]);
+    }
+    const bool closed = c.close_all_files();
+    if (!ok || !closed) return false;
+    if (activity_heading_now) {
+        if (program_heading_now) page.file_heading_done = true;
+        page.saved_this_run = true;
+    }
+    return true;
+}
+
+// The file-name prompt and the save, until it succeeds or the name is empty.
+void save_page(Run& run) {
+    con::Console& c = run.con;
+    for (;;) {
+        blank_row(run, 25);
+        blank_row(run, 23);
+        c.move_cursor(23, run.display.margin);
+        c.write_text(con::cp437("Nom du fichier (cumul si même nom) : "));
+        const std::string name = c.read_line();
+        if (name.empty()) return;
+        if (append_page(run, name)) {
+            blank_row(run, 23);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void page_footer(Run& run) {
+    con::Console& c = run.con;
+    PageBuffer& page = run.page;
+    if (page.page_row > 25) page.page_row = 25;
+    page.back_to_menu = false;
+    if (!run.cursor.end_of_document && !page.graphics_footer && c.cursor_row() < 24) return;
+
+    draw_footer(run);
+    for (;;) {
+        const std::string key = c.wait_key();
+        if (key == "\r") continue;
+        if (page.print_enabled && (key == "i" || key == "I")) {
+            if (!print_page(run)) c.play_melody(kPrinterFailedTone);
+            draw_footer(run);
+            continue;
+        }
+        if (page.print_enabled && (key == "f" || key == "F")) {
+            save_page(run);
+            draw_footer(run);
+            continue;
+        }
+        if (key == "\x1b") {
+            if (page.print_enabled) empty_page_buffer(page);
+            page.back_to_menu = true;
+            return;
+        }
+        if (key == " ") {
+            if (page.print_enabled) empty_page_buffer(page);
+            c.clear_screen();
+            if (page.type_prompt_wanted) type_prompt_line(run);
+            c.move_cursor(1, run.display.margin);
+            if (!page.graphics_footer) c.set_colours(7);
+            if (run.cursor.end_of_document) page.back_to_menu = true;
+            return;
+        }
+        // Any other key is ignored and changes nothing.
+    }
+}
+
+void type_prompt_line(Run& run) {
+    con::Console& c = run.con;
+    c.move_cursor(25, run.display.margin);
+    c.set_colours(14);
+    c.write_text("Taper le " + run.page.type_word + " ou valider directement !");
+    c.set_colours(7);
+    c.move_cursor(1, run.display.margin);
+}
+
+void store_page_row(Run& run) {
+    PageBuffer& page = run.page;
+    ++page.page_row;
+    if (page.page_row > 25) return;
+    page.page_buffer[static_cast<std::size_t>(page.page_row)] = page.row_text;
+    page.row_text.clear();
+}
+
+void guess_masked_word(Run& run) {
+    con::Console& c = run.con;
+    PageBuffer& page = run.page;
+    const ReadingCursor& r = run.cursor;
+    const int row = c.cursor_row();
+    const int column = c.cursor_column();
+    page.mask_text += std::string(
+        r.current_word.size(), run.chars.plot.empty() ? static_cast<char>(254) : run.chars.plot[0]);
+    for (;;) {
+        c.move_cursor(row, column);
+        c.write_text(page.mask_text);
+        c.write_text(r.current_char);
+        c.move_cursor(row, column);
+        const std::string entry = c.read_line();
+        if (entry.empty()) {
+            c.move_cursor(row, column);
+            c.set_colours(11);
+            c.write_text(page.mask_text);
+            c.set_colours(7);
+            c.write_text(r.current_char);
+            break;
+        }
+        if (entry.size() != page.mask_text.size()) {
+            c.move_cursor(row, column);
+            c.write_text(std::string(entry.size(), ' '));
+        }
+        if (entry == r.current_word) {
+            c.move_cursor(row, column);
+            c.set_colours(14);
+            c.write_text(r.current_word);
+            c.set_colours(7);
+            c.write_text(r.current_char);
+            break;
+        }
+    }
+    if (page.page_row >= 1 && page.page_row <= 25) {
+        page.page_buffer[static_cast<std::size_t>(page.page_row)] +=
+            page.mask_text + r.current_char;
+    }
+    page.mask_text.clear();
+}
+
+}  // namespace lisorama
