@@ -236,6 +236,11 @@ std::string Console::read_key_now() {
     return key ? deliver(*key) : std::string();
 }
 
+std::string Console::read_key_immediately() {
+    auto key = take_key(0);
+    return key ? deliver(*key) : std::string();
+}
+
 std::string Console::wait_key() {
     for (;;) {
         auto key = take_key(-1);

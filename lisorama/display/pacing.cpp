@@ -57,6 +57,11 @@ std::string poll_key(Run& run) {
     return run.con.read_key_now();
 }
 
+std::string poll_key_at_once(Run& run) {
+    if (!run.pacing.held_keys.empty()) return poll_key(run);
+    return run.con.read_key_immediately();
+}
+
 std::string wait_for_key(Run& run) {
     if (!run.pacing.held_keys.empty()) return poll_key(run);
     return run.con.wait_key();

@@ -28,6 +28,10 @@ void draw_key_bar(Run& run, bool clear_first);
 // none; the console then idles until the next clock tick).
 std::string poll_key(Run& run);
 
+// The next key without waiting at all: a held key first, else the keyboard
+// ("" at once when none).
+std::string poll_key_at_once(Run& run);
+
 // The next key, waiting for it as long as it takes (held keys first).
 std::string wait_for_key(Run& run);
 

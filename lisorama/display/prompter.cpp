@@ -84,10 +84,11 @@ bool pause_scroll(Run& run) {
     return false;
 }
 
-// One look at the keyboard, between two letters. Returns true when the
+// One look at the keyboard, between two letters; it does not wait, so that
+// at a unit of 0 the words come without any wait. Returns true when the
 // reader stopped the scroll.
 bool poll_scroll_keys(Run& run) {
-    const std::string key = poll_key(run);
+    const std::string key = poll_key_at_once(run);
     if (key.size() == 1) {
         if (key[0] == kSpace) return pause_scroll(run);
         if (key[0] == kEnter) return true;

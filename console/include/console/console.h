@@ -61,6 +61,9 @@ class Console {
     // key), else one character, or code 0 and the scan code for an extended
     // key.
     std::string read_key_now();
+    // Like read_key_now, but returns "" at once when no key is waiting, for a
+    // loop that looks at the keyboard between two waits of its own.
+    std::string read_key_immediately();
     // One key, waiting as long as it takes: one character, or code 0 and the
     // scan code for an extended key. Not echoed.
     std::string wait_key();
