@@ -51,10 +51,11 @@ struct ScriptedRun {
 
     std::string row(int r) const { return c.screen().text(r); }
     // Columns from..to of a row (1-based, inclusive), as UTF-8.
-    std::string cells(int r, int from, int to) const {
+    std::string cells(int r, int from, int to) const { return cells_of(c.screen(), r, from, to); }
+    static std::string cells_of(const con::Screen& screen, int r, int from, int to) {
         std::string out;
         for (int col = from; col <= to; ++col)
-            out += con::utf8_encode(con::cp437_glyph(c.screen().at(r, col).ch));
+            out += con::utf8_encode(con::cp437_glyph(screen.at(r, col).ch));
         return out;
     }
     std::string fg(int r) const { return c.screen().fg_codes(r); }

@@ -1,0 +1,103 @@
+// The exercise on model texts of its own: given words, marks, a remark too
+// long for its row, the right edge of the typing area, a full typing area.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "soniverb_fixture.h"
+
+namespace {
+
+using con::HeadlessPlatform;
+using soniverb_test::padded;
+using soniverb_test::ScriptedRun;
+
+const std::string kLongWord = "abcdefghijklmnopqrstuvwxyz0123456789AB";  // 38 letters
+const std::string kLongRemark = "une remarque bien trop longue pour sa ligne !";
+
+soniverb::ScriptRecords store_with(const std::vector<std::string>& exercise) {
+    soniverb::ScriptRecords s;
+    auto add = [&](const std::string& utf8) { s.records.push_back(con::cp437(utf8)); };
+    s.menu_entries = 0;
+    for (const char* t : {"0.  FIN", "1.  Information", "2.  Démonstration"}) add(t);
+    s.information_start = s.records.size();
+    add("*");
+    s.start_record = s.records.size();
+    for (const char* t : {"PROGRAM", "1", "1", "0", "0", "0"}) add(t);
+    s.notice_start = s.records.size();
+    add("*");
+    s.exercise_start = s.records.size();
+    for (const std::string& t : exercise) add(t);
+    return s;
+}
+
+TEST(ExerciseData, GivenWordsMarksAndTheRightEdge) {
+    ScriptedRun r;
+    r.run.script = store_with({"Une seule ligne", "XX", "Un mot_donné et deux=mots ici",
+                               "\x01\x1fµ" + kLongRemark + "µ" + kLongWord, "FIN"});
+    r.stages({[](HeadlessPlatform& p) { p.type(kLongWord); }});
+    r.p.type("2").space().type("Un et ici ");
+    EXPECT_FALSE(r.go());
+    ASSERT_EQ(r.shots.size(), 2u);
+    EXPECT_EQ(r.shots[0].text(3), padded("Une seule ligne", 1, 40));
+    // The given words are written by the program and not counted.
+    EXPECT_EQ(r.shots[0].text(6), padded("Un mot_donné et deux mots ici", 1, 40));
+    EXPECT_EQ(r.shots[0].fg_codes(6).substr(0, 29), "AA77777777777AA7EEEEEEEEE7AAA");
+    EXPECT_EQ(r.shots[0].bg_codes(6).substr(0, 29), "11000000000001101111111110111");
+    // The remark keeps its first 40 characters; the control codes are dropped.
+    EXPECT_EQ(r.shots[0].text(22), kLongRemark.substr(0, 40));
+    EXPECT_EQ(r.shots[0].cursor_row, 7);
+    EXPECT_EQ(r.shots[0].cursor_column, 1);
+
+    // A word typed up to the next-to-last column is validated without a key.
+    EXPECT_EQ(r.row(7), padded(kLongWord, 1, 40));
+    EXPECT_EQ(r.fg(7).substr(0, 38), std::string(38, 'A'));
+    EXPECT_EQ(r.run.session.words_done, 4);
+    EXPECT_EQ(r.cells(23, 35, 39), "100 %");
+    EXPECT_EQ(r.cells(25, 5, 19), "FIN DU FICHIER ");
+}
+
+TEST(ExerciseData, AFullTypingAreaEndsTheSession) {
+    std::vector<std::string> exercise = {"XX"};
+    for (int i = 0; i < 20; ++i) exercise.push_back("a.");
+    exercise.push_back("FIN");
+    ScriptedRun r;
+    r.run.script = store_with(exercise);
+    r.p.type("2").space();
+    for (int i = 0; i < 18; ++i) r.p.type("a ");
+    EXPECT_FALSE(r.go());
+    // No introduction: the first line is typed on row 5, the last counted on
+    // row 21; the word typed on row 22 ends the session uncounted.
+    EXPECT_EQ(r.row(5), padded("a.", 1, 40));
+    EXPECT_EQ(r.row(21), padded("a.", 1, 40));
+    EXPECT_EQ(r.cells(22, 1, 2), "a ");
+    EXPECT_EQ(r.fg(22).substr(0, 1), "F");
+    EXPECT_EQ(r.run.session.words_done, 17);
+    EXPECT_EQ(r.cells(25, 5, 19), "FIN DU FICHIER ");
+    EXPECT_EQ(r.cells(24, 24, 30), " BARRE ");
+}
+
+TEST(ExerciseData, OnlyTheTwentySixLettersForgiveTheCaseOfTheFirstLetter) {
+    struct Case {
+        std::string model;
+        std::string typed;
+        std::string shown;  // after the validation
+    };
+    const Case cases[] = {
+        {"Zut", "zut", "Zut"}, {"zut", "Zut", "zut"},
+        {"zUt", "ZuT", "z__"}, {"1er", "Qer", "_er"},  // "1" and "Q" are 32 codes apart too
+        {"été", "óté", "_té"},                         // as are "é" and "ó"
+        {"Été", "été", "_té"},
+    };
+    for (const Case& c : cases) {
+        ScriptedRun r;
+        r.run.script = store_with({"XX", c.model, "FIN"});
+        r.p.type("2").space().type(c.typed + " ");
+        EXPECT_FALSE(r.go());
+        const bool accepted = c.shown == c.model;
+        EXPECT_EQ(r.run.session.words_done, accepted ? 1 : 0) << c.model << " / " << c.typed;
+        EXPECT_EQ(r.cells(5, 1, 3), c.shown) << c.model << " / " << c.typed;
+    }
+}
+
+}  // namespace
