@@ -1,0 +1,311 @@
+// Compressions: the four modes on a small document and on the fable, what
+// the page buffer keeps (through the excerpt file), the telegram's marks and
+// its sounds.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+// A screen row of `width` columns holding the text from the column on.
+std::string row_from(int column, const std::string& utf8, int width = 80) {
+    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
+    const std::size_t n = glyph_count(row);
+    const auto w = static_cast<std::size_t>(width);
+    return n < w ? row + std::string(w - n, ' ') : row;
+}
+
+std::string blank_row(int width = 80) {
+    return std::string(static_cast<std::size_t>(width), ' ');
+}
+
+std::string trim_right(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
+const std::string kHeading = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n";
+
+class CompressionsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lisorama::start_up(run);
+        dir = std::filesystem::temp_directory_path() /
+              ("lisorama_compressions_" +
+               std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(excerpt());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Replaces the document by these lines (UTF-8).
+    void use_document(std::initializer_list<const char*> lines) {
+        run.doc.doc_lines.fill("");
+        int n = 0;
+        for (const char* line : lines)
+            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
+        run.doc.line_count = n + 1;
+    }
+
+    // Runs the activity until the key script ends.
+    void play() {
+        try {
+            lisorama::run_compressions(run);
+            ended_by_return = true;
+        } catch (const con::ScriptEnded&) {
+        }
+    }
+
+    std::string excerpt() const { return (dir / "extrait.txt").string(); }
+    // Saves the page shown through F.
+    void save_page() { platform.type("f").type(excerpt()).enter(); }
+    std::string excerpt_bytes() const {
+        std::ifstream in(excerpt(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The heading of the activity in the excerpt file, then the rows.
+    std::string excerpt_of(const std::string& title_utf8, const std::vector<std::string>& rows,
+                           bool program_heading = true) const {
+        std::string s = program_heading ? con::cp437(kHeading) : "";
+        s += "\r\n" + con::cp437("Fichier  ■■■■■■" + title_utf8) + "\r\n\r\n";
+        for (const std::string& r : rows) s += con::cp437(r) + "\r\n";
+        return s;
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    // The characters of n cells from the column on (UTF-8).
+    std::string cells(int r, int column, int n) const {
+        std::string bytes;
+        for (int c = column; c < column + n; ++c)
+            bytes += static_cast<char>(console.screen().at(r, c).ch);
+        return con::utf8_from_cp437(bytes);
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+    std::filesystem::path dir;
+    bool ended_by_return = false;
+};
+
+struct ModeCase {
+    const char* name;
+    const char* keys;                 // mode key, then the answers before the width notice
+    std::vector<std::string> screen;  // rows 1 on, as shown
+    const char* title;
+    std::vector<std::string> kept;  // the page rows in the excerpt file
+};
+
+class CompressionModes : public CompressionsTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(CompressionModes, ShowAndKeepTheSmallDocument) {
+    const ModeCase& c = GetParam();
+    use_document({"La cigale et la fourmi.", "", "Tout l'été, dit-elle, pas maintenant?",
+                  "Venez ici. Cette Fourmi chante, Écoutez-y !"});
+    platform.type(c.keys).enter();  // the mode, then Enter at the width notice
+    save_page();
+    play();
+    for (std::size_t i = 0; i < c.screen.size(); ++i)
+        EXPECT_EQ(row(static_cast<int>(i) + 1), c.screen[i]) << "row " << i + 1;
+    EXPECT_EQ(row(static_cast<int>(c.screen.size()) + 1), blank_row());
+    EXPECT_EQ(row(25), kEndFooter);
+    EXPECT_EQ(excerpt_bytes(), excerpt_of(c.title, c.kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , CompressionModes,
+    ::testing::Values(
+        // Signs dropped but the apostrophe and the hyphen kept inside their
+        // words; capitals A to Z lowered, É kept; the text flows from column
+        // 1 and wraps before a word that would not fit.
+        ModeCase{"NoPunctuation",
+                 "p",
+                 {row_from(1,
+                           "la cigale et la fourmi tout l'été dit-elle pas maintenant venez "
+                           "ici cette "),
+                  row_from(1, "fourmi chante Écoutez-y ")},
+                 " ■ sans signes de ponctuation.",
+                 {"la cigale et la fourmi tout l'été dit-elle pas maintenant venez ici cette ",
+                  "fourmi chante Écoutez-y "}},
+        // Letters only, from the margin to the same distance from the right.
+        ModeCase{"NoSpaces",
+                 "e",
+                 {row_from(20, "lacigaleetlafourmitoutlétéditellepasmaint"),
+                  row_from(20, "enantvenezicicettefourmichanteÉcoutezy")},
+                 " ■ suite des caractères alphabétiques.",
+                 {"lacigaleetlafourmitoutlétéditellepasmaint",
+                  "enantvenezicicettefourmichanteÉcoutezy"}},
+        // The vowels of the class dropped before lowering (y too, É kept);
+        // each line on its own row, from row 2.
+        ModeCase{
+            "NoVowels",
+            "v",
+            {blank_row(), row_from(20, "l cgl t l frm "), blank_row(),
+             row_from(20, "tt l't dt-ll ps mntnnt "), row_from(20, "vnz c ctt frm chnt Éctz- ")},
+            " ■ sans les voyelles.",
+            {"", "l cgl t l frm ", "", "tt l't dt-ll ps mntnnt ", "vnz c ctt frm chnt Éctz- ", ""}},
+        // Words of five letters or more, and "pas", unless grammatical; the
+        // stop marks; the final mark on a new row when it does not fit, and
+        // its shorter form in the excerpt.
+        ModeCase{"Telegram",
+                 "x\r",
+                 {row_from(1,
+                           "cigale fourmi   STOP  pas maintenant  ?  STOP  venez fourmi chante "
+                           "Écoutez "),
+                  row_from(1, "  STOP ***")},
+                 " ■ à la façon d'un télégramme.",
+                 {"cigale fourmi   STOP  pas maintenant  ?  STOP  venez fourmi chante Écoutez ",
+                  "  STOP **"}}),
+    [](const ::testing::TestParamInfo<ModeCase>& mode) { return std::string(mode.param.name); });
+
+// The telegram on the fable: the title line gives cigale, fourmi and the stop
+// mark; the final mark differs on screen and in the excerpt.
+TEST_F(CompressionsTest, TelegramOnTheFable) {
+    platform.type("x").enter().enter();
+    save_page();
+    play();
+    EXPECT_EQ(row(1).substr(0, 22), "cigale fourmi   STOP  ");
+    const std::string bytes = excerpt_bytes();
+    EXPECT_EQ(bytes.rfind(con::cp437(kHeading + "\r\nFichier  ■■■■■■ ■ à la façon d'un "
+                                                "télégramme.\r\n\r\ncigale fourmi   STOP  "),
+                          0),
+              0u);
+    EXPECT_NE(bytes.find("  STOP **\r\n"), std::string::npos);
+    EXPECT_EQ(bytes.find("STOP ***"), std::string::npos);
+    int final_marks = 0;
+    for (int r = 1; r <= 24; ++r)
+        if (row(r).find("  STOP ***") != std::string::npos) ++final_marks;
+    EXPECT_EQ(final_marks, 1);
+    // The grammatical "cette" of line 20 is dropped, "emprunteuse" kept.
+    std::string all;
+    for (int r = 1; r <= 24; ++r) all += row(r);
+    EXPECT_EQ(all.find("cette"), std::string::npos);
+    EXPECT_NE(all.find("emprunteuse"), std::string::npos);
+    EXPECT_NE(all.find("pas "), std::string::npos);
+    EXPECT_EQ(row(25), kEndFooter);
+}
+
+// S at the sound question: a tick before each letter written, a tone per
+// stop mark, a tone per new row. The next display of another mode is silent
+// even where it wraps.
+TEST_F(CompressionsTest, TelegramSoundsAndSilenceAfterwards) {
+    use_document({"La cigale et la fourmi.", "", "Tout l'été, dit-elle, pas maintenant?",
+                  "Venez ici. Cette Fourmi chante, Écoutez-y !"});
+    platform.type("x").type("s").enter();  // telegram, sounds, width notice
+    platform.escape();                     // leave at the end footer
+    platform.type("p");                    // then the text without punctuation
+    play();
+    EXPECT_EQ(row(25), kEndFooter);
+    EXPECT_EQ(row(2), row_from(1, "fourmi chante Écoutez-y "));  // it wrapped
+    std::vector<std::string> expected;
+    auto letters = [&](int n) {
+        for (int i = 0; i < n; ++i) expected.push_back("o0l64c");
+    };
+    letters(6);  // cigale
+    letters(6);  // fourmi
+    expected.push_back("o2l4a");
+    letters(3);   // pas
+    letters(10);  // maintenant
+    expected.push_back("o2l4a");
+    letters(5);                    // venez
+    letters(6);                    // fourmi
+    letters(6);                    // chante
+    letters(7);                    // Écoutez
+    expected.push_back("o2l16b");  // the final mark's new row
+    EXPECT_EQ(platform.melodies(), expected);
+    EXPECT_TRUE(run.menu.items[10].visited);
+}
+
+// Any other key than S is silence.
+TEST_F(CompressionsTest, TelegramWithoutSounds) {
+    platform.type("x").enter().enter();
+    play();
+    EXPECT_EQ(row(25), kEndFooter);
+    EXPECT_TRUE(platform.melodies().empty());
+}
+
+// Without vowels the fable needs two pages. Each page's excerpt holds
+// exactly the rows shown on it (the row on screen row 24 goes with the
+// first page; the second page starts at buffer row 1 like the screen).
+TEST_F(CompressionsTest, PagesKeepTheirOwnRows) {
+    std::vector<std::string> first_page;
+    platform.type("v").enter();
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (!first_page.empty()) return false;
+        for (int r = 1; r <= 24; ++r) first_page.push_back(trim_right(row(r)));
+        save_page();
+        p.space();
+        save_page();
+        return true;
+    });
+    play();
+    ASSERT_EQ(first_page.size(), 24u);
+    EXPECT_EQ(first_page[0], "");
+    EXPECT_EQ(first_page[1], std::string(19, ' ') + "l cgl t l frm");
+    EXPECT_EQ(first_page[22], std::string(19, ' ') + "j chnts n vs dpls");
+    // Line 23 moved to row 24: the footer came before its first word.
+    EXPECT_EQ(first_page[23], "");
+    EXPECT_EQ(row(1), row_from(20, "vs chntz j'n ss frt s "));
+    EXPECT_EQ(row(2), row_from(20, "h bn dnsz mntnnt » "));
+    EXPECT_EQ(row(3), blank_row());
+    EXPECT_EQ(row(25), kEndFooter);
+
+    std::vector<std::string> kept;
+    for (std::size_t r = 0; r < 23; ++r)
+        kept.push_back(first_page[r].empty() ? "" : first_page[r].substr(19) + " ");
+    kept.push_back("vs chntz j'n ss frt s ");
+    kept.push_back("h bn dnsz mntnnt » ");
+    kept.push_back("");
+    EXPECT_EQ(excerpt_bytes(), excerpt_of(" ■ sans les voyelles.", kept));
+}
+
+// Escape at a page footer ends the display: back to the option screen, the
+// item is marked; Escape there leaves the activity.
+TEST_F(CompressionsTest, EscapeAtTheFooterAndOnTheOptionScreen) {
+    platform.type("v").enter();
+    platform.escape();  // at the first page's footer
+    platform.escape();  // on the option screen
+    play();
+    EXPECT_TRUE(ended_by_return);
+    EXPECT_TRUE(run.menu.items[10].visited);
+    EXPECT_EQ(run.page.page_row, 0);
+    EXPECT_TRUE(run.page.row_text.empty());
+}
+
+// The option screen: four labels with their key letters; other keys ignored.
+TEST_F(CompressionsTest, OptionScreen) {
+    platform.type("z1");
+    play();
+    EXPECT_FALSE(ended_by_return);
+    EXPECT_EQ(cells(8, 4, 16), "sans ponctuation");
+    EXPECT_EQ(cells(8, 26, 12), "sans espaces");
+    EXPECT_EQ(cells(8, 43, 15), "sans voyelles ≡");
+    EXPECT_EQ(cells(8, 64, 12), "simili telex");
+    EXPECT_EQ(console.screen().at(8, 9).fg, 15);
+    EXPECT_EQ(console.screen().at(8, 75).ch, 'x');
+    EXPECT_EQ(console.screen().at(8, 75).fg, 15);
+    EXPECT_EQ(console.screen().at(8, 4).fg, 11);
+    EXPECT_NE(row(4).find("Compression du document"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+// Skimming: the paragraph, sentence, line and long-word views on the fable,
+// with what the page buffer keeps for the printer and the excerpt file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+std::size_t glyph_count(const std::string& utf8) {
+    std::size_t n = 0;
+    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
+    return n;
+}
+
+std::string row_from(int column, const std::string& utf8) {
+    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
+    const std::size_t n = glyph_count(row);
+    return n < 80 ? row + std::string(80 - n, ' ') : row;
+}
+
+const std::string kBlank(80, ' ');
+const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
+const std::string kProgramHeading = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n";
+
+// The fable's lines (UTF-8), 1 to 24.
+const std::vector<std::string> kFable = {
+    "",
+    "La cigale et la fourmi.",
+    "",
+    "La cigale ayant chanté",
+    "Tout l'été,",
+    "Se trouva fort dépourvue",
+    "Quand la bise fut venue.",
+    "Pas un seul petit morceau",
+    "De mouche ou de vermisseau.",
+    "Elle alla crier famine",
+    "Chez la fourmi sa voisine,",
+    "La priant de lui prêter",
+    "Quelque grain pour subsister",
+    "Jusqu'à la saison nouvelle.",
+    "« Je vous paierai, lui dit-elle,",
+    "Avant l'oût, foi d'animal,",
+    "Intérêt et principal. »",
+    "La fourmi n'est pas prêteuse :",
+    "C'est là son moindre défaut.",
+    "« Que faisiez-vous au temps chaud ?",
+    "Dit-elle à cette emprunteuse.",
+    "- Nuit et jour à tout venant",
+    "Je chantais, ne vous déplaise.",
+    "- Vous chantiez ? J'en suis fort aise :",
+    "Eh bien, dansez maintenant ! »",
+};
+
+class SkimmingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lisorama::start_up(run);
+        dir = std::filesystem::temp_directory_path() /
+              ("lisorama_skimming_" +
+               std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
+        std::filesystem::create_directories(dir);
+        std::filesystem::remove(excerpt());
+        // Whenever the program waits with no key left: keep the screen, then
+        // type the next step's keys, or end the run when none is left.
+        platform.set_idle_hook([this](con::HeadlessPlatform& p) {
+            std::vector<std::string> rows;
+            for (int r = 1; r <= 25; ++r) rows.push_back(row(r));
+            screens.push_back(rows);
+            if (next_step >= steps.size()) return false;
+            steps[next_step++](p);
+            return true;
+        });
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void play() {
+        try {
+            lisorama::run_skimming(run);
+            returned = true;
+        } catch (const con::ScriptEnded&) {
+        }
+    }
+    std::string row(int r) const { return console.screen().text(r); }
+    std::string excerpt() const { return (dir / "survol.txt").string(); }
+    void save_page() { platform.type("f").type(excerpt()).enter(); }
+    std::string excerpt_bytes() const {
+        std::ifstream in(excerpt(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // The program heading, the activity heading and the rows (UTF-8).
+    static std::string excerpt_of(const std::string& title, const std::vector<std::string>& rows) {
+        std::string s = con::cp437(kProgramHeading + "\r\nFichier  ■■■■■■" + title + "\r\n\r\n");
+        for (const std::string& r : rows) s += con::cp437(r) + "\r\n";
+        return s;
+    }
+    std::string kept_row(int r) const {
+        return con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]);
+    }
+
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+    std::filesystem::path dir;
+    bool returned = false;
+    std::vector<std::function<void(con::HeadlessPlatform&)>> steps;
+    std::size_t next_step = 0;
+    std::vector<std::vector<std::string>> screens;  // at each wait without keys
+};
+
+// The title, an empty row, the beginning of the second paragraph, the last
+// verse and an empty row; printed with the activity heading (two spaces on
+// paper before the title).
+TEST_F(SkimmingTest, ParagraphEndsOfTheFable) {
+    platform.type("d").enter();  // paragraph view, Enter at the width notice
+    platform.type("i");
+    play();
+    EXPECT_EQ(row(1), row_from(21, kFable[1]));
+    EXPECT_EQ(row(2), kBlank);
+    EXPECT_EQ(row(3), row_from(21, kFable[3]));
+    EXPECT_EQ(row(4), row_from(21, kFable[24]));
+    EXPECT_EQ(row(5), kBlank);
+    EXPECT_EQ(row(6), kBlank);
+    EXPECT_EQ(row(25), kEndFooter);
+    // On paper the activity heading has two spaces before the title.
+    const std::string printed = platform.printed();
+    const std::string heading = con::cp437("Fichier  ■■■■■■  Débuts et fins de paragraphes.\r\n");
+    const std::size_t at = printed.find(heading);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(
+        printed.substr(at + heading.size()),
+        con::cp437(kFable[1] + "\r\n\r\n" + kFable[3] + "\r\n" + kFable[24] + "\r\n\r\n\r\n"));
+}
+
+// N = 5 (Enter alone): lines 1, 6, 11, 16 and 21, then the final empty line.
+TEST_F(SkimmingTest, OneLineInFive) {
+    platform.type("l").enter().enter();  // Enter at the number prompt, at the width notice
+    save_page();
+    steps.push_back([](con::HeadlessPlatform& p) { p.space().escape(); });
+    play();
+    ASSERT_GE(screens.size(), 1u);
+    const std::vector<std::string>& shown_page = screens[0];
+    const int shown[] = {1, 6, 11, 16, 21};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(shown_page[static_cast<std::size_t>(i)], row_from(21, kFable[shown[i]])) << i;
+    EXPECT_EQ(shown_page[5], kBlank);
+    EXPECT_EQ(shown_page[24], kEndFooter);
+    EXPECT_EQ(excerpt_bytes(), excerpt_of(" une ligne sur  5", {kFable[1], kFable[6], kFable[11],
+                                                                kFable[16], kFable[21], ""}));
+    // Space at the end footer leads back to the option screen, Escape there
+    // returns; the item is marked.
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(run.menu.items[8].visited);
+    EXPECT_EQ(run.page.page_row, 0);
+}
+
+// N = 1 needs two pages: the first ends with line 23 on row 23, the second
+// starts on row 1 at the margin like the first, and each page keeps its own
+// rows from buffer row 1.
+TEST_F(SkimmingTest, EveryLineOnTwoPages) {
+    platform.type("l").type("1").enter().enter();
+    steps.push_back([this](con::HeadlessPlatform& p) {
+        save_page();
+        p.space();
+        save_page();
+    });
+    play();
+    ASSERT_EQ(screens.size(), 2u);
+    const std::vector<std::string>& first_page = screens[0];
+    EXPECT_EQ(first_page[22], row_from(21, kFable[23]));
+    EXPECT_EQ(first_page[23], kBlank);
+    EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(row(1), row_from(21, kFable[24]));
+    EXPECT_EQ(row(2), kBlank);
+    EXPECT_EQ(row(3), kBlank);
+    EXPECT_EQ(row(25), kEndFooter);
+    std::vector<std::string> rows(kFable.begin() + 1, kFable.begin() + 24);
+    std::string expected = excerpt_of(" une ligne sur  1", rows);
+    expected += con::cp437(kFable[24]) + "\r\n\r\n";
+    EXPECT_EQ(excerpt_bytes(), expected);
+}
+
+// A negative N samples no line: the end footer alone.
+TEST_F(SkimmingTest, NegativeStepShowsNoLine) {
+    platform.type("l").type("-3").enter().enter();
+    play();
+    for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), kBlank) << r;
+    EXPECT_EQ(row(25), kEndFooter);
+    EXPECT_EQ(run.page.excerpt_title, " une ligne sur -3");
+}
+
+// N = 2: one sentence shown, the next passed over. A sentence that resumes
+// inside a line starts a new row; every sentence end counts (":" and a "?"
+// after a space too); empty lines give rows even while hiding; the page
+// buffer keeps one row a document line.
+TEST_F(SkimmingTest, OneSentenceInTwo) {
+    run.menu.description_done = true;
+    run.analysis.description.sentence_count = 13;
+    platform.type("p").type("2").enter().enter();
+    play();
+    const std::vector<std::pair<int, std::string>> shown = {
+        {2, kFable[1]},
+        {5, kFable[7]},
+        {6, kFable[8]},
+        {8, kFable[14]},
+        {9, kFable[15]},
+        {10, "Intérêt et principal."},
+        {12, kFable[18]},
+        {14, kFable[20]},
+        {16, "- Vous chantiez ?"},
+        {18, "Eh bien, dansez maintenant !"},
+    };
+    std::vector<std::string> expected(25, kBlank);
+    for (const auto& [r, text] : shown)
+        expected[static_cast<std::size_t>(r - 1)] = row_from(20, text);
+    expected[24] = kEndFooter;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
+    EXPECT_EQ(run.page.page_row, 25);
+    EXPECT_EQ(kept_row(1), kFable[1]);
+    EXPECT_EQ(kept_row(3), "");
+    EXPECT_EQ(kept_row(6), " ");
+    EXPECT_EQ(kept_row(7), kFable[7]);
+    EXPECT_EQ(kept_row(23), "- Vous chantiez ? ");
+    EXPECT_EQ(run.page.excerpt_title, "  : survol, une phrase sur  2");
+}
+
+// Before the description: the option screen says so, the sentence view
+// (N becomes -1) shows only the first sentence and the long-word view only
+// its heading.
+TEST_F(SkimmingTest, BeforeTheDescription) {
+    platform.type("p").enter().enter();  // N = 5, then the width notice
+    steps.push_back([](con::HeadlessPlatform& p) { p.escape(); });
+    play();
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0][1], row_from(20, kFable[1]));
+    for (int r = 3; r <= 24; ++r)
+        EXPECT_EQ(screens[0][static_cast<std::size_t>(r - 1)], kBlank) << r;
+    EXPECT_EQ(screens[0][24], kEndFooter);
+    EXPECT_EQ(run.page.excerpt_title, "  : survol, une phrase sur -1");
+    // Back on the option screen.
+    EXPECT_EQ(console.screen().at(9, 23).ch, 'a');
+    EXPECT_EQ(console.screen().at(9, 61).ch, 'a');
+    EXPECT_EQ(console.screen().at(8, 27).fg, 11);  // "p" like its label
+    EXPECT_EQ(console.screen().at(8, 64).fg, 11);  // "m" too
+    EXPECT_EQ(console.screen().at(8, 5).fg, 15);   // "d"
+    EXPECT_EQ(console.screen().at(8, 46).fg, 15);  // "l"
+
+    platform.type("m");
+    play();
+    EXPECT_EQ(row(1), row_from(21, "Mots de 6 lettres et plus :"));
+    for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), kBlank) << r;
+    EXPECT_EQ(row(25), kEndFooter);
+}
+
+// After a description run from the menu, the long words of the word table
+// in table order, in light cyan, flowing from row 3.
+TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
+    platform.type("d").enter();  // the description from the menu
+    platform.escape();           // its end footer
+    platform.type("v").enter();  // skimming
+    platform.type("m").enter();  // long words, Enter at the width notice
+    try {
+        lisorama::main_menu(run);
+    } catch (const con::ScriptEnded&) {
+    }
+    ASSERT_EQ(screens.size(), 1u);
+    const std::vector<std::string>& screen = screens[0];
+    ASSERT_TRUE(run.menu.description_done);
+    std::string words;
+    const int count = run.analysis.description.distinct_count;
+    ASSERT_GT(count, 50);
+    for (int i = 1; i <= count; ++i) {
+        const std::string w = con::utf8_from_cp437(run.doc.word_list[static_cast<std::size_t>(i)]);
+        if (run.doc.word_list[static_cast<std::size_t>(i)].size() >= 6) words += w + " ";
+    }
+    EXPECT_EQ(words.rfind("cigale fourmi chanté ", 0), 0u);
+    EXPECT_EQ(screen[0], row_from(21, "Mots de 6 lettres et plus :"));
+    EXPECT_EQ(screen[1], kBlank);
+    std::string flowed;
+    int r = 3;
+    for (; r <= 24 && screen[static_cast<std::size_t>(r - 1)] != kBlank; ++r) {
+        std::string text = screen[static_cast<std::size_t>(r - 1)];
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        flowed += text + " ";
+    }
+    EXPECT_EQ(flowed, words);
+    EXPECT_GT(r, 4);  // more than one row of words
+    EXPECT_EQ(console.screen().at(3, 1).fg, 11);
+    EXPECT_EQ(screen[24], kEndFooter);
+}
+
+}  // namespace
