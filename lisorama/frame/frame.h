@@ -30,6 +30,10 @@ void choose_width(Run& run);
 // returns when the reader has left through the closing screen.
 void main_menu(Run& run);
 
+// What every entry into the menu resets: the reading cursor and the page
+// machinery of the last activity (the headings done in this run stay done).
+void reset_activity_state(Run& run);
+
 // An activity's option screen (reads frame.activity_title and
 // frame.narrow_frame; resets the reading cursor).
 void show_activity_frame(Run& run);

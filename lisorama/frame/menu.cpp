@@ -153,27 +153,6 @@ void draw_from(Run& run, int k) {
     draw_help_rows(run);
 }
 
-void reset_activity_state(Run& run) {
-    ReadingCursor& r = run.cursor;
-    r.line_index = 0;
-    r.end_of_document = false;
-    PageBuffer& p = run.page;
-    p.page_row = 0;
-    p.back_to_menu = false;
-    p.type_prompt_wanted = false;
-    p.saved_this_run = false;
-    p.printed_this_run = false;
-    p.print_enabled = false;
-    p.page_rows_frozen = false;
-    p.excerpt_title.clear();
-    p.type_word = "mot";
-    // Nothing of the last activity's page may leak into the next one.
-    for (auto& row : p.page_buffer) row.clear();
-    p.row_text.clear();
-    p.mask_text.clear();
-    p.graphics_footer = false;
-}
-
 // Steps of entering the menu up to the wait.
 void draw_menu(Run& run) {
     con::Console& c = run.con;
@@ -295,6 +274,27 @@ Choice wait_for_choice(Run& run) {
 }
 
 }  // namespace
+
+void reset_activity_state(Run& run) {
+    ReadingCursor& r = run.cursor;
+    r.line_index = 0;
+    r.end_of_document = false;
+    PageBuffer& p = run.page;
+    p.page_row = 0;
+    p.back_to_menu = false;
+    p.type_prompt_wanted = false;
+    p.saved_this_run = false;
+    p.printed_this_run = false;
+    p.print_enabled = false;
+    p.page_rows_frozen = false;
+    p.excerpt_title.clear();
+    p.type_word = "mot";
+    // Nothing of the last activity's page may leak into the next one.
+    for (auto& row : p.page_buffer) row.clear();
+    p.row_text.clear();
+    p.mask_text.clear();
+    p.graphics_footer = false;
+}
 
 void main_menu(Run& run) {
     for (;;) {

@@ -59,21 +59,22 @@ void draw_footer(Run& run) {
 bool print_page(Run& run) {
     con::Console& c = run.con;
     PageBuffer& page = run.page;
+    auto line = [&](const std::string& text) {
+        return (text.empty() || c.print_text(text)) && c.print_end_line();
+    };
     if (!page.printed_this_run) {
         if (!page.printer_heading_done) {
-            if (!c.print_end_line() || !c.print_text(program_heading())) return false;
+            if (!line("") || !line(program_heading())) return false;
             page.printer_heading_done = true;
         }
         const std::string heading = "Fichier  " + run.doc.document_name + " " + page.excerpt_title;
-        if (!c.print_end_line() || !c.print_text(heading) || !c.print_end_line()) return false;
+        if (!line("") || !line(heading) || !line("")) return false;
         page.printed_this_run = true;
     }
     for (int row = 1; row <= page.page_row && row <= 25; ++row) {
-        const std::string& text = page.page_buffer[static_cast<std::size_t>(row)];
-        if (!text.empty() && !c.print_text(text)) return false;
-        if (!c.print_end_line()) return false;
+        if (!line(page.page_buffer[static_cast<std::size_t>(row)])) return false;
     }
-    return c.print_end_line();
+    return line("");
 }
 
 // Appends the page to the named file; false when anything failed, in which
