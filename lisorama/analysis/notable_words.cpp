@@ -363,6 +363,8 @@ void run_notable_words(Run& run) {
     // the word table is empty before.
     if (!run.menu.description_done) return;
     run.page.print_enabled = true;
+    run.page.back_to_menu = false;
+    run.cursor.end_of_document = false;
     const bool stay = run.analysis.notable.notable_done ? redisplay_notable_screen(run)
                                                         : compute_notable_screen(run);
     if (!stay) return;

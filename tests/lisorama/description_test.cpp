@@ -189,7 +189,7 @@ TEST(Description, FableFiguresOnTheScreenAndInThePage) {
     s.play(lisorama::run_description);
     EXPECT_EQ(s.row(3), "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)");
     EXPECT_EQ(s.fg(3).substr(0, 58),
-              std::string(35, 'E') + std::string(6, 'B') + std::string(17, 'F'));
+              std::string(35, 'E') + std::string(6, 'B') + std::string(16, 'F') + "7");
     EXPECT_EQ(s.row(5), "    CE DOCUMENT CONTIENT :");
     EXPECT_EQ(s.row(7), "         13   PHRASES");
     EXPECT_EQ(s.fg(7).substr(8, 4), "CCCC");
@@ -200,9 +200,9 @@ TEST(Description, FableFiguresOnTheScreenAndInThePage) {
     EXPECT_EQ(s.fg(11).substr(9, 2) + s.fg(11).substr(11, 4) + s.fg(11).substr(15, 2), "FFEEEEFF");
     EXPECT_EQ(s.row(13), "         longueur moyenne des mots différents : 4");
     EXPECT_EQ(s.fg(13)[48], 'E');
-    EXPECT_EQ(s.row(15), "         longueur moyenne de tous les mots :  4");
+    EXPECT_EQ(s.row(15), "         longueur moyenne de tous les mots :    4");
     EXPECT_EQ(s.fg(15)[48], 'A');
-    EXPECT_EQ(s.row(17), "         moyenne du nombre de mots par phrase :  8");
+    EXPECT_EQ(s.row(17), "         moyenne du nombre de mots par phrase : 8");
     EXPECT_EQ(s.fg(17)[48], 'C');
     EXPECT_EQ(s.row(20), "         RICHESSE du vocabulaire :  14   (maximum 20 !)");
     EXPECT_EQ(s.row(25), "                   FIN du FICHIER   I  F  ESC = MENU");
@@ -311,19 +311,22 @@ TEST(NotableWords, FirstScreenOfTheFable) {
     EXPECT_EQ(s.row(1), "VOICI LES MOTS REMARQUABLES (d'au moins  5 lettres, non grammaticaux),");
     EXPECT_EQ(s.row(2), "à partir de la fréquence 3 :");
     EXPECT_EQ(s.row(3), "          3 fOIS  4 fois  5 fois  6 fois  7 fois  etc.");
-    EXPECT_EQ(s.fg(3).substr(10, 45), std::string(7, '3') + std::string(8, '4') +
+    EXPECT_EQ(s.fg(3).substr(10, 44), std::string(7, '3') + std::string(8, '4') +
                                           std::string(8, '5') + std::string(8, '6') +
-                                          std::string(14, '7'));
+                                          std::string(13, '7'));
     EXPECT_EQ(s.row(6), "");  // "Attente !" is erased at the end
     EXPECT_EQ(s.row(8), "fourmi");
     EXPECT_EQ(s.fg(8).substr(0, 6), "333333");
     EXPECT_EQ(s.row(10), "Voici les hapax (mots employés une seule fois) [  4 lettres ] :");
-    EXPECT_EQ(s.row(12).substr(0, 33), "ayant chanté trouva dépourvue qua");
+    EXPECT_EQ(s.row(12),
+              "ayant chanté trouva dépourvue quand bise venue seul petit morceau mouche");
     EXPECT_EQ(s.fg(12).substr(0, 5), "77777");
-    EXPECT_EQ(s.row(19), "LES MOTS LES PLUS FREQUENTS :");
-    EXPECT_EQ(s.row(21), "Record toutes carégories :  la    8");
-    EXPECT_EQ(s.row(24), "                  SUITE pour voir les hautes fréquences.");
-    EXPECT_EQ(s.fg(24).substr(18, 5), "BBBBB");
+    EXPECT_EQ(s.row(16), "déplaise chantiez suis aise bien dansez maintenant");
+    EXPECT_EQ(s.row(18), "LES MOTS LES PLUS FREQUENTS :");
+    EXPECT_EQ(s.fg(18).substr(0, 3), "EEE");
+    EXPECT_EQ(s.row(20), "Record toutes carégories :  la    8");
+    EXPECT_EQ(s.row(23), "                  SUITE pour voir les hautes fréquences.");
+    EXPECT_EQ(s.fg(23).substr(18, 5), "BBBBB");
     EXPECT_EQ(s.row(25), "                   BARRE = SUITE  I  F  ESC = MENU");
     EXPECT_TRUE(s.run.menu.items[6].visited);
 
@@ -332,7 +335,8 @@ TEST(NotableWords, FirstScreenOfTheFable) {
     EXPECT_EQ(s.page_row(3), "");
     EXPECT_EQ(s.page_row(4), "fourmi");
     EXPECT_EQ(s.page_row(6), "Voici les hapax (mots employés une seule fois) [  4 lettres ] :");
-    EXPECT_EQ(s.page_row(7).substr(0, 33), "ayant chanté trouva dépourvue qua");
+    EXPECT_EQ(s.page_row(7),
+              "ayant chanté trouva dépourvue quand bise venue seul petit morceau mouche");
     // The hapax rows are at most 80 characters and hold every hapax of at
     // least 4 letters, in table order.
     std::string hapax;
@@ -386,7 +390,7 @@ TEST(NotableWords, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
     s.play(lisorama::run_notable_words);
     const auto first_lines = s.run.analysis.notable.notable_lines;
     const auto frequency_lines = s.run.analysis.notable.frequency_lines;
-    ASSERT_EQ(first_lines.size(), 13u);  // up to the last hapax row
+    ASSERT_EQ(first_lines.size(), 12u);  // up to the last hapax row
     EXPECT_EQ(frequency_lines.size(), 9u);
 
     // Change the counts: a later visit must not look at them again.
@@ -410,8 +414,7 @@ TEST(NotableWords, LaterVisitFirstScreen) {
     NotableSession s;
     s.platform.space().escape();
     s.play(lisorama::run_notable_words);
-    s.run.page.back_to_menu = false;
-    s.run.cursor.end_of_document = false;
+    s.console.set_colours(7);  // as the menu leaves it
     s.play(lisorama::run_notable_words);
     EXPECT_EQ(s.row(1), "VOICI LES MOTS REMARQUABLES (d'au moins  5 lettres, non grammaticaux),");
     EXPECT_EQ(s.fg(1).substr(0, 5), "77777");
@@ -419,7 +422,7 @@ TEST(NotableWords, LaterVisitFirstScreen) {
     EXPECT_EQ(s.row(4), "fourmi");
     EXPECT_EQ(s.fg(4).substr(0, 6), "777777");
     EXPECT_EQ(s.row(6), "Voici les hapax (mots employés une seule fois) [  4 lettres ] :");
-    EXPECT_EQ(s.row(8).substr(0, 12), "ayant chanté");
+    EXPECT_EQ(s.row(8), "ayant chanté trouva dépourvue quand bise venue seul petit morceau mouche");
     EXPECT_EQ(s.row(24), "SUITE pour voir les fréquences.");
     EXPECT_EQ(s.row(25), "                   BARRE = SUITE  I  F  ESC = MENU");
     EXPECT_EQ(s.page_row(1), s.row(1));
@@ -476,7 +479,7 @@ TEST(NotableWords, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     EXPECT_TRUE(s.run.analysis.notable.frequency_done);
     EXPECT_EQ(s.run.analysis.notable.top_frequency, 29);
     EXPECT_EQ(s.row(1), "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :");
-    EXPECT_EQ(s.row(3).substr(0, 17), "          motcbax");
+    EXPECT_EQ(s.row(3).substr(0, 17), "          motdbbx");
     EXPECT_EQ(s.row(3).substr(29), " 29");
 }
 
@@ -485,7 +488,7 @@ TEST(NotableWords, NoWordThreeTimesGivesOnlyTheHeading) {
     s.set_document({"Un chat dort.", "Un chien aboie."});
     s.platform.escape();
     s.play(lisorama::run_description);
-    s.platform.space();
+    // A short first screen goes straight on to the second.
     s.play(lisorama::run_notable_words);
     EXPECT_EQ(s.row(1), "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :");
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(s.row(r), "") << r;

@@ -27,7 +27,10 @@ struct LottoSession {
     con::Console console{platform};
     lisorama::Run run{console};
 
-    LottoSession() { lisorama::start_up(run); }
+    LottoSession() {
+        lisorama::start_up(run);
+        run.page.type_word = con::cp437("mot");  // as the menu sets it
+    }
 
     void play() {
         try {
@@ -47,8 +50,9 @@ const std::string kMargin(19, ' ');
 TEST(Lotto, WordsAlreadyMetAreMaskedAndTypedBack) {
     LottoSession s;
     // The width notice, then: "La" and "cigale" of line 3 passed with Enter,
-    // "la" of line 6 typed back, a wrong "la" and then Enter on line 10.
-    s.platform.enter().enter().enter().type("la").enter().type("le").enter().enter();
+    // "la" of line 6 typed back, on line 10 a wrong "la" and then Enter,
+    // and Enter for "fourmi".
+    s.platform.enter().enter().enter().type("la").enter().type("le").enter().enter().enter();
     s.play();
     EXPECT_EQ(s.row(1), kMargin + "La cigale et la fourmi.");
     EXPECT_EQ(s.row(2), "");

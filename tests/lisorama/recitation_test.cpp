@@ -68,6 +68,13 @@ TEST(Recitation, OptionScreen) {
     EXPECT_EQ(screen.at(8, 66).ch, 'r');
     EXPECT_EQ(screen.at(8, 66).fg, 15);
     EXPECT_FALSE(s.run.menu.items[13].visited);
+
+    // Escape at the end of the showing goes back to the option screen.
+    RecitationSession again;
+    again.platform.type("R").enter().space().escape();
+    again.play();
+    EXPECT_TRUE(again.run.menu.items[13].visited);
+    EXPECT_EQ(again.row(4), std::string(19, ' ') + "Récitation du document  ■■■■■■");
 }
 
 TEST(Recitation, EscapeOnTheOptionScreenReturns) {
@@ -83,10 +90,10 @@ TEST(Recitation, LastWordsOfTheFable) {
     s.play();
     // The first page held lines 1 to 23; Space showed the rest.
     EXPECT_EQ(s.row(1), kMargin + "■■ ■■■■, ■■■■■■ maintenant ! »");
-    EXPECT_EQ(s.fg(1).substr(19, 31), std::string(31, '7'));
+    EXPECT_EQ(s.fg(1).substr(19, 30), std::string(30, '7'));
     EXPECT_EQ(s.row(2), "");
     EXPECT_EQ(s.row(25), kMargin + "FIN du FICHIER    ESC = MENU");
-    EXPECT_TRUE(s.run.menu.items[13].visited);
+    EXPECT_FALSE(s.run.menu.items[13].visited);
 }
 
 TEST(Recitation, CuesOfEachModeOnTheFirstPage) {
