@@ -279,6 +279,36 @@ TEST_F(CompressionsTest, PagesKeepTheirOwnRows) {
     EXPECT_EQ(excerpt_bytes(), excerpt_of(" ■ sans les voyelles.", kept));
 }
 
+// Words that fill a row exactly: the cursor wraps by itself, the next word
+// or stop mark starts the next row at column 1, and the excerpt keeps the
+// rows as shown.
+TEST_F(CompressionsTest, RowFilledExactly) {
+    std::string words;
+    for (int i = 0; i < 8; ++i) words += "lentement ";  // 80 characters
+    const std::string line = words.substr(0, 79);
+    for (const char* mode : {"p", "x\r"}) {
+        SCOPED_TRACE(mode);
+        const bool telegram = mode[0] == 'x';
+        const std::string document_line = telegram ? line + "." : line + " fin.";
+        run.doc.doc_lines.fill("");
+        run.doc.doc_lines[1] = document_line;
+        run.doc.line_count = 2;
+        std::filesystem::remove(excerpt());
+        run.page.saved_this_run = false;
+        platform.type(mode).enter();
+        save_page();
+        play();
+        const std::string second = telegram ? "  STOP    STOP ***" : "fin ";
+        EXPECT_EQ(row(1), words);
+        EXPECT_EQ(row(2), row_from(1, second));
+        EXPECT_EQ(row(3), blank_row());
+        const std::string kept_second = telegram ? "  STOP    STOP **" : "fin ";
+        const std::string bytes = excerpt_bytes();
+        EXPECT_EQ(bytes.substr(bytes.size() - 84 - kept_second.size()),
+                  words + "\r\n" + kept_second + "\r\n");
+    }
+}
+
 // Escape at a page footer ends the display: back to the option screen, the
 // item is marked; Escape there leaves the activity.
 TEST_F(CompressionsTest, EscapeAtTheFooterAndOnTheOptionScreen) {
