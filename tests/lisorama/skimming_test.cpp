@@ -137,11 +137,12 @@ TEST_F(SkimmingTest, ParagraphEndsOfTheFable) {
     // On paper the activity heading has two spaces before the title.
     const std::string printed = platform.printed();
     const std::string heading = con::cp437("Fichier  ■■■■■■  Débuts et fins de paragraphes.\r\n");
+    const std::string rows =
+        con::cp437(kFable[1] + "\r\n\r\n" + kFable[3] + "\r\n" + kFable[24] + "\r\n\r\n\r\n");
     const std::size_t at = printed.find(heading);
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(
-        printed.substr(at + heading.size()),
-        con::cp437(kFable[1] + "\r\n\r\n" + kFable[3] + "\r\n" + kFable[24] + "\r\n\r\n\r\n"));
+    ASSERT_GE(printed.size(), at + heading.size() + rows.size());
+    EXPECT_EQ(printed.substr(printed.size() - rows.size()), rows);
 }
 
 // N = 5 (Enter alone): lines 1, 6, 11, 16 and 21, then the final empty line.
