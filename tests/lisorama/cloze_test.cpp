@@ -29,6 +29,23 @@ std::string row_from(int column, const std::string& utf8) {
     return n < 80 ? row + std::string(80 - n, ' ') : row;
 }
 
+// `length` characters of a UTF-8 screen row from the column on.
+std::string cells(const std::string& utf8, int column, int length) {
+    std::size_t start = 0, glyph = 0;
+    while (start < utf8.size() && glyph < static_cast<std::size_t>(column - 1)) {
+        ++start;
+        while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+            ++start;
+        ++glyph;
+    }
+    std::size_t end = start;
+    for (int n = 0; n < length && end < utf8.size(); ++n) {
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    }
+    return utf8.substr(start, end - start);
+}
+
 // A document line at the margin of 80 columns.
 std::string at_margin(const std::string& utf8) {
     return row_from(20, utf8);
@@ -177,11 +194,11 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
         std::string title_end;
     };
     const std::vector<Case> cases = {
-        {"", false, "Closure  tous les 5 mots de plus de 5 lettres.", "5 / 5)"},
+        {"", false, "Closure  tous les 5  mots de plus de 5 lettres.", "5 / 5)"},
         {"1\r0\r", true, "Closure  un mot sur deux.", " 1 /  0)"},
         {"1\r3\r", true, "Closure  tous les mots de plus de 3 lettres.", " 1 /  3)"},
         {"0\r0\r", true, "Closure  tous les mots ", " 0 /  0)"},
-        {"2\r1\r", true, "Closure  tous les 2 mots de plus de 1 lettre.", " 2 /  1)"},
+        {"2\r1\r", true, "Closure  tous les 2  mots de plus de 1 lettre.", " 2 /  1)"},
         {"-4\r-2\r", true, "Closure  tous les mots ", "-4 / -2)"},
     };
     for (const Case& k : cases) {
@@ -205,6 +222,23 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
             EXPECT_EQ(c.screen().text(22), row_from(5, "Closure tous les ... mots : " + interval));
         }
     }
+}
+
+// The random mode draws an interval of 0 to 19 and a minimum of 0 to 9, and
+// the excerpt title names them.
+TEST_F(ClozeTest, RandomModeDrawsItsNumbersAndNamesThem) {
+    platform.type("l");
+    EXPECT_FALSE(play());
+    const long long interval = run.hiding.cloze_interval;
+    const long long length = run.hiding.cloze_min_length;
+    EXPECT_GE(interval, 0);
+    EXPECT_LE(interval, 19);
+    EXPECT_GE(length, 0);
+    EXPECT_LE(length, 9);
+    EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ closures (masquage de mots)  ") +
+                                          std::to_string(interval) + " /  " +
+                                          std::to_string(length) + ")");
+    EXPECT_EQ(row(23).substr(0, 8), "Closure ");
 }
 
 // Interval 1 with no minimum hides every second word; interval 0 hides every
@@ -236,7 +270,6 @@ TEST_F(ClozeTest, IntervalOneHidesEverySecondWordAndZeroHidesAll) {
 // apostrophe and the hyphen split words ("J'en", "dit-elle").
 TEST_F(ClozeTest, WordListMatchesExactlyAndSplitsAtApostropheAndHyphen) {
     type_word_list({"la", "J", "en", "dit", "elle"});
-    EXPECT_EQ(row(14), row_from(11, "la J en dit elle"));
     platform.enter();  // width notice
     for (int i = 0; i < 30; ++i) platform.enter();
     EXPECT_FALSE(play());
@@ -257,6 +290,11 @@ TEST_F(ClozeTest, WordListKeepsAtMostTwentyWords) {
     EXPECT_FALSE(play());
     EXPECT_EQ(run.hiding.chosen_count, 20);
     EXPECT_EQ(run.hiding.chosen_words.entries[20], "w20");
+    // The list flows on from row 14, column 11.
+    std::string list;
+    for (int i = 1; i <= 20; ++i) list += "w" + std::to_string(i) + " ";
+    EXPECT_EQ(row(14), std::string(10, ' ') + list.substr(0, 70));
+    EXPECT_EQ(row(15), row_from(1, list.substr(70)));
     // The display has begun: the width notice is on row 25.
     EXPECT_EQ(row(25).substr(0, 20), "Ligne la plus longue");
     EXPECT_EQ(row(20).substr(19, 34), "Taper le(s) mot(s) puis valider : ");
@@ -279,7 +317,14 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
             p.space();
         } else if (stage == 1) {
             EXPECT_EQ(row(4), row_from(20, "Closures du document  ■■■■■■"));
-            EXPECT_EQ(row(8).substr(6, 11), "automatique");
+            EXPECT_EQ(cells(row(8), 7, 11), "automatique");
+            EXPECT_EQ(cells(row(8), 26, 9), "aléatoire");
+            EXPECT_EQ(cells(row(8), 45, 13), "choix nombres");
+            EXPECT_EQ(cells(row(8), 64, 10), "choix mots");
+            EXPECT_EQ(fg(8, 7, 11), "FBBBBBBBBBB");  // the key letter in the hotkey colours
+            EXPECT_EQ(fg(8, 26, 9), "BFBBBBBBB");
+            EXPECT_EQ(fg(8, 45, 13), "BBBBBBFBBBBBB");
+            EXPECT_EQ(fg(8, 64, 10), "BBBBBBFBBB");
             EXPECT_TRUE(run.menu.items[3].visited);
             run.menu.items[3].visited = false;
             p.type("m").type("zzz").enter().enter();

@@ -28,6 +28,23 @@ std::string row_from(int column, const std::string& utf8) {
     return n < 80 ? row + std::string(80 - n, ' ') : row;
 }
 
+// `length` characters of a UTF-8 screen row from the column on.
+std::string cells(const std::string& utf8, int column, int length) {
+    std::size_t start = 0, glyph = 0;
+    while (start < utf8.size() && glyph < static_cast<std::size_t>(column - 1)) {
+        ++start;
+        while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+            ++start;
+        ++glyph;
+    }
+    std::size_t end = start;
+    for (int n = 0; n < length && end < utf8.size(); ++n) {
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    }
+    return utf8.substr(start, end - start);
+}
+
 std::string at_margin(const std::string& utf8) {
     return row_from(20, utf8);
 }
@@ -114,7 +131,7 @@ TEST_F(MasksTest, PunctuationVariantAsksEverySignButSpaceApostropheAndHyphen) {
     EXPECT_FALSE(play());
     EXPECT_EQ(row(1), at_margin("« Tout l'été, dit-elle■ »"));
     EXPECT_EQ(fg(1, 32, 1), "E");
-    EXPECT_EQ(fg(1, 41, 1), "B");
+    EXPECT_EQ(fg(1, 42, 1), "B");
     EXPECT_EQ(run.page.page_buffer[1], con::cp437("« Tout l'été■ dit-elle■ »"));
     EXPECT_EQ(row(4), at_margin("La cigale ayant chanté"));
     EXPECT_EQ(row(5), at_margin("Tout l'été■"));  // waiting for the comma
@@ -150,9 +167,14 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             p.space();
         } else if (stage == 1) {
             EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
-            EXPECT_EQ(row(8), row_from(7,
-                                       "les lettres ≡    les consonnes        les voyelles     "
-                                       "la ponctuation"));
+            EXPECT_EQ(cells(row(8), 7, 13), "les lettres ≡");
+            EXPECT_EQ(cells(row(8), 24, 13), "les consonnes");
+            EXPECT_EQ(cells(row(8), 45, 12), "les voyelles");
+            EXPECT_EQ(cells(row(8), 62, 14), "la ponctuation");
+            EXPECT_EQ(fg(8, 7, 13), "BBBBFBBBBBBBB");  // the key letter in the hotkey colours
+            EXPECT_EQ(fg(8, 24, 13), "BBBBFBBBBBBBB");
+            EXPECT_EQ(fg(8, 45, 12), "BBBBFBBBBBBB");
+            EXPECT_EQ(fg(8, 62, 14), "BBBFBBBBBBBBBB");
             EXPECT_TRUE(run.menu.items[2].visited);
             run.menu.items[2].visited = false;
             p.type("c").escape();  // leave at the first footer

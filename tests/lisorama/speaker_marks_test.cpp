@@ -27,6 +27,23 @@ std::string row_from(int column, const std::string& utf8) {
     return n < 80 ? row + std::string(80 - n, ' ') : row;
 }
 
+// `length` characters of a UTF-8 screen row from the column on.
+std::string cells(const std::string& utf8, int column, int length) {
+    std::size_t start = 0, glyph = 0;
+    while (start < utf8.size() && glyph < static_cast<std::size_t>(column - 1)) {
+        ++start;
+        while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
+            ++start;
+        ++glyph;
+    }
+    std::size_t end = start;
+    for (int n = 0; n < length && end < utf8.size(); ++n) {
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    }
+    return utf8.substr(start, end - start);
+}
+
 std::string at_margin(const std::string& utf8) {
     return row_from(20, utf8);
 }
@@ -123,9 +140,16 @@ TEST(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
             EXPECT_EQ(s.run.hiding.chosen_words.entries[1], "");
             EXPECT_TRUE(s.run.menu.items[16].visited);
             EXPECT_EQ(s.row(4), row_from(20, "Marques d'énonciation du document  ■■■■■■"));
-            EXPECT_EQ(s.row(8), row_from(7,
-                                         "moi je nous        toi tu vous        il elle etc."
-                                         "       (au choix)"));
+            EXPECT_EQ(cells(s.row(8), 7, 11), "moi je nous");
+            EXPECT_EQ(cells(s.row(8), 26, 11), "toi tu vous");
+            EXPECT_EQ(cells(s.row(8), 45, 12), "il elle etc.");
+            EXPECT_EQ(cells(s.row(8), 64, 10), "(au choix)");
+            const std::string colours = s.fg(8);
+            EXPECT_EQ(colours.substr(6, 11),
+                      "BBBBFBBBBBB");  // the key letter in the hotkey colours
+            EXPECT_EQ(colours.substr(25, 11), "BBBBFBBBBBB");
+            EXPECT_EQ(colours.substr(44, 12), "FBBBBBBBBBBB");
+            EXPECT_EQ(colours.substr(63, 10), "BBBBFBBBBB");
             p.type("i").escape();  // leave at the first footer
         } else if (stage == 2) {
             EXPECT_EQ(s.row(4), row_from(20, "Marques d'énonciation du document  ■■■■■■"));
