@@ -168,4 +168,21 @@ TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
     EXPECT_FALSE(run.menu.items[11].visited);
 }
 
+// From the menu: the item "en désordre" confirmed with A opens the variant,
+// which leaves the item unvisited when the reader goes back.
+TEST_F(BlockOrderTest, TheMenuOpensItWithAAndTheItemStaysUnvisited) {
+    platform.type("e").type("A");
+    platform.type("CHFAGDBE").type("x");  // solved; any key back to the menu
+    try {
+        lisorama::main_menu(run);
+        FAIL() << "the menu returned";
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_FALSE(run.menu.items[11].visited);
+    std::string label;
+    for (int col = 45; col < 56; ++col) label += static_cast<char>(console.screen().at(13, col).ch);
+    EXPECT_EQ(label, con::cp437("en désordre"));
+    EXPECT_EQ(fg(13, 46, 10), std::string(10, 'B'));  // not the visited colour
+}
+
 }  // namespace

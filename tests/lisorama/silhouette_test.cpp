@@ -146,6 +146,34 @@ TEST_F(SilhouetteTest, TheFooterLeavesToTextModeAtEightyColumns) {
     }
 }
 
+// From the menu: S and Enter draw the silhouette; Space at the footer goes
+// back to the menu, redrawn in text mode with the item in its visited colour.
+TEST_F(SilhouetteTest, TheMenuStartsItAndGetsItBackInTextMode) {
+    platform.type("s").enter();
+    bool drawn = false;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (drawn) return false;
+        drawn = true;
+        EXPECT_EQ(screen().mode, 1);
+        EXPECT_EQ(screen().pixel(100, 8), 3);
+        p.space();
+        return true;
+    });
+    try {
+        lisorama::main_menu(run);
+        FAIL() << "the menu returned";
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_TRUE(drawn);
+    EXPECT_EQ(screen().mode, 0);
+    EXPECT_EQ(screen().width, 80);
+    EXPECT_TRUE(run.menu.items[1].visited);
+    std::string label;
+    for (int col = 7; col < 19; ++col) label += static_cast<char>(screen().at(5, col).ch);
+    EXPECT_EQ(label, con::cp437("silhouette ≡"));
+    EXPECT_EQ(screen().fg_codes(5).substr(7, 11), std::string(11, 'D'));
+}
+
 class MonochromeSilhouetteTest : public SilhouetteTest {
   protected:
     MonochromeSilhouetteTest() : SilhouetteTest(Display::Monochrome) {}
