@@ -1,0 +1,123 @@
+// lisorama in a real terminal: the cloze in its automatic mode, one hidden
+// word typed back, the others given up, then the page printed to the printer
+// destination, whose bytes are the exercise sheet (plots kept).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "tests/support/vterm_session.h"
+
+namespace {
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::string kMargin(19, ' ');
+
+TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lisorama_cloze_e2e_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto printer = dir / "printer.txt";
+
+    testsupport::SessionOptions options;
+    options.binary = LISORAMA_BINARY;
+    options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_PRINTER", printer.string()}};
+    options.working_dir = dir.string();
+    testsupport::VtermSession s(options);
+
+    ASSERT_TRUE(s.wait_for_text("closures")) << s.dump();
+    s.type("u");
+    ASSERT_TRUE(s.wait_for_text("Un mot masqué à intervalles réguliers.")) << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.wait_for_text("Closures du document")) << s.dump();
+    ASSERT_TRUE(s.wait_for_text("automatique")) << s.dump();
+    s.type("a");
+    ASSERT_TRUE(s.wait_for_row(23, "Closure  tous les 5  mots de plus de 5 lettres.")) << s.dump();
+    s.type("x");
+    ASSERT_TRUE(s.wait_for_text("Ligne la plus longue")) << s.dump();
+    s.enter();
+
+    // The sixth long word is the first hidden one.
+    ASSERT_TRUE(s.wait_for_row(5, kMargin + "Se trouva fort ■■■■■■■■■")) << s.dump();
+    EXPECT_EQ(rtrim(s.row(25)), kMargin + "Taper le mot ou valider directement !");
+    s.type("dépourvue").enter();
+    ASSERT_TRUE(s.wait_for_row(10, kMargin + "Chez la fourmi sa ■■■■■■■,")) << s.dump();
+    EXPECT_EQ(rtrim(s.row(5)), kMargin + "Se trouva fort dépourvue");
+    EXPECT_EQ(s.fg_codes(5).substr(34, 9), "EEEEEEEEE");
+    s.enter();  // voisine, given up
+    ASSERT_TRUE(s.wait_for_row(13, kMargin + "Jusqu'à la saison ■■■■■■■■.")) << s.dump();
+    s.enter();  // nouvelle
+    ASSERT_TRUE(s.wait_for_row(17, kMargin + "La fourmi n'est pas ■■■■■■■■ :")) << s.dump();
+    s.enter();  // prêteuse
+    ASSERT_TRUE(s.wait_for_row(22, kMargin + "Je ■■■■■■■■, ne vous déplaise.")) << s.dump();
+    s.enter();  // chantais
+    ASSERT_TRUE(s.wait_for_row(25, kMargin + "BARRE = SUITE  I  F  ESC = MENU")) << s.dump();
+    EXPECT_EQ(s.fg_codes(10).substr(37, 7), "BBBBBBB");
+
+    s.type("i");
+    std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
+    expected += con::cp437("Fichier  ■■■■■■  ■ closures (masquage de mots) 5 / 5)") + "\r\n\r\n";
+    const std::vector<std::string> rows = {
+        "La cigale et la fourmi.",
+        "",
+        "La cigale ayant chanté",
+        "Tout l'été,",
+        "Se trouva fort ■■■■■■■■■",
+        "Quand la bise fut venue.",
+        "Pas un seul petit morceau",
+        "De mouche ou de vermisseau.",
+        "Elle alla crier famine",
+        "Chez la fourmi sa ■■■■■■■,",
+        "La priant de lui prêter",
+        "Quelque grain pour subsister",
+        "Jusqu'à la saison ■■■■■■■■.",
+        "« Je vous paierai, lui dit-elle,",
+        "Avant l'oût, foi d'animal,",
+        "Intérêt et principal. »",
+        "La fourmi n'est pas ■■■■■■■■ :",
+        "C'est là son moindre défaut.",
+        "« Que faisiez-vous au temps chaud ?",
+        "Dit-elle à cette emprunteuse.",
+        "- Nuit et jour à tout venant",
+        "Je ■■■■■■■■, ne vous déplaise.",
+        "- Vous chantiez ? J'en suis fort aise :",
+        "",  // the 24th line's row, opened but not yet filled
+    };
+    for (const std::string& r : rows) expected += con::cp437(r) + "\r\n";
+    expected += "\r\n";
+    EXPECT_TRUE(s.wait_until([&] { return read_bytes(printer).size() >= expected.size(); }))
+        << read_bytes(printer).size();
+    EXPECT_EQ(read_bytes(printer), expected);
+
+    // Out through the option screen and the menu.
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("automatique")) << s.dump();
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("closures")) << s.dump();
+    s.settle();
+    s.escape();
+    s.settle();
+    s.type("x");
+    ASSERT_TRUE(s.wait_exit()) << s.dump();
+    EXPECT_EQ(s.exit_code(), 0);
+    EXPECT_EQ(s.restore_problems(), "");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
