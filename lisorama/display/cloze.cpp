@@ -19,6 +19,11 @@ namespace lisorama {
 
 namespace {
 
+using hiding::append_to_page_row;
+using hiding::draw_option;
+using hiding::is_separator;
+using hiding::start_page_buffer;
+
 constexpr int kClozeItem = 3;
 
 const std::string kActivityTitle = "Closures";
@@ -212,6 +217,8 @@ void show_cloze(Run& run) {
 
 }  // namespace
 
+namespace hiding {
+
 bool is_separator(const Run& run, const std::string& ch) {
     return ch.size() == 1 && run.chars.punctuation_chars.find(ch[0]) != std::string::npos;
 }
@@ -237,6 +244,8 @@ void draw_option(Run& run, const std::string& label, int column, const std::stri
     c.write_text(key);
     c.set_colours(7, 0);
 }
+
+}  // namespace hiding
 
 bool is_chosen_word(const Run& run, const std::string& word) {
     const HidingState& h = run.hiding;

@@ -16,6 +16,9 @@ void word_choice_entry(Run& run);
 // Whether the word is one of entries 1 to chosen_count (exact match).
 bool is_chosen_word(const Run& run, const std::string& word);
 
+// Small helpers of the three activities.
+namespace hiding {
+
 // An option label on row 8 in colour 11, its key letter written again over it
 // in the hotkey colours; leaves colours 7 on 0.
 void draw_option(Run& run, const std::string& label, int column, const std::string& key,
@@ -30,5 +33,7 @@ void append_to_page_row(Run& run, const std::string& text);
 
 // Empties the page buffer for a display that starts afresh.
 void start_page_buffer(Run& run);
+
+}  // namespace hiding
 
 }  // namespace lisorama

@@ -18,6 +18,10 @@ namespace lisorama {
 
 namespace {
 
+using hiding::append_to_page_row;
+using hiding::draw_option;
+using hiding::start_page_buffer;
+
 constexpr int kMasksItem = 2;
 
 const std::string kActivityTitle = "Masquage";

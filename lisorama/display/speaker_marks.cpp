@@ -16,6 +16,11 @@ namespace lisorama {
 
 namespace {
 
+using hiding::append_to_page_row;
+using hiding::draw_option;
+using hiding::is_separator;
+using hiding::start_page_buffer;
+
 constexpr int kSpeakerMarksItem = 16;
 
 // The groups of the built-in texts holding the person-mark lists.
