@@ -30,6 +30,9 @@ void choose_width(Run& run);
 // returns when the reader has left through the closing screen.
 void main_menu(Run& run);
 
+// Fills the menu's table of activities with the program's own entries.
+void set_activity_table(Run& run);
+
 // What every entry into the menu resets: the reading cursor and the page
 // machinery of the last activity (the headings done in this run stay done).
 void reset_activity_state(Run& run);

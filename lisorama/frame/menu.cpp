@@ -12,8 +12,6 @@ namespace lisorama {
 
 namespace {
 
-using Activity = void (*)(Run&);
-
 struct ItemSpec {
     int row;
     int label_column;
@@ -21,7 +19,7 @@ struct ItemSpec {
     int key_column;
     char key;
     const char* description;
-    Activity activity;
+    ActivityEntry activity;
 };
 
 // Item n is kItems[n - 1].
@@ -222,7 +220,7 @@ enum class Outcome { Redraw, Close, Start };
 
 struct Choice {
     Outcome outcome = Outcome::Redraw;
-    Activity activity = nullptr;
+    ActivityEntry activity = nullptr;
 };
 
 // Waits for a choice and its confirmation.
@@ -264,9 +262,11 @@ Choice wait_for_choice(Run& run) {
         draw_item(run, n);
         const std::string answer = c.wait_key();
         item.selected = false;
-        if (answer == "\r") return {Outcome::Start, kItemSpecs[n - 1].activity};
+        if (answer == "\r") {
+            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+        }
         if (n == kShuffledItem && (answer == "a" || answer == "A")) {
-            return {Outcome::Start, run_block_order};
+            return {Outcome::Start, run.menu.variant_activity};
         }
         blank(run, 24, 1, 80);
         draw_from(run, n);
@@ -274,6 +274,13 @@ Choice wait_for_choice(Run& run) {
 }
 
 }  // namespace
+
+void set_activity_table(Run& run) {
+    for (int n = 1; n <= 16; ++n) {
+        run.menu.activities[static_cast<std::size_t>(n)] = kItemSpecs[n - 1].activity;
+    }
+    run.menu.variant_activity = run_block_order;
+}
 
 void reset_activity_state(Run& run) {
     ReadingCursor& r = run.cursor;
@@ -304,7 +311,7 @@ void main_menu(Run& run) {
             closing_screen(run);
             return;
         }
-        if (choice.outcome == Outcome::Start) choice.activity(run);
+        if (choice.outcome == Outcome::Start && choice.activity) choice.activity(run);
     }
 }
 

@@ -17,6 +17,11 @@
 
 namespace lisorama {
 
+struct Run;
+
+// The entry of an activity of the main menu.
+using ActivityEntry = void (*)(Run&);
+
 // The built-in text items in six groups, each ended by "*": the document, the
 // grammatical words, the filter's help text and the three lists of person
 // marks. Read one item at a time from a read position.
@@ -112,6 +117,9 @@ struct MenuState {
     bool menu_seen = false;
     bool w_question_asked = false;
     bool description_done = false;
+    // What each item starts (slot 0 unused), and the variant of item 11.
+    std::array<ActivityEntry, 17> activities{};
+    ActivityEntry variant_activity = nullptr;
 };
 
 struct FrameState {

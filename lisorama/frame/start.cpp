@@ -111,6 +111,7 @@ void start_up(Run& run) {
     set_classes_and_signs(run);
     set_boxes_and_grid(run);
     load_document(run);
+    set_activity_table(run);
 
     SessionDisplay& d = run.display;
     d.margin80 = std::max(1, (80 - doc.longest_line) / 2);
