@@ -1,0 +1,505 @@
+// The prompter: the order and timing of words and pauses on the virtual
+// clock, the page carry at row 23, the pace keys and their limits, the pause
+// and end screens, the key bar in 80 and 40 columns, the instructions, and a
+// wait that spans midnight.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+// A screen row built from texts placed at columns (UTF-8 in, UTF-8 out).
+class RowText {
+  public:
+    explicit RowText(int width = 80) : cells_(static_cast<std::size_t>(width), ' ') {}
+    RowText& put(int column, const std::string& utf8) {
+        const std::string bytes = con::cp437(utf8);
+        cells_.replace(static_cast<std::size_t>(column - 1), bytes.size(), bytes);
+        return *this;
+    }
+    operator std::string() const { return con::utf8_from_cp437(cells_); }
+
+  private:
+    std::string cells_;
+};
+
+std::string blank(int width = 80) {
+    return std::string(static_cast<std::size_t>(width), ' ');
+}
+
+long long tick_of(double seconds) {
+    return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
+}
+
+// The screen as the program left it when it went to wait, with the time.
+struct Shot {
+    double time = 0;
+    std::array<std::string, 26> rows{};  // rows 1 to 25
+    const std::string& row(int r) const { return rows[static_cast<std::size_t>(r)]; }
+};
+
+class PrompterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lisorama::start_up(run);
+        start_tick = tick_of(p.time());
+        p.set_idle_hook([this](con::HeadlessPlatform& hp) {
+            record();
+            return on_idle ? on_idle(hp) : false;
+        });
+    }
+
+    // Replaces the document by these lines (the slot after them stays empty).
+    void use_document(const std::vector<std::string>& utf8_lines) {
+        for (auto& line : run.doc.doc_lines) line.clear();
+        int n = 0;
+        for (const auto& line : utf8_lines)
+            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
+        run.doc.line_count = n + 1;
+    }
+
+    void play() {
+        try {
+            lisorama::run_prompter(run);
+            returned = true;
+        } catch (const con::ScriptEnded&) {
+        }
+    }
+
+    void record() {
+        Shot shot;
+        shot.time = p.time();
+        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = c.screen().text(r);
+        if (shots.empty() || shots.back().rows != shot.rows) shots.push_back(shot);
+    }
+
+    long long ticks_since_start(const Shot& shot) const { return tick_of(shot.time) - start_tick; }
+
+    // The first recorded screen whose row r reads text, or nullptr.
+    const Shot* first_with(int r, const std::string& text) const {
+        for (const Shot& s : shots)
+            if (s.row(r) == text) return &s;
+        return nullptr;
+    }
+
+    con::HeadlessPlatform p;
+    con::Console c{p};
+    lisorama::Run run{c};
+    std::vector<Shot> shots;
+    std::function<bool(con::HeadlessPlatform&)> on_idle;
+    long long start_tick = 0;
+    bool returned = false;
+};
+
+const std::string kKeyBar80 = RowText()
+                                  .put(2, "◄-FREIN")
+                                  .put(20, "=N")
+                                  .put(26, "BARREPAUSE")
+                                  .put(48, "◄┘ FIN ")
+                                  .put(64, "-►ACCEL");
+const std::string kEndRow80 = RowText().put(22, "BARREREPRISE ").put(48, "◄┘MENU");
+const std::string kPauseRow80 = RowText().put(22, "BARREREPRISE ").put(50, "◄┘ FIN ");
+
+TEST_F(PrompterTest, WordsAppearAfterTheirLettersAndPunctuationPausesFollow) {
+    use_document({"mot, autre."});
+    p.enter().enter();  // no instructions; 80 columns
+    play();
+    ASSERT_FALSE(returned);
+    ASSERT_FALSE(shots.empty()) << c.screen().dump();
+
+    // Three letter ticks, then "mot" and its comma at once; the comma's 30
+    // units (6 ticks) and five more letters; then "autre." and its 90 units
+    // (17 ticks) before the end screen.
+    const Shot* first = first_with(1, RowText().put(20, "mot,"));
+    const Shot* second = first_with(1, RowText().put(20, "mot, autre."));
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_TRUE(first && second && end) << c.screen().dump();
+    EXPECT_EQ(shots.front().row(1), blank());
+    EXPECT_EQ(ticks_since_start(*first), 3);
+    EXPECT_EQ(ticks_since_start(*second), 3 + 6 + 5);
+    EXPECT_EQ(ticks_since_start(*end), 3 + 6 + 5 + 17);
+    EXPECT_EQ(second->row(25), kKeyBar80);
+    EXPECT_EQ(end->row(1), second->row(1));
+    for (int r = 2; r <= 24; ++r) EXPECT_EQ(end->row(r), blank()) << "row " << r;
+}
+
+TEST_F(PrompterTest, BracketsPauseSixtyUnitsEach) {
+    use_document({"(mot)"});
+    p.enter().enter();
+    play();
+    const Shot* open = first_with(1, RowText().put(20, "("));
+    const Shot* closed = first_with(1, RowText().put(20, "(mot)"));
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_TRUE(open && closed && end) << c.screen().dump();
+    EXPECT_EQ(ticks_since_start(*open), 0);
+    EXPECT_EQ(ticks_since_start(*closed), 11 + 3);
+    EXPECT_EQ(ticks_since_start(*end), 11 + 3 + 11);
+}
+
+TEST_F(PrompterTest, MicroSignShowsAsHyphenWithinTheWord) {
+    use_document({"a µb c"});
+    p.enter().enter();
+    play();
+    ASSERT_NE(first_with(25, kEndRow80), nullptr) << c.screen().dump();
+    EXPECT_EQ(c.screen().text(1), std::string(RowText().put(20, "a -b c")));
+}
+
+TEST_F(PrompterTest, FableCarriesRow23ToTheNextPage) {
+    p.enter().enter();
+    play();
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_NE(end, nullptr) << c.screen().dump();
+
+    // The first page, complete, just before the page change.
+    const Shot* page_one = nullptr;
+    for (const Shot& s : shots)
+        if (s.row(23) != blank() && s.row(25) == kKeyBar80) page_one = &s;
+    ASSERT_NE(page_one, nullptr);
+    const char* const fable[] = {
+        "La cigale et la fourmi.",
+        "",
+        "La cigale ayant chanté",
+        "Tout l'été,",
+        "Se trouva fort dépourvue",
+        "Quand la bise fut venue.",
+        "Pas un seul petit morceau",
+        "De mouche ou de vermisseau.",
+        "Elle alla crier famine",
+        "Chez la fourmi sa voisine,",
+        "La priant de lui prêter",
+        "Quelque grain pour subsister",
+        "Jusqu'à la saison nouvelle.",
+        "« Je vous paierai, lui dit-elle,",
+        "Avant l'oût, foi d'animal,",
+        "Intérêt et principal. »",
+        "La fourmi n'est pas prêteuse :",
+        "C'est là son moindre défaut.",
+        "« Que faisiez-vous au temps chaud ?",
+        "Dit-elle à cette emprunteuse.",
+        "- Nuit et jour à tout venant",
+        "Je chantais, ne vous déplaise.",
+        "- Vous chantiez ? J'en suis fort aise :",
+    };
+    for (int r = 1; r <= 23; ++r)
+        EXPECT_EQ(page_one->row(r), std::string(RowText().put(20, fable[r - 1]))) << "row " << r;
+    EXPECT_EQ(page_one->row(24), blank());
+
+    // The second page: the words of row 23 that ended at a space (the "?"
+    // and the ":" stay behind), then the last line at row 2.
+    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "- Vous chantiez  J'en suis fort aise")));
+    EXPECT_EQ(end->row(2), std::string(RowText().put(20, "Eh bien, dansez maintenant ! »")));
+    for (int r = 3; r <= 24; ++r) EXPECT_EQ(end->row(r), blank()) << "row " << r;
+}
+
+struct PaceCase {
+    const char* name;
+    std::function<void(con::HeadlessPlatform&)> keys;
+    double unit;
+};
+
+TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
+    const PaceCase cases[] = {
+        {"one right", [](con::HeadlessPlatform& k) { k.right(); }, 0.007},
+        {"right past zero",
+         [](con::HeadlessPlatform& k) {
+             for (int i = 0; i < 5; ++i) k.right();
+         },
+         0.0},
+        {"left after zero",
+         [](con::HeadlessPlatform& k) {
+             for (int i = 0; i < 5; ++i) k.right();
+             k.left();
+         },
+         0.003},
+        {"two left", [](con::HeadlessPlatform& k) { k.left().left(); }, 0.016},
+        {"equals", [](con::HeadlessPlatform& k) { k.left().left().left().type("="); }, 0.01},
+        {"other keys ignored", [](con::HeadlessPlatform& k) { k.type("xq").up().escape(); }, 0.01},
+    };
+    for (const PaceCase& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        con::HeadlessPlatform hp;
+        con::Console console(hp);
+        lisorama::Run r(console);
+        lisorama::start_up(r);
+        r.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
+        r.doc.line_count = 2;
+        hp.enter().enter();
+        pc.keys(hp);
+        // Looked at on the end screen, once every key has been read (one at
+        // each letter).
+        double seen = -1;
+        hp.set_idle_hook([&](con::HeadlessPlatform&) {
+            seen = r.pacing.delay_unit;
+            return false;
+        });
+        try {
+            lisorama::run_prompter(r);
+        } catch (const con::ScriptEnded&) {
+        }
+        if (pc.unit == 0.0) {
+            EXPECT_EQ(seen, 0.0);
+        } else {
+            EXPECT_NEAR(seen, pc.unit, 1e-12);
+        }
+    }
+}
+
+TEST_F(PrompterTest, AtUnitZeroTheWordsComeWithoutWaiting) {
+    // Four right arrows, read at the first four letters: the first three
+    // letters still wait a tick each (0.007, 0.004, 0.001), then nothing waits,
+    // not even the full stop.
+    use_document({"abcdefgh."});
+    p.enter().enter().right().right().right().right();
+    play();
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_NE(end, nullptr) << c.screen().dump();
+    EXPECT_EQ(ticks_since_start(*end), 3);
+    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "abcdefgh.")));
+}
+
+TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
+    // Enter arrives during the comma's wait, which does not read the
+    // keyboard: the wait runs to its end, the space is shown, and the scroll
+    // stops at the next letter, before "bcd".
+    use_document({"a, bcd."});
+    p.enter().enter().pause(0.1).enter();
+    play();
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_NE(end, nullptr) << c.screen().dump();
+    EXPECT_EQ(ticks_since_start(*end), 1 + 6);
+    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a,")));
+}
+
+TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
+    use_document({"abcd efg."});
+    // Slower twice, then the pause: read at the first three letters.
+    p.enter().enter().left().left().space();
+    bool paused = false, ended = false, replaying = false, ended_again = false;
+    double unit_at_end = -1, unit_in_replay = -1;
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        const std::string bottom = c.screen().text(25);
+        if (!paused && bottom == kPauseRow80) {
+            paused = true;
+            EXPECT_EQ(c.screen().fg_codes(25).substr(21, 13), "0000077777777");
+            EXPECT_EQ(c.screen().bg_codes(25).substr(21, 13), "6666600000000");
+            EXPECT_EQ(c.screen().text(1), blank());  // "abc" is not shown yet
+            hp.enter();
+            return true;
+        }
+        if (paused && !ended && bottom == kEndRow80) {
+            ended = true;
+            EXPECT_EQ(c.screen().text(1), blank());
+            unit_at_end = run.pacing.delay_unit;
+            hp.space();
+            return true;
+        }
+        if (ended && !replaying && bottom == kKeyBar80) {  // the first letter of the replay
+            replaying = true;
+            EXPECT_EQ(c.screen().text(1), blank());
+            unit_in_replay = run.pacing.delay_unit;
+            return false;
+        }
+        if (replaying && !ended_again && bottom == kEndRow80) {
+            ended_again = true;
+            EXPECT_EQ(c.screen().text(1), std::string(RowText().put(20, "abcd efg.")));
+            hp.enter();
+            return true;
+        }
+        return false;
+    };
+    play();
+    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_TRUE(paused && ended && replaying && ended_again);
+    EXPECT_NEAR(unit_at_end, 0.016, 1e-12);
+    EXPECT_DOUBLE_EQ(unit_in_replay, 0.01);
+    EXPECT_TRUE(run.menu.items[15].visited);
+    EXPECT_EQ(p.keys_left(), 0u);
+}
+
+TEST_F(PrompterTest, PauseResumesWhereTheWordWasInterrupted) {
+    use_document({"abc def."});
+    p.enter().enter().space();
+    bool resumed = false, bar_after_pause = false;
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        if (!resumed && c.screen().text(25) == kPauseRow80) {
+            resumed = true;
+            hp.space();
+            return true;
+        }
+        if (resumed && c.screen().text(25) == kKeyBar80) bar_after_pause = true;
+        return false;
+    };
+    play();
+    EXPECT_TRUE(resumed);
+    EXPECT_TRUE(bar_after_pause);
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_NE(end, nullptr) << c.screen().dump();
+    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "abc def.")));
+}
+
+TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
+    struct WidthCase {
+        const char* width_key;
+        int width;
+        std::string bar;
+        std::string fg;
+        std::string bg;
+    };
+    const WidthCase cases[] = {
+        {"\r", 80, kKeyBar80,
+         RowText()
+             .put(2, "0077777")
+             .put(20, "07")
+             .put(26, "0000077777")
+             .put(48, "0077777")
+             .put(64, "0077777"),
+         RowText()
+             .put(2, "6600000")
+             .put(20, "60")
+             .put(26, "6666600000")
+             .put(48, "6600000")
+             .put(64, "6600000")},
+        {"g", 40,
+         RowText(40)
+             .put(1, "◄-FREIN")
+             .put(10, "=N")
+             .put(13, "BARREPAUSE")
+             .put(24, "◄┘ FIN ")
+             .put(32, "-►ACCEL"),
+         RowText(40)
+             .put(1, "0077777")
+             .put(10, "07")
+             .put(13, "0000077777")
+             .put(24, "0077777")
+             .put(32, "0077777"),
+         RowText(40)
+             .put(1, "6600000")
+             .put(10, "60")
+             .put(13, "6666600000")
+             .put(24, "6600000")
+             .put(32, "6600000")},
+    };
+    for (const WidthCase& wc : cases) {
+        SCOPED_TRACE(wc.width);
+        con::HeadlessPlatform hp;
+        con::Console console(hp);
+        lisorama::Run r(console);
+        lisorama::start_up(r);
+        r.doc.doc_lines[1] = "ab.";
+        r.doc.line_count = 2;
+        hp.enter().bytes(wc.width_key);
+        int width_seen = 0;
+        std::string bar, fg, bg, line;
+        hp.set_idle_hook([&](con::HeadlessPlatform& k) {
+            if (width_seen == 0) {  // at the first letter
+                width_seen = console.screen().width;
+                bar = console.screen().text(25);
+                fg = console.screen().fg_codes(25);
+                bg = console.screen().bg_codes(25);
+                // Blanks are light grey on black.
+                for (char& ch : fg)
+                    if (ch == ' ') ch = '7';
+                return false;
+            }
+            if (line.empty() && console.screen().text(1).find("ab.") != std::string::npos) {
+                line = console.screen().text(1);
+                k.enter();  // the end screen: back to the menu
+                return true;
+            }
+            return false;
+        });
+        try {
+            lisorama::run_prompter(r);
+        } catch (const con::ScriptEnded&) {
+        }
+        EXPECT_EQ(width_seen, wc.width);
+        EXPECT_EQ(bar, wc.bar);
+        std::string want_fg = wc.fg, want_bg = wc.bg;
+        for (char& ch : want_fg)
+            if (ch == ' ') ch = '7';
+        for (char& ch : want_bg)
+            if (ch == ' ') ch = '0';
+        EXPECT_EQ(fg, want_fg);
+        EXPECT_EQ(bg, want_bg);
+        EXPECT_EQ(line, std::string(RowText(wc.width).put(r.display.margin, "ab.")));
+        // Back at the menu in 80 columns.
+        EXPECT_EQ(console.screen().width, 80);
+        EXPECT_TRUE(r.menu.items[15].visited);
+    }
+}
+
+TEST_F(PrompterTest, InstructionsStayUnderTheWidthNotice) {
+    const std::array<std::pair<int, const char*>, 6> instructions{{
+        {10, "Grâce  aux flèches  gauche/droite, on peut freiner, accélé-"},
+        {11, "rer ou arrêter  le défilement  proposé page par page."},
+        {13, "Retour à la vitesse normale en tapant le signe  = "},
+        {15, "On peut  ainsi  s'entraîner à lire  n'importe quel document"},
+        {16, "ponctué au rythme de l'élocution, comme au «télé-prompteur»,"},
+        {17, "pour guider une prise de parole ou une déclamation."},
+    }};
+    for (bool width_chosen : {false, true}) {
+        SCOPED_TRACE(width_chosen ? "width already chosen" : "first activity");
+        con::HeadlessPlatform hp;
+        con::Console console(hp);
+        lisorama::Run r(console);
+        lisorama::start_up(r);
+        r.display.width_chosen = width_chosen;
+        hp.type("c");
+        con::Screen seen;
+        bool looked = false;
+        hp.set_idle_hook([&](con::HeadlessPlatform&) {
+            if (!looked) seen = console.screen();
+            looked = true;
+            return false;
+        });
+        try {
+            lisorama::run_prompter(r);
+        } catch (const con::ScriptEnded&) {
+        }
+        ASSERT_TRUE(looked);
+        for (const auto& [row, text] : instructions)
+            EXPECT_EQ(seen.text(row), std::string(RowText().put(6, text))) << "row " << row;
+        EXPECT_EQ(seen.text(25), width_chosen
+                                     ? blank()
+                                     : std::string(RowText().put(
+                                           1,
+                                           "Ligne la plus longue 39 caractères. Taper G  (40 "
+                                           "colonnes) ou Valider")));
+    }
+}
+
+TEST_F(PrompterTest, StartPromptIsWrittenOverTheMenuScreen) {
+    c.move_cursor(3, 1);
+    c.write_text("menu");
+    play();  // the script is empty: the run ends at the first wait
+    EXPECT_EQ(c.screen().text(25),
+              std::string(RowText().put(1, "Taper C pour lire les consignes, sinon valider.")));
+    EXPECT_EQ(c.screen().text(3), std::string(RowText().put(1, "menu")));
+}
+
+TEST_F(PrompterTest, AWaitSpanningMidnightEnds) {
+    // The comma's 30 units start a little before midnight, when the clock
+    // starts again from 0.
+    p.set_time(86400.0 - 0.15);
+    start_tick = tick_of(p.time());
+    use_document({"a, b."});
+    p.enter().enter();
+    play();
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_NE(end, nullptr) << c.screen().dump();
+    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b.")));
+}
+
+}  // namespace
