@@ -1,0 +1,319 @@
+// Cursor-paced reading: the blots at odd positions only (spaces never), the
+// key bar without the pause key, the pace of the cursor and its keys, Enter
+// leaving at once, and the rule that a footer waits only when the run ends
+// on row 24.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/headless.h"
+#include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
+#include "lisorama/frame/run.h"
+
+namespace {
+
+// A screen row built from texts placed at columns (UTF-8 in, UTF-8 out).
+class RowText {
+  public:
+    explicit RowText(int width = 80) : cells_(static_cast<std::size_t>(width), ' ') {}
+    RowText& put(int column, const std::string& utf8) {
+        const std::string bytes = con::cp437(utf8);
+        cells_.replace(static_cast<std::size_t>(column - 1), bytes.size(), bytes);
+        return *this;
+    }
+    operator std::string() const { return con::utf8_from_cp437(cells_); }
+
+  private:
+    std::string cells_;
+};
+
+std::string blank(int width = 80) {
+    return std::string(static_cast<std::size_t>(width), ' ');
+}
+
+long long tick_of(double seconds) {
+    return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
+}
+
+// A line after the cursor's run: every character at an odd position that is
+// not a space becomes a block.
+std::string blotted(const std::string& utf8) {
+    std::string bytes = con::cp437(utf8);
+    for (std::size_t i = 0; i < bytes.size(); i += 2)
+        if (bytes[i] != ' ') bytes[i] = static_cast<char>(219);
+    return con::utf8_from_cp437(bytes);
+}
+
+const std::string kKeyBar80 =
+    RowText().put(2, "◄-FREIN").put(20, "=N").put(48, "◄┘ FIN ").put(64, "-►ACCEL");
+const std::string kNextPageFooter = RowText().put(20, "BARRE = SUITE   ESC = MENU");
+const std::string kEndFooter = RowText().put(20, "FIN du FICHIER    ESC = MENU");
+
+const char* const kFable[] = {
+    "La cigale et la fourmi.",
+    "",
+    "La cigale ayant chanté",
+    "Tout l'été,",
+    "Se trouva fort dépourvue",
+    "Quand la bise fut venue.",
+    "Pas un seul petit morceau",
+    "De mouche ou de vermisseau.",
+    "Elle alla crier famine",
+    "Chez la fourmi sa voisine,",
+    "La priant de lui prêter",
+    "Quelque grain pour subsister",
+    "Jusqu'à la saison nouvelle.",
+    "« Je vous paierai, lui dit-elle,",
+    "Avant l'oût, foi d'animal,",
+    "Intérêt et principal. »",
+    "La fourmi n'est pas prêteuse :",
+    "C'est là son moindre défaut.",
+    "« Que faisiez-vous au temps chaud ?",
+    "Dit-elle à cette emprunteuse.",
+    "- Nuit et jour à tout venant",
+    "Je chantais, ne vous déplaise.",
+    "- Vous chantiez ? J'en suis fort aise :",
+    "Eh bien, dansez maintenant ! »",
+};
+
+class CursorReadingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lisorama::start_up(run);
+        start_tick = tick_of(p.time());
+        p.set_idle_hook(
+            [this](con::HeadlessPlatform& hp) { return on_idle ? on_idle(hp) : false; });
+    }
+
+    void use_document(const std::vector<std::string>& utf8_lines) {
+        for (auto& line : run.doc.doc_lines) line.clear();
+        int n = 0;
+        for (const auto& line : utf8_lines)
+            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
+        run.doc.line_count = n + 1;
+    }
+
+    void play() {
+        try {
+            lisorama::run_cursor_reading(run);
+            returned = true;
+        } catch (const con::ScriptEnded&) {
+        }
+    }
+
+    std::string row(int r) const { return c.screen().text(r); }
+    long long ticks_now() const { return tick_of(p.time()) - start_tick; }
+
+    con::HeadlessPlatform p;
+    con::Console c{p};
+    lisorama::Run run{c};
+    std::function<bool(con::HeadlessPlatform&)> on_idle;
+    long long start_tick = 0;
+    bool returned = false;
+};
+
+TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
+    p.enter();  // 80 columns
+    bool looked_at_start = false, first_footer = false, end_footer = false;
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        if (!looked_at_start) {  // the first step of the run
+            looked_at_start = true;
+            EXPECT_EQ(row(25), kKeyBar80);
+            EXPECT_EQ(row(1), std::string(RowText().put(21, "█a cigale et la fourmi.")));
+            EXPECT_EQ(row(3), std::string(RowText().put(21, kFable[2])));
+            return false;
+        }
+        if (!first_footer && row(25) == kNextPageFooter) {
+            first_footer = true;
+            EXPECT_EQ(row(1), std::string(RowText().put(21, "█a c█g█l█ █t l█ █o█r█i█")));
+            for (int r = 1; r <= 23; ++r)
+                EXPECT_EQ(row(r), std::string(RowText().put(21, blotted(kFable[r - 1]))))
+                    << "row " << r;
+            EXPECT_EQ(row(24), blank());
+            // Blocks brown, the letters left between them light grey.
+            EXPECT_EQ(c.screen().fg_codes(1).substr(20, 6), "677767");
+            hp.space();
+            return true;
+        }
+        if (first_footer && !end_footer && row(25) == kEndFooter) {
+            end_footer = true;
+            EXPECT_EQ(row(1), std::string(RowText().put(21, blotted(kFable[23]))));
+            for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << "row " << r;
+            hp.space();
+            return true;
+        }
+        return false;
+    };
+    play();
+    EXPECT_TRUE(first_footer);
+    EXPECT_TRUE(end_footer);
+    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_TRUE(run.menu.items[14].visited);
+    EXPECT_FALSE(run.pacing.pause_key_hidden);
+}
+
+TEST_F(CursorReadingTest, FortyColumnsKeepOneRowALine) {
+    p.type("g");
+    bool seen = false;
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        if (!seen && row(25) == std::string(RowText(40).put(1, "BARRE = SUITE   ESC = MENU"))) {
+            seen = true;
+            EXPECT_EQ(c.screen().width, 40);
+            // The longest line fills its row exactly; the next page follows.
+            for (int r = 1; r <= 23; ++r)
+                EXPECT_EQ(row(r), std::string(RowText(40).put(2, blotted(kFable[r - 1]))))
+                    << "row " << r;
+            EXPECT_EQ(row(24), blank(40));
+            hp.escape();
+            return true;
+        }
+        return false;
+    };
+    play();
+    EXPECT_TRUE(seen) << c.screen().dump();
+    EXPECT_TRUE(returned);
+}
+
+TEST_F(CursorReadingTest, EnterLeavesAtOnceWithoutAFooter) {
+    p.enter().enter();  // the width, then Enter at the first step
+    play();
+    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_EQ(row(1), std::string(RowText().put(21, "█a cigale et la fourmi.")));
+    EXPECT_EQ(row(25), kKeyBar80);
+    EXPECT_TRUE(run.menu.items[14].visited);
+    EXPECT_FALSE(run.pacing.pause_key_hidden);
+}
+
+TEST_F(CursorReadingTest, EscapeAtTheFooterLeaves) {
+    p.enter();
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        if (row(25) != kNextPageFooter) return false;
+        hp.escape();
+        on_idle = nullptr;
+        return true;
+    };
+    play();
+    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_TRUE(run.menu.items[14].visited);
+}
+
+struct PaceCase {
+    const char* name;
+    std::function<void(con::HeadlessPlatform&)> keys;
+    long long ticks;  // for the three steps of "ab cd"
+    double delay;
+};
+
+TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
+    const PaceCase cases[] = {
+        {"normal pace", [](con::HeadlessPlatform&) {}, 3, 0.01},
+        // Two left arrows read in the first step: 0.07 s, two ticks a step.
+        {"braked", [](con::HeadlessPlatform& k) { k.left().left(); }, 6, 0.07},
+        {"never below zero",
+         [](con::HeadlessPlatform& k) {
+             for (int i = 0; i < 12; ++i) k.right();
+         },
+         3, 0.0},
+        {"one brake undone by thirty accelerations",
+         [](con::HeadlessPlatform& k) {
+             k.left();
+             for (int i = 0; i < 30; ++i) k.right();
+         },
+         3, 0.01},
+        {"equals", [](con::HeadlessPlatform& k) { k.left().left().type("="); }, 3, 0.01},
+        {"other keys ignored", [](con::HeadlessPlatform& k) { k.type("x ").escape().up(); }, 3,
+         0.01},
+    };
+    for (const PaceCase& pc : cases) {
+        SCOPED_TRACE(pc.name);
+        con::HeadlessPlatform hp;
+        con::Console console(hp);
+        lisorama::Run r(console);
+        lisorama::start_up(r);
+        r.doc.doc_lines[1] = "ab cd";
+        r.doc.line_count = 2;
+        const long long start = tick_of(hp.time());
+        hp.enter();
+        pc.keys(hp);
+        long long ticks = -1;
+        std::string line, footer;
+        hp.set_idle_hook([&](con::HeadlessPlatform&) {
+            if (console.screen().text(25).find("FIN du FICHIER") != std::string::npos) {
+                ticks = tick_of(hp.time()) - start;
+                line = console.screen().text(1);
+                footer = console.screen().text(25);
+            }
+            return false;
+        });
+        try {
+            lisorama::run_cursor_reading(r);
+        } catch (const con::ScriptEnded&) {
+        }
+        EXPECT_EQ(ticks, pc.ticks);
+        EXPECT_EQ(line, std::string(RowText().put(21, "█b c█")));
+        EXPECT_EQ(footer, kEndFooter);
+        if (pc.delay == 0.0) {
+            EXPECT_EQ(r.pacing.step_delay, 0.0);
+        } else {
+            EXPECT_NEAR(r.pacing.step_delay, pc.delay, 1e-12);
+        }
+    }
+}
+
+TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
+    struct FooterCase {
+        const char* last_line;  // line 23, the last of the first page
+        bool footer;
+    };
+    const FooterCase cases[] = {
+        {"abc", true},    // the last step blots row 23 and moves to row 24
+        {"ab c", false},  // the last step falls on a space
+        {"", false},      // an empty line gets no step
+    };
+    for (const FooterCase& fc : cases) {
+        SCOPED_TRACE(fc.last_line);
+        con::HeadlessPlatform hp;
+        con::Console console(hp);
+        lisorama::Run r(console);
+        lisorama::start_up(r);
+        for (auto& line : r.doc.doc_lines) line.clear();
+        for (int n = 1; n <= 22; ++n) r.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
+        r.doc.doc_lines[23] = fc.last_line;
+        r.doc.doc_lines[24] = "yz";
+        r.doc.line_count = 25;
+        hp.enter();
+        bool next_page_footer = false, second_page = false;
+        hp.set_idle_hook([&](con::HeadlessPlatform& k) {
+            const std::string bottom = console.screen().text(25);
+            if (bottom == kNextPageFooter) {
+                next_page_footer = true;
+                k.space();
+                return true;
+            }
+            if (bottom == kEndFooter) {
+                second_page = console.screen().text(1) == std::string(RowText().put(21, "█z"));
+                k.escape();
+                return true;
+            }
+            return false;
+        });
+        bool back = false;
+        try {
+            lisorama::run_cursor_reading(r);
+            back = true;
+        } catch (const con::ScriptEnded&) {
+        }
+        EXPECT_TRUE(back);
+        EXPECT_EQ(next_page_footer, fc.footer);
+        EXPECT_TRUE(second_page);
+    }
+}
+
+}  // namespace
