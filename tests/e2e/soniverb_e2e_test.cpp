@@ -1,0 +1,73 @@
+// soniverb in a real terminal: the demonstration chosen from the menu, the
+// first line of the song typed, its words checked in their colours with the
+// score, then the way out through the end prompt, the notice and the menu.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/vterm_session.h"
+
+namespace {
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("soniverb_e2e_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    testsupport::SessionOptions options;
+    options.binary = SONIVERB_BINARY;
+    options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_FORTY", "dec"}};
+    options.working_dir = dir.string();
+    testsupport::VtermSession s(options);
+
+    // The title screen: yellow title lines and menu entries on blue.
+    ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
+    s.settle();
+    EXPECT_EQ(rtrim(s.row(3)), std::string(32, ' ') + "« SONIVERB »");
+    EXPECT_EQ(s.fg_codes(3).substr(32, 12), std::string(12, 'E'));
+    EXPECT_EQ(s.bg_codes(3).substr(0, 80), std::string(80, '1'));
+    EXPECT_EQ(rtrim(s.row(16)), std::string(30, ' ') + "2.  Démonstration");
+
+    s.type("2");
+    ASSERT_TRUE(s.wait_for_text("BARRE = SUITE  ESC = FIN")) << s.dump();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_for_text("VALider = RÉPonse  ESCape = SORTIE")) << s.dump();
+
+    // The first line, typed as it is sung: the comma validates "lune".
+    s.type("Au clair de la lune,");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(9).rfind("Au clair de la lune,", 0) == 0; }))
+        << s.dump();
+    s.settle();
+    EXPECT_EQ(s.fg_codes(9).substr(0, 20), "AA7AAAAA7AA7AA7AAAA7");
+    EXPECT_EQ(s.bg_codes(9).substr(0, 20), "11011111011011011110");
+    EXPECT_EQ(s.row(23).substr(34, 5), "100 %");
+    EXPECT_EQ(s.fg_codes(23).substr(34, 3), "FFF");
+    // The next line waits, the marker under its first letter.
+    EXPECT_EQ(s.cell(11, 1).text, "↑");
+
+    // Escape: the end prompt; Escape again: the notice; a key: the title
+    // screen; "0" ends the program.
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("POUR FIN")) << s.dump();
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("SONIVERB applique")) << s.dump();
+    s.type("x");
+    ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
+    s.type("0");
+    ASSERT_TRUE(s.wait_exit()) << s.dump();
+    EXPECT_EQ(s.exit_code(), 0);
+    EXPECT_EQ(s.restore_problems(), "");
+
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
