@@ -77,9 +77,9 @@ bool colour_probe(con::Console& c) {
         return false;
     }
     const bool back_to_text = c.set_screen_mode(0);
-    c.set_width(80);
     // Leaving the graphics mode brings back the default colours.
     c.set_colours(7, 0);
+    c.set_width(80);
     return back_to_text;
 }
 

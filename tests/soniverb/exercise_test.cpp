@@ -55,6 +55,7 @@ TEST(TypingScreen, ShowsTheKeysTheIntroductionAndTheFunctionKeyLegends) {
     EXPECT_EQ(r.row(24), padded(" F1 é  F2 à  F3 è  F4 ù  F5 û ", 4, kWidth));
     EXPECT_EQ(r.row(25), padded(" F6 î  F7 â  F8 ê  F9 ô F10 ç ", 4, kWidth));
     EXPECT_EQ(r.fg(25).substr(3, 30), std::string(30, 'B'));
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.bg(row), std::string(kWidth, '0')) << row;
     // The first word waits on row 9 with the blinking marker below it.
     EXPECT_EQ(r.c.cursor_row(), 9);
     EXPECT_EQ(r.c.cursor_column(), 1);

@@ -203,6 +203,9 @@ TEST(InformationPages, TheDemonstrationEntryGoesStraightToTheOpeningScreen) {
     EXPECT_FALSE(r.go());
     EXPECT_EQ(r.row(8).substr(9, 6), "ValSon");
     EXPECT_EQ(r.row(23), padded("BARRE = SUITE  ESC = FIN", 10, 80));
+    EXPECT_EQ(r.fg(8).substr(9, 6), "EEEEEE");
+    EXPECT_EQ(r.fg(23).substr(9, 24), std::string(24, 'F'));
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(r.bg(row), std::string(80, '0')) << row;
     EXPECT_EQ(r.p.printed(), "");
 }
 
