@@ -1,13 +1,423 @@
+// The real platform: the terminal the program runs in, through ncursesw.
+//
+// The PC screen (the model the Console keeps) is the truth: every present()
+// lays it out on terminal cells (render.h) and sends only the cells that
+// changed; after a resize everything is sent again. A terminal smaller than
+// 80 x 25 shows a notice instead, and the program waits (its keys held) until
+// the terminal is large enough.
+
+#include <langinfo.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
 
 #include "console/terminal.h"
+#include "curses_wide.h"
+#include "keys.h"
+#include "printer.h"
+#include "render.h"
+#include "settings.h"
+#include "sound.h"
 
 namespace con {
 
+namespace {
+
+using namespace terminal;
+
+// ---------------------------------------------------------------- restore
+//
+// A signal handler and the exit handler must find what to restore in plain
+// memory, prepared while the screen starts: this is the backend's only
+// process-wide state (one terminal per process).
+struct RestoreState {
+    volatile sig_atomic_t active = 0;
+    int fd = STDOUT_FILENO;
+    struct termios saved {};
+    bool have_termios = false;
+    char sequence[512] = {};
+    std::size_t length = 0;
+};
+RestoreState g_restore;
+struct sigaction g_previous[NSIG];
+bool g_handlers_installed = false;
+
+constexpr int kSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                            SIGABRT, SIGFPE,  SIGBUS, SIGILL};
+
+bool is_fault(int sig) {
+    return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL;
+}
+
+// Async-signal-safe: the terminal's own reset strings, then its modes.
+void restore_from_signal() {
+    if (!g_restore.active) return;
+    g_restore.active = 0;
+    std::size_t done = 0;
+    while (done < g_restore.length) {
+        const ssize_t w = write(g_restore.fd, g_restore.sequence + done, g_restore.length - done);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            break;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+    if (g_restore.have_termios) tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
+}
+
+extern "C" void on_signal(int sig, siginfo_t* info, void*) {
+    const int saved_errno = errno;
+    restore_from_signal();
+    // Hand the signal to whoever had it before (the default action, or a
+    // sanitizer's report). A fault raised by the processor happens again
+    // when the handler returns, with its real address.
+    sigaction(sig, &g_previous[sig], nullptr);
+    if (!(is_fault(sig) && info && info->si_code > 0)) raise(sig);
+    errno = saved_errno;
+}
+
+extern "C" void restore_at_exit() {
+    if (!g_restore.active) return;
+    g_restore.active = 0;
+    endwin();
+}
+
+void append_cap(std::string& out, const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s && s != reinterpret_cast<char*>(-1)) out += s;
+}
+
+void install_handlers() {
+    if (g_handlers_installed) return;
+    g_handlers_installed = true;
+    struct sigaction sa {};
+    sa.sa_sigaction = &on_signal;
+    sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&sa.sa_mask);
+    for (int sig : kSignals) sigaction(sig, &sa, &g_previous[sig]);
+    std::atexit(&restore_at_exit);
+}
+
+double monotonic_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// PC colour order to the terminal's (ANSI) order.
+constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr double kBlinkHalfPeriod = 0.27;  // the PC's text blink, about 1.9 times a second
+
+class TerminalPlatform final : public Platform {
+  public:
+    explicit TerminalPlatform(Settings settings)
+        : settings_(std::move(settings)),
+          sound_(make_sound(settings_.sound)),
+          printer_(settings_.printer) {
+        start_screen();
+    }
+    ~TerminalPlatform() override { shutdown(); }
+
+    bool accepts_mode(int mode) override {
+        if (mode == 0) return true;
+        if (settings_.display == DisplaySetting::TextOnly) return false;
+        if (monochrome_) return mode == 2;
+        return mode == 1 || mode == 2;
+    }
+
+    void present(const Screen& screen) override {
+        model_ = screen;
+        have_model_ = true;
+        if (up_ && !too_small_) draw();
+    }
+
+    std::optional<KeyEvent> next_key(double timeout) override {
+        if (!up_) return std::nullopt;
+        // The program now waits for its user: what it printed is one job.
+        printer_.end_job();
+        const double start = monotonic_seconds();
+        for (;;) {
+            if (!too_small_ && !held_.empty()) {
+                const KeyEvent k = held_.front();
+                held_.pop_front();
+                return k;
+            }
+            const double elapsed = monotonic_seconds() - start;
+            int ms = -1;
+            if (!too_small_ && timeout >= 0)
+                ms = static_cast<int>(std::ceil(std::max(0.0, timeout - elapsed) * 1000));
+            if (!too_small_ && soft_blink_ && model_has_blink()) {
+                const double phase = std::fmod(monotonic_seconds(), kBlinkHalfPeriod);
+                const int to_flip = static_cast<int>(std::ceil((kBlinkHalfPeriod - phase) * 1000));
+                ms = ms < 0 ? to_flip : std::min(ms, to_flip);
+            }
+            const KeyReader::Result r = keys_->read(ms);
+            if (r.resized) {
+                fit_to_terminal();
+                continue;
+            }
+            if (r.key) {
+                // Ctrl-C ends the program the way an interrupt does.
+                if (*r.key == KeyEvent::chr(3)) raise(SIGINT);
+                if (too_small_) {
+                    held_.push_back(*r.key);
+                    continue;
+                }
+                return r.key;
+            }
+            if (soft_blink_ && !too_small_) draw();
+            if (!too_small_ && timeout >= 0 && monotonic_seconds() - start >= timeout)
+                return std::nullopt;
+        }
+    }
+
+    double now() override {
+        struct timespec ts {};
+        clock_gettime(CLOCK_REALTIME, &ts);
+        struct tm local {};
+        localtime_r(&ts.tv_sec, &local);
+        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+               static_cast<double>(ts.tv_nsec) / 1e9;
+    }
+
+    void play(const std::vector<Note>& notes, std::string_view) override { sound_->play(notes); }
+
+    bool print(std::string_view bytes) override { return printer_.print(bytes); }
+
+    void shutdown() override {
+        if (!up_) return;
+        up_ = false;
+        printer_.end_job();
+        sound_->finish();
+        if (dec_rows_on_) {
+            // Back to single-width rows before the terminal gets its own
+            // screen back.
+            std::string s =
+                "\x1b"
+                "7";
+            for (int r = 0; r < kRows; ++r)
+                s += "\x1b[" + std::to_string(off_row_ + r + 1) + ";1H\x1b#5";
+            s += "\x1b"
+                 "8";
+            (void)!write(STDOUT_FILENO, s.data(), s.size());
+        }
+        g_restore.active = 0;
+        endwin();
+        if (screen_) {
+            delscreen(screen_);
+            screen_ = nullptr;
+        }
+    }
+
+  private:
+    void start_screen() {
+        std::setlocale(LC_ALL, "");
+        // The glyphs need a UTF-8 terminal; without a locale saying so, use
+        // the C library's own UTF-8 one.
+        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+            std::fputs("This program runs in a terminal (its input and output must be one).\n",
+                       stderr);
+            std::exit(1);
+        }
+        g_restore.fd = STDOUT_FILENO;
+        g_restore.have_termios = tcgetattr(STDOUT_FILENO, &g_restore.saved) == 0;
+        screen_ = newterm(nullptr, stdout, stdin);
+        if (!screen_) {
+            std::fprintf(stderr, "This terminal (TERM=%s) is not known here.\n",
+                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            std::exit(1);
+        }
+        set_term(screen_);
+        set_up_keyboard(stdscr);
+        curs_set(0);
+        leaveok(stdscr, TRUE);
+        scrollok(stdscr, FALSE);
+        set_up_colours();
+        char* blink = tigetstr(const_cast<char*>("blink"));
+        const bool has_blink = blink && blink != reinterpret_cast<char*>(-1);
+        soft_blink_ = settings_.blink == BlinkSetting::Soft || !has_blink;
+
+        std::string seq;
+        append_cap(seq, "sgr0");
+        append_cap(seq, "cnorm");
+        append_cap(seq, "rmkx");
+        append_cap(seq, "rmcup");
+        g_restore.length = std::min(seq.size(), sizeof g_restore.sequence);
+        std::memcpy(g_restore.sequence, seq.data(), g_restore.length);
+        install_handlers();
+        g_restore.active = 1;
+        up_ = true;
+        keys_.emplace(stdscr);
+        fit_to_terminal();
+    }
+
+    void set_up_colours() {
+        monochrome_ = settings_.display == DisplaySetting::Monochrome;
+        colours_ = 0;
+        if (!has_colors()) {
+            monochrome_ = true;  // a terminal without colours is a monochrome display
+            return;
+        }
+        start_color();
+        if (COLORS >= 16 && COLOR_PAIRS >= 129) {
+            colours_ = 16;
+            for (int fg = 0; fg < 16; ++fg)
+                for (int bg = 0; bg < 8; ++bg)
+                    init_pair(static_cast<short>(1 + fg * 8 + bg),
+                              static_cast<short>(kPcToAnsi[fg & 7] + (fg & 8)), kPcToAnsi[bg]);
+        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+            // Bright foregrounds become bold; light grey on black is pair 0.
+            colours_ = 8;
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+            for (short fg = 0; fg < 8; ++fg)
+                for (short bg = 0; bg < 8; ++bg) {
+                    const short pair = static_cast<short>(((fg ^ 7) << 3) | bg);
+                    if (pair != 0) init_pair(pair, fg, bg);
+                }
+        } else {
+            monochrome_ = true;
+        }
+    }
+
+    void put_cell(int row, int column, const TermCell& t) {
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+        if (colours_ == 16) {
+            pair = static_cast<short>(1 + t.fg * 8 + t.bg);
+        } else if (colours_ == 8) {
+            pair = static_cast<short>(((kPcToAnsi[t.fg & 7] ^ 7) << 3) | kPcToAnsi[t.bg & 7]);
+            if (t.fg & 8) attrs |= A_BOLD;
+        } else {
+            if (t.bg != 0) attrs |= A_REVERSE;
+            if (t.fg >= 8) attrs |= A_BOLD;
+        }
+        if (t.blink && !soft_blink_) attrs |= A_BLINK;
+        wchar_t text[2] = {static_cast<wchar_t>(t.glyph), 0};
+        cchar_t cc;
+        setcchar(&cc, text, attrs, pair, nullptr);
+        mvwadd_wch(stdscr, off_row_ + row, off_col_ + column, &cc);
+    }
+
+    bool model_has_blink() const {
+        for (const auto& row : model_.cells)
+            for (const Cell& c : row)
+                if (c.blink) return true;
+        return false;
+    }
+
+    void draw() {
+        if (!have_model_) return;
+        RenderOptions o;
+        o.dec_lines = settings_.forty == FortySetting::DecLines;
+        o.monochrome = monochrome_;
+        o.blink_hidden =
+            soft_blink_ && std::fmod(monotonic_seconds(), 2 * kBlinkHalfPeriod) >= kBlinkHalfPeriod;
+        const Frame f = compose(model_, o);
+        if (shown_valid_ && f == shown_ && f.dec_lines == dec_rows_on_) return;
+        const int offset = f.dec_lines ? 0 : (COLS - kTermColumns) / 2;
+        if (offset != off_col_) {
+            off_col_ = offset;
+            werase(stdscr);
+            shown_valid_ = false;
+        }
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kTermColumns; ++c) {
+                const TermCell& cell =
+                    f.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+                if (!shown_valid_ ||
+                    cell != shown_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                    put_cell(r, c, cell);
+            }
+        wnoutrefresh(stdscr);
+        doupdate();
+        if (f.dec_lines || dec_rows_on_) {
+            // Line attributes live outside ncurses: set them on every row
+            // after the update, the cursor kept where ncurses left it.
+            std::string s =
+                "\x1b"
+                "7";
+            for (int r = 0; r < kRows; ++r)
+                s += "\x1b[" + std::to_string(off_row_ + r + 1) + ";1H" +
+                     (f.dec_lines ? "\x1b#6" : "\x1b#5");
+            s += "\x1b"
+                 "8";
+            (void)!write(STDOUT_FILENO, s.data(), s.size());
+            dec_rows_on_ = f.dec_lines;
+        }
+        shown_ = f;
+        shown_valid_ = true;
+    }
+
+    // The terminal's size is new (or first known): repaint all of it.
+    void fit_to_terminal() {
+        too_small_ = LINES < kRows || COLS < kTermColumns;
+        off_row_ = std::max(0, (LINES - kRows) / 2);
+        off_col_ = std::max(0, (COLS - kTermColumns) / 2);
+        werase(stdscr);
+        clearok(curscr, TRUE);
+        shown_valid_ = false;
+        dec_rows_on_ = dec_rows_on_ && !too_small_;
+        if (too_small_) {
+            show_too_small();
+        } else {
+            wnoutrefresh(stdscr);
+            draw();
+            if (!have_model_) doupdate();
+        }
+    }
+
+    void show_too_small() {
+        wattrset(stdscr, A_NORMAL);
+        const std::wstring size = L"(elle a maintenant " + std::to_wstring(COLS) +
+                                  L" colonnes sur " + std::to_wstring(LINES) + L" lignes)";
+        const std::wstring lines[] = {L"Fenêtre trop petite.", L"Agrandissez-la à 80 colonnes",
+                                      L"sur 25 lignes au moins.", size};
+        const int top = std::max(0, (LINES - 4) / 2);
+        for (int i = 0; i < 4 && top + i < LINES; ++i) {
+            const int len = static_cast<int>(lines[i].size());
+            const int x = std::max(0, (COLS - len) / 2);
+            mvwaddnwstr(stdscr, top + i, x, lines[i].c_str(), COLS - x);
+        }
+        wnoutrefresh(stdscr);
+        doupdate();
+    }
+
+    Settings settings_;
+    std::unique_ptr<Sound> sound_;
+    Printer printer_;
+    SCREEN* screen_ = nullptr;
+    std::optional<KeyReader> keys_;
+    bool up_ = false;
+    bool monochrome_ = false;
+    int colours_ = 0;
+    bool soft_blink_ = false;
+    bool too_small_ = false;
+    int off_row_ = 0, off_col_ = 0;
+    Screen model_;
+    bool have_model_ = false;
+    Frame shown_;
+    bool shown_valid_ = false;
+    bool dec_rows_on_ = false;
+    std::deque<KeyEvent> held_;
+};
+
+}  // namespace
+
 std::unique_ptr<Platform> make_terminal_platform() {
-    std::fputs("the terminal backend is not built yet\n", stderr);
-    std::exit(1);
+    return std::make_unique<TerminalPlatform>(terminal::read_settings());
 }
 
 }  // namespace con

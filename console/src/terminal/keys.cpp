@@ -1,0 +1,248 @@
+#include "keys.h"
+
+#include <cstring>
+#include <string>
+
+#include "console/cp437.h"
+
+namespace con::terminal {
+
+namespace {
+
+std::optional<KeyEvent> key_from_name(const char* name) {
+    if (!name) return std::nullopt;
+    // Extended key names of modified keys, e.g. "kLFT5" (Ctrl+Left).
+    static const struct {
+        const char* prefix;
+        std::uint8_t scan;
+    } kNames[] = {{"kUP", scan::kUp},      {"kDN", scan::kDown},      {"kLFT", scan::kLeft},
+                  {"kRIT", scan::kRight},  {"kHOM", scan::kHome},     {"kEND", scan::kEnd},
+                  {"kPRV", scan::kPageUp}, {"kNXT", scan::kPageDown}, {"kIC", scan::kInsert},
+                  {"kDC", scan::kDelete}};
+    for (const auto& n : kNames) {
+        const std::size_t len = std::strlen(n.prefix);
+        if (std::strncmp(name, n.prefix, len) == 0 && name[len] >= '0' && name[len] <= '9')
+            return KeyEvent::ext(n.scan);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<KeyEvent> key_from_curses(bool is_key_code, std::uint32_t value) {
+    if (!is_key_code) {
+        if (value == 0) return std::nullopt;
+        if (value == 127) return KeyEvent::chr(8);  // the Backspace key of most terminals
+        if (value < 128) return KeyEvent::chr(static_cast<std::uint8_t>(value));
+        const int b = cp437_from_unicode(static_cast<char32_t>(value));
+        if (b <= 0) return std::nullopt;
+        return KeyEvent::chr(static_cast<std::uint8_t>(b));
+    }
+    const int code = static_cast<int>(value);
+    if (code >= KEY_F(1) && code <= KEY_F(10))
+        return KeyEvent::fn(static_cast<std::uint8_t>(code - KEY_F0));
+    switch (code) {
+        case KEY_UP:
+            return KeyEvent::ext(scan::kUp);
+        case KEY_DOWN:
+            return KeyEvent::ext(scan::kDown);
+        case KEY_LEFT:
+            return KeyEvent::ext(scan::kLeft);
+        case KEY_RIGHT:
+            return KeyEvent::ext(scan::kRight);
+        case KEY_HOME:
+        case KEY_A1:
+            return KeyEvent::ext(scan::kHome);
+        case KEY_END:
+        case KEY_C1:
+            return KeyEvent::ext(scan::kEnd);
+        case KEY_PPAGE:
+        case KEY_A3:
+            return KeyEvent::ext(scan::kPageUp);
+        case KEY_NPAGE:
+        case KEY_C3:
+            return KeyEvent::ext(scan::kPageDown);
+        case KEY_IC:
+            return KeyEvent::ext(scan::kInsert);
+        case KEY_DC:
+            return KeyEvent::ext(scan::kDelete);
+        case KEY_B2:
+            return KeyEvent::ext(76);  // the keypad's centre key
+        case KEY_BTAB:
+            return KeyEvent::ext(15);  // Shift+Tab
+        case KEY_ENTER:
+            return KeyEvent::chr(13);
+        case KEY_BACKSPACE:
+            return KeyEvent::chr(8);
+        default:
+            break;
+    }
+    return key_from_name(keyname(code));
+}
+
+std::optional<KeyEvent> key_from_sequence(std::string_view seq) {
+    if (seq.size() < 3 || seq[0] != '\x1b') return std::nullopt;
+    const char final = seq.back();
+    if (seq[1] == 'O') {  // SS3: application cursor keys and F1 to F4
+        switch (final) {
+            case 'A':
+                return KeyEvent::ext(scan::kUp);
+            case 'B':
+                return KeyEvent::ext(scan::kDown);
+            case 'C':
+                return KeyEvent::ext(scan::kRight);
+            case 'D':
+                return KeyEvent::ext(scan::kLeft);
+            case 'H':
+                return KeyEvent::ext(scan::kHome);
+            case 'F':
+                return KeyEvent::ext(scan::kEnd);
+            case 'M':
+                return KeyEvent::chr(13);
+            case 'P':
+                return KeyEvent::fn(1);
+            case 'Q':
+                return KeyEvent::fn(2);
+            case 'R':
+                return KeyEvent::fn(3);
+            case 'S':
+                return KeyEvent::fn(4);
+            default:
+                return std::nullopt;
+        }
+    }
+    if (seq[1] != '[') return std::nullopt;
+    // The Linux console's F1 to F5: ESC [ [ A .. E.
+    if (seq.size() == 4 && seq[2] == '[' && final >= 'A' && final <= 'E')
+        return KeyEvent::fn(static_cast<std::uint8_t>(final - 'A' + 1));
+    // CSI parameters ; ... final. The first parameter numbers "~" keys; the
+    // others (modifiers) do not change the key.
+    const std::string_view params = seq.substr(2, seq.size() - 3);
+    int first = 0;
+    std::size_t i = 0;
+    for (; i < params.size() && params[i] >= '0' && params[i] <= '9'; ++i)
+        first = first * 10 + (params[i] - '0');
+    switch (final) {
+        case 'A':
+            return KeyEvent::ext(scan::kUp);
+        case 'B':
+            return KeyEvent::ext(scan::kDown);
+        case 'C':
+            return KeyEvent::ext(scan::kRight);
+        case 'D':
+            return KeyEvent::ext(scan::kLeft);
+        case 'H':
+            return KeyEvent::ext(scan::kHome);
+        case 'F':
+            return KeyEvent::ext(scan::kEnd);
+        case 'P':
+            return KeyEvent::fn(1);  // CSI 1 ; m P: F1 with a modifier
+        case 'Q':
+            return KeyEvent::fn(2);
+        case 'R':
+            return KeyEvent::fn(3);
+        case 'S':
+            return KeyEvent::fn(4);
+        case '~':
+            break;
+        default:
+            return std::nullopt;
+    }
+    switch (first) {
+        case 1:
+        case 7:
+            return KeyEvent::ext(scan::kHome);
+        case 2:
+            return KeyEvent::ext(scan::kInsert);
+        case 3:
+            return KeyEvent::ext(scan::kDelete);
+        case 4:
+        case 8:
+            return KeyEvent::ext(scan::kEnd);
+        case 5:
+            return KeyEvent::ext(scan::kPageUp);
+        case 6:
+            return KeyEvent::ext(scan::kPageDown);
+        case 11:
+            return KeyEvent::fn(1);
+        case 12:
+            return KeyEvent::fn(2);
+        case 13:
+            return KeyEvent::fn(3);
+        case 14:
+            return KeyEvent::fn(4);
+        case 15:
+            return KeyEvent::fn(5);
+        case 17:
+            return KeyEvent::fn(6);
+        case 18:
+            return KeyEvent::fn(7);
+        case 19:
+            return KeyEvent::fn(8);
+        case 20:
+            return KeyEvent::fn(9);
+        case 21:
+            return KeyEvent::fn(10);
+        default:
+            return std::nullopt;
+    }
+}
+
+void set_up_keyboard(WINDOW* window) {
+    raw();
+    noecho();
+    nonl();
+    keypad(window, TRUE);
+    set_escdelay(25);
+}
+
+std::optional<KeyEvent> KeyReader::after_escape() {
+    // ncurses has waited its escape delay and found no sequence it knows.
+    // Whatever follows at once belongs to the same key press.
+    wtimeout(window_, 0);
+    wint_t c = 0;
+    int status = wget_wch(window_, &c);
+    if (status == ERR) return KeyEvent::chr(27);  // a lone Escape
+    if (status == OK && (c == '[' || c == 'O')) {
+        std::string seq = "\x1b";
+        seq += static_cast<char>(c);
+        const bool csi = c == '[';
+        while (seq.size() < 16) {
+            status = wget_wch(window_, &c);
+            if (status != OK || c > 0x7E) break;
+            seq += static_cast<char>(c);
+            if (!csi) break;  // SS3 carries one character
+            if (c >= 0x40 && c <= 0x7E && !(seq.size() == 3 && c == '[')) break;
+        }
+        return key_from_sequence(seq);  // unknown sequences are ignored
+    }
+    // Escape then another key typed at once: both count.
+    if (auto k = key_from_curses(status == KEY_CODE_YES, static_cast<std::uint32_t>(c)))
+        pending_.push_back(*k);
+    return KeyEvent::chr(27);
+}
+
+KeyReader::Result KeyReader::read(int timeout_ms) {
+    Result result;
+    if (!pending_.empty()) {
+        result.key = pending_.front();
+        pending_.pop_front();
+        return result;
+    }
+    wtimeout(window_, timeout_ms < 0 ? -1 : timeout_ms);
+    wint_t c = 0;
+    const int status = wget_wch(window_, &c);
+    if (status == ERR) return result;
+    if (status == KEY_CODE_YES && c == KEY_RESIZE) {
+        result.resized = true;
+        return result;
+    }
+    if (status == OK && c == 27) {
+        result.key = after_escape();
+        return result;
+    }
+    result.key = key_from_curses(status == KEY_CODE_YES, static_cast<std::uint32_t>(c));
+    return result;
+}
+
+}  // namespace con::terminal

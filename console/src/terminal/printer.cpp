@@ -1,0 +1,168 @@
+#include "printer.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "console/cp437.h"
+
+namespace con::terminal {
+
+namespace {
+
+bool write_all(int fd, const char* data, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = write(fd, data, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string printer_text(std::string_view bytes) {
+    std::string out;
+    for (char ch : bytes) {
+        const auto b = static_cast<std::uint8_t>(ch);
+        if (b == '\r') continue;
+        if (b == '\n' || b == '\t' || b == '\f')
+            out += static_cast<char>(b);
+        else
+            out += utf8_encode(b == 0 ? U' ' : cp437_glyph(b));
+    }
+    return out;
+}
+
+Printer::~Printer() {
+    end_job();
+    if (device_fd_ >= 0) close(device_fd_);
+}
+
+bool Printer::print(std::string_view bytes) {
+    switch (setting_.kind) {
+        case PrinterSetting::Kind::File:
+            return print_file(printer_text(bytes));
+        case PrinterSetting::Kind::Device:
+            return print_device(bytes);
+        case PrinterSetting::Kind::Command:
+            return print_command(printer_text(bytes));
+    }
+    return false;
+}
+
+bool Printer::print_file(const std::string& text) {
+    // Opened for each piece, so the file can be read while the program runs.
+    std::FILE* f = std::fopen(setting_.path.c_str(), "ab");
+    if (!f) return false;
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    return wrote && closed;
+}
+
+bool Printer::print_device(std::string_view bytes) {
+    if (device_fd_ < 0) {
+        device_fd_ = open(setting_.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (device_fd_ < 0) return false;
+    }
+    if (write_all(device_fd_, bytes.data(), bytes.size())) return true;
+    close(device_fd_);  // opened again next time: the printer may be back
+    device_fd_ = -1;
+    return false;
+}
+
+bool Printer::start_command() {
+    if (setting_.argv.empty()) return false;
+    // A command that stops reading must fail the write, not end the program.
+    signal(SIGPIPE, SIG_IGN);
+    int input[2];
+    int status_pipe[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return false;
+    if (pipe2(status_pipe, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return false;
+    }
+    std::vector<char*> argv;
+    for (auto& a : setting_.argv) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        for (int fd : {input[0], input[1], status_pipe[0], status_pipe[1]}) close(fd);
+        return false;
+    }
+    if (pid == 0) {
+        // The command's own messages must not reach the screen.
+        const int null_fd = open("/dev/null", O_RDWR);
+        dup2(input[0], STDIN_FILENO);
+        if (null_fd >= 0) {
+            dup2(null_fd, STDOUT_FILENO);
+            dup2(null_fd, STDERR_FILENO);
+        }
+        signal(SIGPIPE, SIG_DFL);
+        execvp(argv[0], argv.data());
+        const int err = errno;
+        (void)!write(status_pipe[1], &err, sizeof err);
+        _exit(127);
+    }
+    close(input[0]);
+    close(status_pipe[1]);
+    int err = 0;
+    ssize_t n;
+    do {
+        n = read(status_pipe[0], &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    close(status_pipe[0]);
+    if (n > 0) {  // the command could not be started
+        close(input[1]);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+    job_fd_ = input[1];
+    job_pid_ = pid;
+    return true;
+}
+
+bool Printer::print_command(const std::string& text) {
+    if (job_failed_) {
+        job_failed_ = false;
+        return false;
+    }
+    if (job_fd_ < 0 && !start_command()) return false;
+    // A command that has already ended no longer reads its input.
+    int status = 0;
+    if (waitpid(job_pid_, &status, WNOHANG) == job_pid_) {
+        close(job_fd_);
+        job_fd_ = -1;
+        job_pid_ = -1;
+        return false;
+    }
+    if (write_all(job_fd_, text.data(), text.size())) return true;
+    end_job();
+    job_failed_ = false;
+    return false;
+}
+
+void Printer::end_job() {
+    if (job_fd_ < 0) return;
+    close(job_fd_);
+    job_fd_ = -1;
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(job_pid_, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    job_pid_ = -1;
+    job_failed_ = r < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+}
+
+}  // namespace con::terminal

@@ -1,0 +1,62 @@
+// The terminal backend's settings, read from the environment once at start:
+//
+//   CONSOLE_PRINTER  where the printer's output goes: a file path (default
+//                    LPT1.TXT in the current folder, UTF-8 text), a device
+//                    path under /dev/ (bytes unchanged), or a command: "|cmd
+//                    args" or a command line starting with lp or lpr.
+//   CONSOLE_SOUND    "on" (default: the sound device, silent without one),
+//                    "off", or "wav:PATH" (write what would be played to a
+//                    WAV file instead).
+//   CONSOLE_DISPLAY  "colour" (default), "mono" (a monochrome display: no
+//                    colour graphics mode) or "text" (no graphics modes).
+//   CONSOLE_FORTY    how 40-column screens are shown: "double" (each cell
+//                    over two terminal cells) or "dec" (DEC double-width
+//                    lines); default: dec in terminals known to have them.
+//   CONSOLE_BLINK    "terminal" (the terminal's blinking attribute) or
+//                    "soft" (the backend blinks the cells itself); default:
+//                    soft where the terminal is known not to blink.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace con::terminal {
+
+struct PrinterSetting {
+    enum class Kind { File, Device, Command };
+    Kind kind = Kind::File;
+    std::string path = "LPT1.TXT";  // File and Device
+    std::vector<std::string> argv;  // Command
+};
+
+struct SoundSetting {
+    enum class Kind { Device, Off, Wav };
+    Kind kind = Kind::Device;
+    std::string path;  // Wav
+};
+
+enum class DisplaySetting { Colour, Monochrome, TextOnly };
+enum class FortySetting { Double, DecLines };
+enum class BlinkSetting { Terminal, Soft };
+
+struct Settings {
+    PrinterSetting printer;
+    SoundSetting sound;
+    DisplaySetting display = DisplaySetting::Colour;
+    FortySetting forty = FortySetting::Double;
+    BlinkSetting blink = BlinkSetting::Terminal;
+    std::vector<std::string> problems;  // values not understood (their defaults apply)
+};
+
+// An environment variable's value, or nothing when unset.
+using Environment = std::function<std::optional<std::string>(const std::string& name)>;
+
+// The settings for this environment (the process's own by default).
+Settings read_settings(const Environment& env);
+Settings read_settings();
+
+PrinterSetting parse_printer(const std::string& value);
+
+}  // namespace con::terminal
