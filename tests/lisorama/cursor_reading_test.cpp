@@ -38,6 +38,13 @@ std::string blank(int width = 80) {
     return std::string(static_cast<std::size_t>(width), ' ');
 }
 
+// The code page 437 bytes of n cells from a column.
+std::string cells(const con::Console& console, int row, int column, int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>(console.screen().at(row, column + i).ch);
+    return bytes;
+}
+
 long long tick_of(double seconds) {
     return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
 }
@@ -314,6 +321,28 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
         EXPECT_EQ(next_page_footer, fc.footer);
         EXPECT_TRUE(second_page);
     }
+}
+
+TEST_F(CursorReadingTest, FromTheMenuTheRunEndsBackAtTheMenuWithTheItemVisited) {
+    p.type("c").enter();  // the item, confirmed
+    p.enter();            // 80 columns
+    int footers = 0;
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        const std::string bottom = row(25);
+        if (bottom != kNextPageFooter && bottom != kEndFooter) return false;
+        ++footers;
+        hp.space();
+        return true;
+    };
+    try {
+        lisorama::main_menu(run);
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_EQ(footers, 2);
+    EXPECT_TRUE(run.menu.items[14].visited);
+    EXPECT_EQ(cells(c, 17, 26, 8), "courseur") << c.screen().dump();
+    EXPECT_EQ(c.screen().fg_codes(17).substr(26, 7), "DDDDDDD");
+    EXPECT_FALSE(run.pacing.pause_key_hidden);
 }
 
 }  // namespace

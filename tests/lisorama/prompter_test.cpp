@@ -39,6 +39,13 @@ std::string blank(int width = 80) {
     return std::string(static_cast<std::size_t>(width), ' ');
 }
 
+// The code page 437 bytes of n cells from a column.
+std::string cells(const con::Console& console, int row, int column, int n) {
+    std::string bytes;
+    for (int i = 0; i < n; ++i) bytes += static_cast<char>(console.screen().at(row, column + i).ch);
+    return bytes;
+}
+
 long long tick_of(double seconds) {
     return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
 }
@@ -500,6 +507,26 @@ TEST_F(PrompterTest, AWaitSpanningMidnightEnds) {
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
     EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b.")));
+}
+
+TEST_F(PrompterTest, FromTheMenuAPassEndsBackAtTheMenuWithTheItemVisited) {
+    p.type("p").enter();  // the item, confirmed
+    p.enter().enter();    // no instructions; 80 columns
+    bool ended = false;
+    on_idle = [&](con::HeadlessPlatform& hp) {
+        if (ended || c.screen().text(25) != kEndRow80) return false;
+        ended = true;
+        hp.enter();
+        return true;
+    };
+    try {
+        lisorama::main_menu(run);
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(run.menu.items[15].visited);
+    EXPECT_EQ(cells(c, 17, 45, 9), "prompteur") << c.screen().dump();
+    EXPECT_EQ(c.screen().fg_codes(17).substr(45, 8), "DDDDDDDD");
 }
 
 }  // namespace
