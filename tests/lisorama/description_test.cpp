@@ -7,6 +7,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -453,22 +455,38 @@ TEST(NotableWords, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     EXPECT_TRUE(s.run.analysis.notable.notable_done);
     EXPECT_FALSE(s.run.analysis.notable.frequency_done);
     EXPECT_FALSE(s.run.menu.items[6].visited);
-    // Count 3 in colour 3, 16 blinking black, 24 and more stay at 23
-    // (blinking light grey).
+    // Each word in the colour of its count: 3 cyan ... 15 white, 16 to 23
+    // blinking (16 blinking black), 24 and more blinking light grey (23).
+    std::map<std::string, int> count_of;
+    for (int i = 1; i <= 150; ++i) {
+        count_of[s.run.doc.word_list[static_cast<std::size_t>(i)]] =
+            s.run.doc.word_counts[static_cast<std::size_t>(i)];
+    }
     const con::Screen& screen = s.console.screen();
-    bool seen16 = false, seen29 = false;
+    int words_seen = 0;
+    std::set<int> colours_seen;
     for (int r = 8; r <= 23; ++r) {
         for (int c = 1; c <= 80; ++c) {
-            const con::Cell& cell = screen.at(r, c);
-            if (cell.ch == ' ') continue;
-            EXPECT_TRUE(cell.fg == 3 || cell.fg == 4 || cell.fg == 5 || cell.fg == 6 ||
-                        cell.fg <= 15);
-            if (cell.blink && cell.fg == 0) seen16 = true;
-            if (cell.blink && cell.fg == 7) seen29 = true;
+            if (screen.at(r, c).ch == ' ' || (c > 1 && screen.at(r, c - 1).ch != ' ')) continue;
+            std::string word;
+            for (int k = c; k <= 80 && screen.at(r, k).ch != ' '; ++k) {
+                word += static_cast<char>(screen.at(r, k).ch);
+            }
+            ASSERT_EQ(count_of.count(word), 1u) << word;
+            const int count = count_of[word];
+            EXPECT_GE(count, 3) << word;
+            const int colour = count > 23 ? 23 : count;
+            colours_seen.insert(colour);
+            ++words_seen;
+            for (std::size_t k = 0; k < word.size(); ++k) {
+                const con::Cell& cell = screen.at(r, c + static_cast<int>(k));
+                EXPECT_EQ(cell.fg, colour % 16) << word;
+                EXPECT_EQ(cell.blink, colour >= 16) << word;
+            }
         }
     }
-    EXPECT_TRUE(seen16);
-    EXPECT_TRUE(seen29);
+    EXPECT_GT(words_seen, 100);
+    EXPECT_TRUE(colours_seen.count(3) && colours_seen.count(16) && colours_seen.count(23));
     const auto stored = s.run.analysis.notable.notable_lines;
     EXPECT_GT(stored.size(), 4u);
 
@@ -493,6 +511,23 @@ TEST(NotableWords, NoWordThreeTimesGivesOnlyTheHeading) {
     EXPECT_EQ(s.row(1), "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :");
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(s.row(r), "") << r;
     EXPECT_EQ(s.run.analysis.notable.frequency_lines.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NotableWords, OpenFromTheMenuOnlyAfterTheDescription) {
+    DescriptionSession s;
+    // "q" before the description does nothing; then D, Enter, Escape at its
+    // footer, and Q now opens the notable words.
+    s.platform.type("q").type("d").enter().escape().type("q").enter();
+    s.play([](lisorama::Run& run) { lisorama::main_menu(run); });
+    EXPECT_TRUE(s.run.menu.description_done);
+    EXPECT_TRUE(s.run.menu.items[5].visited);
+    EXPECT_EQ(s.row(1), "VOICI LES MOTS REMARQUABLES (d'au moins  5 lettres, non grammaticaux),");
+    EXPECT_EQ(s.row(8), "fourmi");
+    EXPECT_EQ(s.row(25), "                   BARRE = SUITE  I  F  ESC = MENU");
 }
 
 }  // namespace
