@@ -1,0 +1,101 @@
+// lisorama in a real terminal: the description chosen from the menu, its
+// figures read off the screen, the page saved to an excerpt file, then the
+// notable words reached from the menu.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "console/cp437.h"
+#include "tests/support/vterm_session.h"
+
+namespace {
+
+std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lisorama_analysis_e2e_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    testsupport::SessionOptions options;
+    options.binary = LISORAMA_BINARY;
+    options.env = {{"CONSOLE_SOUND", "off"}};
+    options.working_dir = dir.string();
+    testsupport::VtermSession s(options);
+
+    ASSERT_TRUE(s.wait_for_text("description")) << s.dump();
+    s.type("d");
+    ASSERT_TRUE(s.wait_for_text("Décompte des mots et des phrases")) << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.wait_for_text("FIN du FICHIER")) << s.dump();
+    s.settle();
+    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)");
+    EXPECT_EQ(rtrim(s.row(7)), "         13   PHRASES");
+    EXPECT_EQ(rtrim(s.row(9)), "         114  MOTS, DONT  85   MOTS DIFFÉRENTS,");
+    EXPECT_EQ(s.fg_codes(9).substr(8, 5), "BBBBB");
+    EXPECT_EQ(rtrim(s.row(11)), "         ET 69   HAPAX (utilisés une seule fois)");
+    EXPECT_EQ(rtrim(s.row(13)), "         longueur moyenne des mots différents : 4");
+    EXPECT_EQ(rtrim(s.row(15)), "         longueur moyenne de tous les mots :    4");
+    EXPECT_EQ(rtrim(s.row(17)), "         moyenne du nombre de mots par phrase : 8");
+    EXPECT_EQ(rtrim(s.row(20)), "         RICHESSE du vocabulaire :  14   (maximum 20 !)");
+    EXPECT_EQ(rtrim(s.row(25)), "                   FIN du FICHIER   I  F  ESC = MENU");
+
+    s.type("f");
+    ASSERT_TRUE(s.wait_for_text("Nom du fichier (cumul si même nom) :")) << s.dump();
+    s.type("extrait.txt").enter();
+    ASSERT_TRUE(s.wait_until([&] {
+        return s.row(23).find("Nom du fichier") == std::string::npos &&
+               s.row(25).find("FIN du FICHIER") != std::string::npos;
+    })) << s.dump();
+
+    std::ifstream in(dir / "extrait.txt", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string expected = con::cp437(
+        "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n"
+        "\r\nFichier  ■■■■■■\r\n\r\n"
+        "\r\n\r\n"
+        "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)\r\n\r\n"
+        "CE DOCUMENT CONTIENT :\r\n\r\n"
+        "           13  PHRASES\r\n\r\n"
+        "           114  MOTS, DONT   85  MOTS DIFFÉRENTS,\r\n\r\n"
+        "           ET  69  HAPAX (utilisés une seule fois)\r\n\r\n"
+        "           longueur moyenne des mots différents : 4\r\n\r\n"
+        "           longueur moyenne de tous les mots :  4\r\n\r\n"
+        "           moyenne du nombre de mots par phrase :  8\r\n\r\n\r\n"
+        "           RICHESSE du vocabulaire :  14   (maximum  20 !)\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(bytes, expected);
+
+    // Back in the menu the notable words are open; their first screen waits
+    // on its footer.
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("remarquables")) << s.dump();
+    s.settle();
+    s.type("q");
+    ASSERT_TRUE(s.wait_for_text("Les mots remarquables du document")) << s.dump();
+    s.enter();
+    ASSERT_TRUE(s.wait_for_text("BARRE = SUITE")) << s.dump();
+    s.settle();
+    EXPECT_EQ(rtrim(s.row(8)), "fourmi");
+    EXPECT_EQ(s.fg_codes(8).substr(0, 6), "333333");
+    EXPECT_EQ(rtrim(s.row(20)), "Record toutes carégories :  la    8");
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("remarquables")) << s.dump();
+    s.settle();
+    s.escape();
+    s.settle();
+    s.type(" ");
+    EXPECT_TRUE(s.wait_exit()) << s.dump();
+    EXPECT_EQ(s.restore_problems(), "");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
