@@ -1,4 +1,5 @@
 // The reading cursor and the width notice.
+#include <algorithm>
 #include <string>
 
 #include "console/cp437.h"
@@ -51,8 +52,11 @@ void choose_width(Run& run) {
     d.margin = d.margin80;
     d.forty_columns = false;
 
+    // The notice rows are blanked across the screen as it stands (80
+    // columns, unless an activity has already narrowed it).
+    const std::string blank(static_cast<std::size_t>(std::min(80, c.screen().width)), ' ');
     c.move_cursor(25, 1);
-    c.write_text(std::string(80, ' '));
+    c.write_text(blank);
     c.move_cursor(25, 1);
     c.set_colours(14);
     c.write_text(con::cp437("Ligne la plus longue"));
@@ -70,9 +74,9 @@ void choose_width(Run& run) {
     if (run.doc.longest_line <= 40) c.write_text(" Taper G  (40 colonnes) ou Valider");
     const std::string key = c.wait_key();
     c.move_cursor(24, 1);
-    c.write_text(std::string(80, ' '));
+    c.write_text(blank);
     c.move_cursor(25, 1);
-    c.write_text(std::string(80, ' '));
+    c.write_text(blank);
     if (key == "g" || key == "G") {
         d.margin = run.doc.longest_line > 40 ? 1 : d.margin40;
         d.forty_columns = true;

@@ -15,6 +15,10 @@ struct Run;
 // first menu).
 void start_up(Run& run);
 
+// Start-up followed by the main menu; returns when the reader has left
+// through the closing screen.
+void start_reading_program(Run& run);
+
 // The built-in texts.
 void restart_built_in_texts(Run& run, int group);  // group 1 to 6
 std::string read_built_in_text(Run& run);          // "*" ends a group

@@ -192,8 +192,7 @@ void guess_masked_word(Run& run) {
     const ReadingCursor& r = run.cursor;
     const int row = c.cursor_row();
     const int column = c.cursor_column();
-    page.mask_text += std::string(
-        r.current_word.size(), run.chars.plot.empty() ? static_cast<char>(254) : run.chars.plot[0]);
+    for (std::size_t i = 0; i < r.current_word.size(); ++i) page.mask_text += run.chars.plot;
     for (;;) {
         c.move_cursor(row, column);
         c.write_text(page.mask_text);

@@ -97,7 +97,7 @@ struct PageBuffer {
     bool page_rows_frozen = false;
     bool graphics_footer = false;
     bool type_prompt_wanted = false;
-    std::string type_word;
+    std::string type_word = "mot";
     std::string excerpt_title;
     bool back_to_menu = false;
     bool printed_this_run = false;

@@ -123,10 +123,14 @@ void start_up(Run& run) {
     d.width_chosen = false;
 }
 
-void run_program(con::Console& console) {
-    Run run(console);
+void start_reading_program(Run& run) {
     start_up(run);
     main_menu(run);
+}
+
+void run_program(con::Console& console) {
+    Run run(console);
+    start_reading_program(run);
     console.end_program();
 }
 
