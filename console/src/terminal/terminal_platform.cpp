@@ -83,7 +83,13 @@ extern "C" void on_signal(int sig, siginfo_t* info, void*) {
     // Hand the signal to whoever had it before (the default action, or a
     // sanitizer's report). A fault raised by the processor happens again
     // when the handler returns, with its real address.
-    sigaction(sig, &g_previous[sig], nullptr);
+    // (An interrupt or termination takes the default action: ending the
+    // process by that signal.)
+    if (is_fault(sig)) {
+        sigaction(sig, &g_previous[sig], nullptr);
+    } else {
+        signal(sig, SIG_DFL);
+    }
     if (!(is_fault(sig) && info && info->si_code > 0)) raise(sig);
     errno = saved_errno;
 }
@@ -204,14 +210,7 @@ class TerminalPlatform final : public Platform {
         if (dec_rows_on_) {
             // Back to single-width rows before the terminal gets its own
             // screen back.
-            std::string s =
-                "\x1b"
-                "7";
-            for (int r = 0; r < kRows; ++r)
-                s += "\x1b[" + std::to_string(off_row_ + r + 1) + ";1H\x1b#5";
-            s += "\x1b"
-                 "8";
-            (void)!write(STDOUT_FILENO, s.data(), s.size());
+            mark_rows(false);
         }
         g_restore.active = 0;
         endwin();
@@ -234,6 +233,8 @@ class TerminalPlatform final : public Platform {
         }
         g_restore.fd = STDOUT_FILENO;
         g_restore.have_termios = tcgetattr(STDOUT_FILENO, &g_restore.saved) == 0;
+        // Before ncurses starts, so that it keeps its own handlers out.
+        install_handlers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
             std::fprintf(stderr, "This terminal (TERM=%s) is not known here.\n",
@@ -243,7 +244,7 @@ class TerminalPlatform final : public Platform {
         set_term(screen_);
         set_up_keyboard(stdscr);
         curs_set(0);
-        leaveok(stdscr, TRUE);
+        leaveok(stdscr, TRUE);  // the cursor is hidden
         scrollok(stdscr, FALSE);
         set_up_colours();
         char* blink = tigetstr(const_cast<char*>("blink"));
@@ -257,7 +258,6 @@ class TerminalPlatform final : public Platform {
         append_cap(seq, "rmcup");
         g_restore.length = std::min(seq.size(), sizeof g_restore.sequence);
         std::memcpy(g_restore.sequence, seq.data(), g_restore.length);
-        install_handlers();
         g_restore.active = 1;
         up_ = true;
         keys_.emplace(stdscr);
@@ -274,6 +274,7 @@ class TerminalPlatform final : public Platform {
         start_color();
         if (COLORS >= 16 && COLOR_PAIRS >= 129) {
             colours_ = 16;
+            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
             for (int fg = 0; fg < 16; ++fg)
                 for (int bg = 0; bg < 8; ++bg)
                     init_pair(static_cast<short>(1 + fg * 8 + bg),
@@ -341,24 +342,29 @@ class TerminalPlatform final : public Platform {
                     cell != shown_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
                     put_cell(r, c, cell);
             }
+        const bool marking = f.dec_lines || dec_rows_on_;
+        leaveok(stdscr, marking ? FALSE : TRUE);
+        if (marking) wmove(stdscr, 0, 0);
         wnoutrefresh(stdscr);
         doupdate();
-        if (f.dec_lines || dec_rows_on_) {
-            // Line attributes live outside ncurses: set them on every row
-            // after the update, the cursor kept where ncurses left it.
-            std::string s =
-                "\x1b"
-                "7";
-            for (int r = 0; r < kRows; ++r)
-                s += "\x1b[" + std::to_string(off_row_ + r + 1) + ";1H" +
-                     (f.dec_lines ? "\x1b#6" : "\x1b#5");
-            s += "\x1b"
-                 "8";
-            (void)!write(STDOUT_FILENO, s.data(), s.size());
+        if (marking) {
+            mark_rows(f.dec_lines);
             dec_rows_on_ = f.dec_lines;
         }
         shown_ = f;
         shown_valid_ = true;
+    }
+
+    // Line attributes live outside ncurses: set them on every row after an
+    // update, then put the cursor back where ncurses left it (the top left
+    // corner, see draw()).
+    void mark_rows(bool double_width) {
+        std::string s;
+        for (int r = 0; r < kRows; ++r)
+            s += "\x1b[" + std::to_string(off_row_ + r + 1) + ";1H" +
+                 (double_width ? "\x1b#6" : "\x1b#5");
+        s += "\x1b[1;1H";
+        (void)!write(STDOUT_FILENO, s.data(), s.size());
     }
 
     // The terminal's size is new (or first known): repaint all of it.
@@ -373,6 +379,7 @@ class TerminalPlatform final : public Platform {
         if (too_small_) {
             show_too_small();
         } else {
+            wmove(stdscr, 0, 0);
             wnoutrefresh(stdscr);
             draw();
             if (!have_model_) doupdate();
@@ -391,6 +398,7 @@ class TerminalPlatform final : public Platform {
             const int x = std::max(0, (COLS - len) / 2);
             mvwaddnwstr(stdscr, top + i, x, lines[i].c_str(), COLS - x);
         }
+        wmove(stdscr, 0, 0);
         wnoutrefresh(stdscr);
         doupdate();
     }

@@ -1,0 +1,87 @@
+// A small program on the terminal backend for its end-to-end tests and the
+// benchmark: it draws a few things through the console and shows the codes
+// of the keys typed.
+//
+//   terminal_demo [screen|forty|graphics|idle]
+//
+// Keys: q ends the program, x aborts it (a crash), p prints a line, m plays
+// a melody, r redraws one cell; every key's codes appear on row 10.
+#include <cstdlib>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "console/terminal.h"
+
+namespace {
+
+void draw_text_screen(con::Console& c, int width) {
+    c.set_width(width);
+    c.set_colours(7, 0);
+    c.clear_screen();
+    c.move_cursor(1, 1);
+    c.write_text(con::cp437("Démo du terminal"));
+    c.set_colours(14, 1);
+    c.move_cursor(2, 3);
+    c.write_text(con::cp437("╔══════╗"));
+    c.set_colours(12, 0);
+    c.move_cursor(4, 3);
+    c.write_text(con::cp437("Élève à l'école"));
+    c.set_colours(23, 0);
+    c.move_cursor(5, 3);
+    c.write_text("clignote");
+    c.set_colours(6, 0);
+    c.move_cursor(6, 3);
+    c.write_text(con::cp437("brun ◄ ► ░▒▓█"));
+    c.set_colours(7, 0);
+}
+
+void draw_graphics_screen(con::Console& c) {
+    if (!c.set_screen_mode(1)) {
+        draw_text_screen(c, 80);
+        c.move_cursor(8, 3);
+        c.write_text(con::cp437("mode 1 refusé"));
+        return;
+    }
+    c.set_colours(3, 0);
+    c.draw_line(0, 100, 319, 100, 3);
+    c.draw_line(0, 0, 319, 199, 1);
+    c.move_cursor(1, 1);
+    c.write_text("Texte");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "screen";
+    auto platform = con::make_terminal_platform();
+    con::Console c(*platform);
+    if (what == "graphics")
+        draw_graphics_screen(c);
+    else
+        draw_text_screen(c, what == "forty" ? 40 : 80);
+    int redraws = 0;
+    for (;;) {
+        const std::string key = what == "idle" ? c.read_key_now() : c.wait_key();
+        if (key.empty()) continue;
+        std::string codes;
+        for (char ch : key) codes += " " + std::to_string(static_cast<unsigned char>(ch));
+        c.move_cursor(10, 1);
+        c.write_text("touche :" + codes + "          ");
+        if (key == "q") break;
+        if (key == "x") std::abort();
+        if (key == "p") {
+            const bool ok = c.print_text(con::cp437("Imprimé : é ╔═╗")) && c.print_end_line();
+            c.move_cursor(11, 1);
+            c.write_text(ok ? "imprime: oui" : "imprime: non");
+        }
+        if (key == "m") c.play_melody("o2l4a");
+        if (key == "r") {
+            c.move_cursor(12, 1);
+            c.write_text(++redraws % 2 ? "A" : "B");
+        }
+        if (key == "f") draw_text_screen(c, 80);
+    }
+    c.end_program();
+    return 0;
+}
