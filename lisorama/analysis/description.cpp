@@ -215,6 +215,10 @@ void show_closing_figures(Run& run) {
     for (int i = 1; i <= st.distinct_count; ++i) {
         if (run.doc.word_counts[static_cast<std::size_t>(i)] == 1) ++st.hapax_count;
     }
+    // An average without a divisor (no sentence end, no word) shows 0.
+    if (st.distinct_count == 0) show_number_at(run, 13, 48, 14, 0);
+    if (st.word_count == 0) show_number_at(run, 15, 48, 10, 0);
+    if (st.sentence_count == 0) show_number_at(run, 17, 48, 12, 0);
     show_at(run, 11, 10, 15, t.and_word);
     run.con.set_colours(14);
     run.con.write_number(static_cast<long long>(st.hapax_count));

@@ -143,6 +143,8 @@ TEST(DescriptionScan, UndefinedAveragesShowZero) {
     words.set_document({"l'été"});
     words.play(lisorama::run_description);
     EXPECT_EQ(words.page_row(17), "           moyenne du nombre de mots par phrase :  0");
+    EXPECT_EQ(words.row(17), "         moyenne du nombre de mots par phrase : 0");
+    EXPECT_EQ(words.row(15), "         longueur moyenne de tous les mots :    2");
     EXPECT_EQ(words.page_row(20), "           RICHESSE du vocabulaire :  20   (maximum  20 !)");
 
     DescriptionSession empty;
@@ -154,6 +156,9 @@ TEST(DescriptionScan, UndefinedAveragesShowZero) {
     EXPECT_EQ(empty.page_row(17), "           moyenne du nombre de mots par phrase :  0");
     EXPECT_EQ(empty.page_row(20), "           RICHESSE du vocabulaire :  0   (maximum  20 !)");
     EXPECT_EQ(empty.row(20), "         RICHESSE du vocabulaire :  0   (maximum 20 !)");
+    EXPECT_EQ(empty.row(13), "         longueur moyenne des mots différents : 0");
+    EXPECT_EQ(empty.row(15), "         longueur moyenne de tous les mots :    0");
+    EXPECT_EQ(empty.row(17), "         moyenne du nombre de mots par phrase : 0");
 }
 
 TEST(DescriptionScan, TwiceEachWordGivesRichnessTen) {
