@@ -134,6 +134,28 @@ TEST(Lotto, SavedPageIsAnExerciseSheet) {
     EXPECT_EQ(bytes, expected);
 }
 
+TEST(Lotto, NextPageGoesOnInRowOne) {
+    LottoSession s;
+    s.platform.enter();
+    s.platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (s.row(25).find("FIN du FICHIER") != std::string::npos) return false;
+        if (s.row(25).find("BARRE = SUITE") != std::string::npos) {
+            p.space();
+        } else {
+            p.enter();
+        }
+        return true;
+    });
+    s.play();
+    EXPECT_EQ(s.row(1), kMargin + "Eh bien, dansez maintenant ! ■");
+    EXPECT_EQ(s.fg(1).substr(48, 1), "B");
+    EXPECT_EQ(s.row(2), "");
+    EXPECT_EQ(s.row(25), kMargin + "FIN du FICHIER   I  F  ESC = MENU");
+    EXPECT_EQ(s.page_row(1), "Eh bien, dansez maintenant ! ■");
+    EXPECT_EQ(s.page_row(2), "");
+    EXPECT_EQ(s.run.page.page_row, 2);
+}
+
 TEST(Lotto, EscapeAtTheFirstFooterLeaves) {
     LottoSession s;
     s.run.doc.doc_lines.fill("");
