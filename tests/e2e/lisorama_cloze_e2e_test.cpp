@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -63,16 +62,18 @@ TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
     s.enter();  // voisine, given up
     ASSERT_TRUE(s.wait_for_row(13, kMargin + "Jusqu'à la saison ■■■■■■■■.")) << s.dump();
     s.enter();  // nouvelle
-    ASSERT_TRUE(s.wait_for_row(17, kMargin + "La fourmi n'est pas ■■■■■■■■ :")) << s.dump();
+    ASSERT_TRUE(s.wait_for_row(17, kMargin + "La fourmi n'est pas ■■■■■■■■")) << s.dump();
     s.enter();  // prêteuse
-    ASSERT_TRUE(s.wait_for_row(22, kMargin + "Je ■■■■■■■■, ne vous déplaise.")) << s.dump();
+    ASSERT_TRUE(s.wait_for_row(22, kMargin + "Je ■■■■■■■■,")) << s.dump();
     s.enter();  // chantais
     ASSERT_TRUE(s.wait_for_row(25, kMargin + "BARRE = SUITE  I  F  ESC = MENU")) << s.dump();
     EXPECT_EQ(s.fg_codes(10).substr(37, 7), "BBBBBBB");
+    EXPECT_EQ(rtrim(s.row(22)), kMargin + "Je ■■■■■■■■, ne vous déplaise.");
 
     s.type("i");
-    std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
-    expected += con::cp437("Fichier  ■■■■■■  ■ closures (masquage de mots) 5 / 5)") + "\r\n\r\n";
+    // A printer file holds the page as UTF-8 text with line feeds.
+    std::string expected = "\nExtrait de LISORAMA (demo) MERU Kesi\n\n";
+    expected += "Fichier  ■■■■■■  ■ closures (masquage de mots) 5 / 5)\n\n";
     const std::vector<std::string> rows = {
         "La cigale et la fourmi.",
         "",
@@ -99,8 +100,8 @@ TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
         "- Vous chantiez ? J'en suis fort aise :",
         "",  // the 24th line's row, opened but not yet filled
     };
-    for (const std::string& r : rows) expected += con::cp437(r) + "\r\n";
-    expected += "\r\n";
+    for (const std::string& r : rows) expected += r + "\n";
+    expected += "\n";
     EXPECT_TRUE(s.wait_until([&] { return read_bytes(printer).size() >= expected.size(); }))
         << read_bytes(printer).size();
     EXPECT_EQ(read_bytes(printer), expected);
