@@ -1,0 +1,138 @@
+// The terminal backend's printer destinations: a text file, a device, and a
+// command (a stand-in lp first on PATH).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "console/cp437.h"
+#include "console/src/terminal/printer.h"
+#include "console/src/terminal/settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using con::terminal::Printer;
+using con::terminal::PrinterSetting;
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PrinterFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/console_printer_XXXXXX";
+        dir_ = mkdtemp(tmpl);
+        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    }
+    void TearDown() override {
+        setenv("PATH", old_path_.c_str(), 1);
+        fs::remove_all(dir_);
+    }
+    // An executable script named lp in the test's folder, first on PATH.
+    void stand_in_lp(const std::string& body) {
+        const fs::path bin = dir_ / "bin";
+        fs::create_directories(bin);
+        std::ofstream(bin / "lp") << "#!/bin/sh\n" << body << "\n";
+        chmod((bin / "lp").c_str(), 0755);
+        setenv("PATH", (bin.string() + ":" + old_path_).c_str(), 1);
+    }
+    static PrinterSetting setting(PrinterSetting::Kind kind, std::string path) {
+        PrinterSetting s;
+        s.kind = kind;
+        s.path = std::move(path);
+        return s;
+    }
+
+    fs::path dir_;
+    std::string old_path_;
+};
+
+// A page as the programs send it: code page 437 with CR LF.
+const std::string kPage = con::cp437("Élève ╔═╗ «oui»") + "\r\n" + con::cp437("ligne 2") + "\r\n";
+const std::string kPageText = "Élève ╔═╗ «oui»\nligne 2\n";
+
+TEST(PrinterText, GlyphsAsUtf8AndLineFeedsOnly) {
+    EXPECT_EQ(con::terminal::printer_text(kPage), kPageText);
+    EXPECT_EQ(con::terminal::printer_text("a\tb\fc"), "a\tb\fc");
+    EXPECT_EQ(con::terminal::printer_text(std::string("\x10\x11\x1e", 3)), "►◄▲");
+}
+
+TEST_F(PrinterFixture, FileIsAppendedAsUtf8AndCreatedWhenMissing) {
+    const fs::path file = dir_ / "out.txt";
+    {
+        Printer p(setting(PrinterSetting::Kind::File, file.string()));
+        EXPECT_TRUE(p.print(kPage));
+    }
+    Printer again(setting(PrinterSetting::Kind::File, file.string()));
+    EXPECT_TRUE(again.print(kPage));
+    EXPECT_EQ(slurp(file), kPageText + kPageText);
+}
+
+TEST_F(PrinterFixture, FileThatCannotBeWrittenIsReported) {
+    fs::create_directories(dir_ / "folder");
+    for (const fs::path& bad : {dir_ / "missing" / "out.txt", dir_ / "folder"}) {
+        Printer p(setting(PrinterSetting::Kind::File, bad.string()));
+        EXPECT_FALSE(p.print(kPage)) << bad;
+    }
+}
+
+TEST_F(PrinterFixture, DeviceGetsTheBytesUnchanged) {
+    const fs::path device = dir_ / "lp0";
+    std::ofstream(device).close();  // a device node stands here; it is not created
+    Printer p(setting(PrinterSetting::Kind::Device, device.string()));
+    EXPECT_TRUE(p.print(kPage));
+    EXPECT_TRUE(p.print("\f"));
+    EXPECT_EQ(slurp(device), kPage + "\f");
+
+    Printer missing(setting(PrinterSetting::Kind::Device, (dir_ / "lp9").string()));
+    EXPECT_FALSE(missing.print(kPage));
+    EXPECT_FALSE(fs::exists(dir_ / "lp9"));
+}
+
+TEST_F(PrinterFixture, CommandReceivesOneJobOfUtf8Text) {
+    const fs::path jobs = dir_ / "jobs.txt";
+    stand_in_lp("{ echo \"job $*\"; cat; } >> '" + jobs.string() + "'");
+    Printer p(con::terminal::parse_printer("lp -d bureau"));
+    EXPECT_TRUE(p.print(con::cp437("Élève ╔═╗ «oui»")));
+    EXPECT_TRUE(p.print("\r\n"));
+    EXPECT_TRUE(p.print(con::cp437("ligne 2") + "\r\n"));
+    p.end_job();
+    EXPECT_TRUE(p.print("suite\r\n"));
+    p.end_job();
+    EXPECT_EQ(slurp(jobs), "job -d bureau\n" + kPageText + "job -d bureau\nsuite\n");
+}
+
+TEST_F(PrinterFixture, FailingCommandIsReportedAndTheNextJobTried) {
+    stand_in_lp(
+        "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+    Printer p(con::terminal::parse_printer("lp"));
+    EXPECT_TRUE(p.print(kPage));
+    p.end_job();
+    EXPECT_FALSE(p.print(kPage));  // the failed job
+    EXPECT_TRUE(p.print(kPage));   // a new job
+    p.end_job();
+}
+
+TEST_F(PrinterFixture, CommandThatStopsReadingOrIsMissingIsReported) {
+    stand_in_lp("exit 1");
+    Printer quitter(con::terminal::parse_printer("lp"));
+    bool all_ok = true;
+    const std::string big(1 << 20, 'x');  // more than a pipe holds
+    for (int i = 0; i < 4 && all_ok; ++i) all_ok = quitter.print(big);
+    EXPECT_FALSE(all_ok);
+
+    Printer missing(con::terminal::parse_printer("|no-such-printer-command -x"));
+    EXPECT_FALSE(missing.print(kPage));
+}
+
+}  // namespace
