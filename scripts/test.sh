@@ -1,0 +1,16 @@
+#!/bin/sh
+# Builds everything and runs every test twice: a normal build, then one with
+# the address and undefined-behaviour sanitizers.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs="$(nproc)"
+build="${BUILD_DIR:-build}"
+
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j"$jobs"
+ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
+cmake --build "$build-sanitize" -j"$jobs"
+ctest --test-dir "$build-sanitize" --output-on-failure -j"$jobs"
