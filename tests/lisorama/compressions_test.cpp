@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -51,9 +52,9 @@ class CompressionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         lisorama::start_up(run);
-        dir = std::filesystem::temp_directory_path() /
-              ("lisorama_compressions_" +
-               std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lisorama_compressions_XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(dir);
         std::filesystem::remove(excerpt());
     }

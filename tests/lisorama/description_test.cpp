@@ -3,6 +3,7 @@
 // lists and colours, the result page as saved, and later visits.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -76,7 +77,8 @@ std::string read_bytes(const std::filesystem::path& path) {
 }
 
 std::filesystem::path temp_file(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "lisorama_analysis_tests";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lisorama_analysis_tests_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / name;
     std::filesystem::remove(path);

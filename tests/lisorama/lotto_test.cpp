@@ -3,6 +3,7 @@
 // holds the masks.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -76,7 +77,8 @@ TEST(Lotto, WordsAlreadyMetAreMaskedAndTypedBack) {
 
 TEST(Lotto, SavedPageIsAnExerciseSheet) {
     LottoSession s;
-    const auto dir = std::filesystem::temp_directory_path() / "lisorama_analysis_tests";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lisorama_analysis_tests_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto path = dir / "lotto.txt";
     std::filesystem::remove(path);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,9 +69,9 @@ class SkimmingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         lisorama::start_up(run);
-        dir = std::filesystem::temp_directory_path() /
-              ("lisorama_skimming_" +
-               std::to_string(::testing::UnitTest::GetInstance()->current_test_info()->line()));
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lisorama_skimming_XXXXXX").string();
+        dir = ::mkdtemp(pattern.data());
         std::filesystem::create_directories(dir);
         std::filesystem::remove(excerpt());
         // Whenever the program waits with no key left: keep the screen, then
