@@ -144,6 +144,9 @@ class TerminalPlatform final : public Platform {
     }
 
     void present(const Screen& screen) override {
+        // A program polling the keyboard presents the same screen at every
+        // clock tick: nothing to lay out then.
+        if (have_model_ && up_ && !too_small_ && shown_valid_ && screen == model_) return;
         model_ = screen;
         have_model_ = true;
         if (up_ && !too_small_) draw();
