@@ -186,6 +186,20 @@ TEST_F(ClozeTest, PrintedPageKeepsThePlots) {
 
 // The summary line of the typed numbers (and of the automatic mode), with the
 // excerpt title built from the same numbers.
+// An interval that no count of shown words can equal hides no word.
+TEST_F(ClozeTest, AFractionalIntervalHidesNoWord) {
+    platform.type("n").type("2.5").enter().type("0").enter();  // numbers typed
+    platform.type("x").enter();                                // summary line, width notice
+    EXPECT_FALSE(play());
+    ASSERT_NE(row(25).find("BARRE = SUITE"), std::string::npos) << console.screen().dump();
+    EXPECT_EQ(row(3), at_margin("La cigale ayant chanté"));
+    for (int r = 1; r <= 23; ++r) {
+        EXPECT_EQ(row(r).find("■"), std::string::npos) << r << ": " << row(r);
+        EXPECT_EQ(run.page.page_buffer[static_cast<std::size_t>(r)].find('\xfe'), std::string::npos)
+            << r;
+    }
+}
+
 TEST_F(ClozeTest, SummaryLineInAllItsForms) {
     struct Case {
         std::string keys;  // after the mode key
@@ -200,6 +214,7 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
         {"0\r0\r", true, "Closure  tous les mots ", " 0 /  0)"},
         {"2\r1\r", true, "Closure  tous les 2  mots de plus de 1 lettre.", " 2 /  1)"},
         {"-4\r-2\r", true, "Closure  tous les mots ", "-4 / -2)"},
+        {"2.5\r0\r", true, "Closure  tous les 2.5  mots ", " 2.5 /  0)"},
     };
     for (const Case& k : cases) {
         con::HeadlessPlatform p;
