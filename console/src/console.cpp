@@ -122,27 +122,30 @@ void Console::tab_to(int column) {
     if (column > current) write_text(std::string(static_cast<std::size_t>(column - current), ' '));
 }
 
-void Console::write_number(long long x) {
+std::string number_text(long long x) {
     std::string s = std::to_string(x);
     if (x >= 0) s.insert(s.begin(), ' ');
-    s += ' ';
-    write_text(s);
+    return s;
 }
 
-void Console::write_number(double x) {
-    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15) {
-        write_number(static_cast<long long>(x));
-        return;
-    }
+std::string number_text(double x) {
+    if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
+        return number_text(static_cast<long long>(x));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.7g", x);
     std::string s = buf;
-    // Like the PC's BASIC: no zero before the decimal point.
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
     if (s[0] != '-') s.insert(s.begin(), ' ');
-    s += ' ';
-    write_text(s);
+    return s;
+}
+
+void Console::write_number(long long x) {
+    write_text(number_text(x) + " ");
+}
+
+void Console::write_number(double x) {
+    write_text(number_text(x) + " ");
 }
 
 void Console::write_number_field(long long n, int width) {
@@ -287,7 +290,7 @@ std::string Console::read_line() {
     }
 }
 
-long long Console::read_number() {
+double Console::read_number() {
     const std::string line = read_line();
     std::size_t i = 0;
     while (i < line.size() && line[i] == ' ') ++i;
@@ -295,8 +298,7 @@ long long Console::read_number() {
     char* end = nullptr;
     const double value = std::strtod(start, &end);
     if (end == start || !std::isfinite(value)) return 0;
-    if (value > 9e18 || value < -9e18) return 0;
-    return static_cast<long long>(value);
+    return value;
 }
 
 void Console::assign_function_key(int n, std::string_view text) {

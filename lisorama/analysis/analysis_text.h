@@ -8,12 +8,6 @@
 
 namespace lisorama::analysis_text {
 
-// A number placed inside a built text: one leading space (or the minus
-// sign), no trailing space, as in " 39".
-inline std::string number_text(long long n) {
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
-
 // Whether a character (the text of one byte) is one of the punctuation
 // characters, the space included. An empty text is not.
 inline bool is_punctuation(const Run& run, std::string_view ch) {

@@ -14,8 +14,8 @@ namespace lisorama {
 
 namespace {
 
-using analysis_text::number_text;
 using analysis_text::whole_ratio;
+using con::number_text;
 
 constexpr int kDescriptionItem = 5;
 

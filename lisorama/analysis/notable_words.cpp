@@ -39,9 +39,9 @@ bool is_grammatical_word(const Run& run, std::string_view word) {
 
 namespace {
 
-using analysis_text::number_text;
 using analysis_text::set_page_row;
 using analysis_text::whole_ratio;
+using con::number_text;
 
 constexpr int kNotableItem = 6;
 constexpr int kMinFrequency = 3;

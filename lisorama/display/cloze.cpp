@@ -36,11 +36,7 @@ const std::string kIntervalPrompt = "Closure tous les ... mots : ";
 const std::string kLengthPrompt = "     de plus de ... lettres : ";
 const std::string kChoicePrompt = "Taper le(s) mot(s) puis valider : ";
 
-// A number inside a built text: one leading space for the sign (or the minus
-// sign), no trailing space.
-std::string number_text(long long n) {
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
+using con::number_text;
 
 void blank_row(Run& run, int row) {
     run.con.move_cursor(row, 1);
@@ -84,8 +80,8 @@ bool choose_cloze_mode(Run& run) {
             case 'l':
             case 'L':
                 c.seed_random(c.seconds_since_midnight());
-                h.cloze_interval = static_cast<long long>(std::floor(20 * c.random_unit()));
-                h.cloze_min_length = static_cast<long long>(std::floor(10 * c.random_unit()));
+                h.cloze_interval = std::floor(20 * c.random_unit());
+                h.cloze_min_length = std::floor(10 * c.random_unit());
                 break;
             case 'n':
             case 'N':
@@ -138,7 +134,7 @@ bool choose_cloze_mode(Run& run) {
 bool is_hidden(const Run& run, const std::string& word) {
     const HidingState& h = run.hiding;
     if (h.cloze_by_list) return is_chosen_word(run, word);
-    const auto length = static_cast<long long>(word.size());
+    const auto length = static_cast<double>(word.size());
     if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
     if (h.cloze_interval == 0) return true;
     return h.shown_since_hidden == h.cloze_interval;
@@ -162,7 +158,7 @@ bool complete_word(Run& run, const std::string& trailing) {
         run.con.write_text(word);
         run.con.write_text(trailing);
         append_to_page_row(run, word + trailing);
-        if (static_cast<long long>(word.size()) > h.cloze_min_length) ++h.shown_since_hidden;
+        if (static_cast<double>(word.size()) > h.cloze_min_length) ++h.shown_since_hidden;
     }
     run.cursor.current_word.clear();
     return true;

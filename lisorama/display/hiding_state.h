@@ -20,9 +20,11 @@ enum class MaskMode { unset, letters, consonants, vowels, punctuation };
 
 struct HidingState {
     // Cloze.
-    long long cloze_interval = 0;    // eligible words shown between two hidden ones
-    long long cloze_min_length = 0;  // a word is eligible with more characters than this
-    bool cloze_by_list = false;      // hide exactly the chosen words
+    // Typed numbers may have decimals: an interval no count can equal hides
+    // no word.
+    double cloze_interval = 0;    // eligible words shown between two hidden ones
+    double cloze_min_length = 0;  // a word is eligible with more characters than this
+    bool cloze_by_list = false;   // hide exactly the chosen words
     long long shown_since_hidden = 0;
 
     // The chosen words (cloze word list, speaker marks).

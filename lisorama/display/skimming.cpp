@@ -34,11 +34,7 @@ const std::string kTitleLongWords = con::cp437(" ■ survol, mots de 6 lettres e
 const std::string kSentenceEnds = ".;:!?";
 const std::string kNoText;
 
-// A number as placed inside a built text: one leading space (or the minus
-// sign), no trailing space.
-std::string number_text(long long n) {
-    return n < 0 ? std::to_string(n) : " " + std::to_string(n);
-}
+using con::number_text;
 
 int clamp_to_int(long long n) {
     if (n > 1000000000LL) return 1000000000;
@@ -161,7 +157,7 @@ void show_paragraph_ends(Run& run) {
 long long read_step(Run& run, const std::string& prompt) {
     run.con.move_cursor(23, 1);
     run.con.write_text(prompt);
-    const long long n = run.con.read_number();
+    const auto n = static_cast<long long>(run.con.read_number());
     return n == 0 ? 5 : n;
 }
 

@@ -74,13 +74,13 @@ TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
 TEST(Keyboard, ReadNumber) {
     struct Case {
         const char* typed;
-        long long value;
-    } cases[] = {{"12", 12}, {" 7", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"3.9", 3}, {"5x", 5}};
+        double value;
+    } cases[] = {{"12", 12}, {" 7", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"3.5", 3.5}, {"5x", 5}};
     for (const Case& k : cases) {
         con::HeadlessPlatform p;
         con::Console c(p);
         p.type(k.typed).enter();
-        EXPECT_EQ(c.read_number(), k.value) << k.typed;
+        EXPECT_DOUBLE_EQ(c.read_number(), k.value) << k.typed;
     }
 }
 

@@ -31,6 +31,16 @@ constexpr double kTickSeconds = 65536.0 / 1193180.0;
 // minute, so "l4" is half a second; "o2l4a" is 440 Hz for 0.5 s.
 std::vector<Note> parse_melody(std::string_view melody);
 
+// A number as the PC's BASIC writes it inside a text: one leading space (or
+// the minus sign), no trailing space; integral values without decimals,
+// others with up to seven significant digits and no zero before the point
+// (" 39", "-5", " .5").
+std::string number_text(long long x);
+std::string number_text(double x);
+inline std::string number_text(int x) {
+    return number_text(static_cast<long long>(x));
+}
+
 class Console {
   public:
     explicit Console(Platform& platform);
@@ -71,8 +81,9 @@ class Console {
     // erases; Enter ends it and is not part of the result). The cursor stays
     // after the text.
     std::string read_line();
-    // A number typed and ended by Enter; text that is not a number gives 0.
-    long long read_number();
+    // A number typed and ended by Enter (it may have decimals); text that is
+    // not a number gives 0.
+    double read_number();
     void assign_function_key(int n, std::string_view text);
 
     // --- Sound ---
