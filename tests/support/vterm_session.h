@@ -22,7 +22,8 @@
 //
 // Colours: the PC colour number (0 black .. 6 brown .. 15 white) of a cell is
 // recovered from the terminal's indexed colours (ANSI order, bright = +8) or
-// from the standard xterm RGB values; -1 means the terminal's default colour
+// from the terminal's palette RGB values (a bold foreground 0..7 counts as
+// bright, as an 8-colour terminal shows it); -1 means the terminal's default colour
 // (codes() shows it as '-'), -2 another colour ('?').
 #pragma once
 

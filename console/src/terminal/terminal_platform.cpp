@@ -22,6 +22,7 @@
 #include <ctime>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "console/terminal.h"
 #include "curses_wide.h"
@@ -153,7 +154,13 @@ class TerminalPlatform final : public Platform {
     }
 
     std::optional<KeyEvent> next_key(double timeout) override {
-        if (!up_) return std::nullopt;
+        if (!up_) {
+            // The terminal is given back: no keys any more, and a program
+            // that still asks waits without spinning.
+            std::this_thread::sleep_for(
+                std::chrono::duration<double>(timeout < 0 ? 1.0 : std::min(timeout, 1.0)));
+            return std::nullopt;
+        }
         // The program now waits for its user: what it printed is one job.
         printer_.end_job();
         const double start = monotonic_seconds();
