@@ -237,8 +237,7 @@ class TerminalPlatform final : public Platform {
         // the C library's own UTF-8 one.
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-            std::fputs("This program runs in a terminal (its input and output must be one).\n",
-                       stderr);
+            std::fputs("Ce programme doit être lancé dans un terminal.\n", stderr);
             std::exit(1);
         }
         g_restore.fd = STDOUT_FILENO;
@@ -247,7 +246,7 @@ class TerminalPlatform final : public Platform {
         install_handlers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
-            std::fprintf(stderr, "This terminal (TERM=%s) is not known here.\n",
+            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
                          std::getenv("TERM") ? std::getenv("TERM") : "");
             std::exit(1);
         }
