@@ -253,6 +253,11 @@ std::string Console::wait_key() {
 
 std::string Console::read_line() {
     std::string text;
+    screen_.cursor_visible = true;
+    struct HideCursor {
+        Screen& screen;
+        ~HideCursor() { screen.cursor_visible = false; }
+    } hide{screen_};
     auto erase_last = [&] {
         text.pop_back();
         int row = screen_.cursor_row, column = screen_.cursor_column;

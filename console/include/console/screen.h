@@ -38,6 +38,8 @@ struct Screen {
     // The last write ended in the last cell of the last row: the cursor stays
     // there and the next character first scrolls the screen.
     bool wrap_pending = false;
+    // The cursor is shown only while the reader types a line.
+    bool cursor_visible = false;
 
     bool operator==(const Screen&) const = default;
 

@@ -150,7 +150,31 @@ class TerminalPlatform final : public Platform {
         if (have_model_ && up_ && !too_small_ && shown_valid_ && screen == model_) return;
         model_ = screen;
         have_model_ = true;
-        if (up_ && !too_small_) draw();
+        if (up_ && !too_small_) {
+            draw();
+            place_cursor();
+        }
+    }
+
+    // The cursor shows where a typed line goes (not on double-width lines,
+    // whose rows are marked outside ncurses).
+    void place_cursor() {
+        const bool want = model_.cursor_visible && !dec_rows_on_;
+        if (want) {
+            const int scale = model_.width == 40 ? kTermColumns / 40 : 1;
+            const int offset = (COLS - kTermColumns) / 2;
+            leaveok(stdscr, FALSE);
+            wmove(stdscr, off_row_ + model_.cursor_row - 1,
+                  std::max(0, offset) + (model_.cursor_column - 1) * scale);
+            wnoutrefresh(stdscr);
+            doupdate();
+        } else if (cursor_shown_) {
+            leaveok(stdscr, TRUE);
+        }
+        if (want != cursor_shown_) {
+            curs_set(want ? 1 : 0);
+            cursor_shown_ = want;
+        }
     }
 
     std::optional<KeyEvent> next_key(double timeout) override {
@@ -422,6 +446,7 @@ class TerminalPlatform final : public Platform {
     int colours_ = 0;
     bool soft_blink_ = false;
     bool too_small_ = false;
+    bool cursor_shown_ = false;
     int off_row_ = 0, off_col_ = 0;
     Screen model_;
     bool have_model_ = false;
