@@ -71,6 +71,22 @@ TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
     EXPECT_EQ(c.cursor_column(), 5);
 }
 
+TEST(Keyboard, TheCursorShowsOnlyWhileALineIsTyped) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    bool shown_while_typing = false;
+    p.set_idle_hook([&](con::HeadlessPlatform& h) {
+        if (shown_while_typing) return false;
+        shown_while_typing = h.shown().cursor_visible;
+        h.type("ok").enter();
+        return true;
+    });
+    EXPECT_EQ(c.read_line(), "ok");
+    EXPECT_TRUE(shown_while_typing);
+    EXPECT_THROW(c.wait_key(), con::ScriptEnded);
+    EXPECT_FALSE(p.shown().cursor_visible);
+}
+
 TEST(Keyboard, ReadNumber) {
     struct Case {
         const char* typed;
