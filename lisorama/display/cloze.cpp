@@ -20,6 +20,7 @@ namespace lisorama {
 namespace {
 
 using hiding::append_to_page_row;
+using hiding::blank_row;
 using hiding::draw_option;
 using hiding::is_separator;
 using hiding::start_page_buffer;
@@ -37,11 +38,6 @@ const std::string kLengthPrompt = "     de plus de ... lettres : ";
 const std::string kChoicePrompt = "Taper le(s) mot(s) puis valider : ";
 
 using con::number_text;
-
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(80, ' '));
-}
 
 // The option screen and its key loop. Returns false on Escape (back to the
 // main menu), true once the mode and its numbers (or words) are set.
@@ -188,25 +184,8 @@ void show_cloze(Run& run) {
             c.end_line();
             continue;
         }
-        for (;;) {
-            next_char(run);
-            const std::string ch = cur.current_char;
-            const bool separator = !cur.end_of_line && is_separator(run, ch);
-            if (cur.end_of_line || (separator && !cur.current_word.empty())) {
-                if (!cur.current_word.empty() && !complete_word(run, ch)) return;
-                if (cur.end_of_line) {
-                    c.end_line();
-                    break;
-                }
-            } else if (separator) {
-                page_footer(run);
-                if (run.page.back_to_menu) return;
-                c.write_text(ch);
-                append_to_page_row(run, ch);
-            } else {
-                cur.current_word += ch;
-            }
-        }
+        if (!hiding::read_line_words(run, complete_word)) return;
+        c.end_line();
     }
     page_footer(run);
 }
@@ -222,6 +201,31 @@ bool is_separator(const Run& run, const std::string& ch) {
 void append_to_page_row(Run& run, const std::string& text) {
     const int row = run.page.page_row;
     if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += text;
+}
+
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(80, ' '));
+}
+
+bool read_line_words(Run& run, WordHandler complete) {
+    ReadingCursor& cur = run.cursor;
+    for (;;) {
+        next_char(run);
+        const std::string ch = cur.current_char;
+        const bool separator = !cur.end_of_line && is_separator(run, ch);
+        if (cur.end_of_line || (separator && !cur.current_word.empty())) {
+            if (!cur.current_word.empty() && !complete(run, ch)) return false;
+            if (cur.end_of_line) return true;
+        } else if (separator) {
+            page_footer(run);
+            if (run.page.back_to_menu) return false;
+            run.con.write_text(ch);
+            append_to_page_row(run, ch);
+        } else {
+            cur.current_word += ch;
+        }
+    }
 }
 
 void start_page_buffer(Run& run) {

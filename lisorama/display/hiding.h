@@ -31,6 +31,20 @@ bool is_separator(const Run& run, const std::string& ch);
 // Appends to the page buffer row being filled; a row beyond 25 is dropped.
 void append_to_page_row(Run& run, const std::string& text);
 
+// 80 spaces from column 1 of the row, in the current colours.
+void blank_row(Run& run, int row);
+
+// What becomes of a complete word: handed the text that ends it (a
+// separator, or "" at the end of the line); false when the reader left at a
+// page footer.
+using WordHandler = bool (*)(Run& run, const std::string& trailing);
+
+// Reads the rest of the current line with next_char, gathering its words in
+// current_word. A separator with no word before it is written after the page
+// footer and kept in the page row; each complete word goes to `complete`,
+// which empties current_word. Returns false when the reader left at a footer.
+bool read_line_words(Run& run, WordHandler complete);
+
 // Empties the page buffer for a display that starts afresh.
 void start_page_buffer(Run& run);
 

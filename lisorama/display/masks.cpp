@@ -19,6 +19,7 @@ namespace lisorama {
 namespace {
 
 using hiding::append_to_page_row;
+using hiding::blank_row;
 using hiding::draw_option;
 using hiding::start_page_buffer;
 
@@ -51,11 +52,6 @@ const ModeChoice kModes[] = {
 
 bool contains(const std::string& set, char ch) {
     return set.find(ch) != std::string::npos;
-}
-
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(80, ' '));
 }
 
 void draw_plot_line(Run& run) {

@@ -18,20 +18,24 @@ namespace {
 
 using hiding::append_to_page_row;
 using hiding::draw_option;
-using hiding::is_separator;
 using hiding::start_page_buffer;
 
 constexpr int kSpeakerMarksItem = 16;
 
-// The groups of the built-in texts holding the person-mark lists.
-constexpr int kFirstPersonGroup = 4;
-constexpr int kSecondPersonGroup = 5;
-constexpr int kThirdPersonGroup = 6;
+// The three person-mark lists: their key, the group of the built-in texts
+// that holds them and the excerpt title.
+struct MarkList {
+    char lower;
+    int group;
+    const char* title;
+};
+const MarkList kMarkLists[] = {
+    {'j', 4, " ■ marques personnelles du locuteur."},
+    {'t', 5, " ■ marques personnelles de l'interlocuteur."},
+    {'i', 6, " ■ marques du référent."},
+};
 
 const std::string kActivityTitle = con::cp437("Marques d'énonciation");
-const std::string kFirstPersonTitle = con::cp437(" ■ marques personnelles du locuteur.");
-const std::string kSecondPersonTitle = con::cp437(" ■ marques personnelles de l'interlocuteur.");
-const std::string kThirdPersonTitle = con::cp437(" ■ marques du référent.");
 const std::string kChosenTitle = con::cp437(" ■ marques choisies.");
 
 // Reads one list of person marks into the chosen words, from entry 1.
@@ -65,31 +69,18 @@ bool choose_marks(Run& run) {
         const std::string key = c.wait_key();
         c.set_colours(7, 0);
         if (key.size() != 1) continue;
-        switch (key[0]) {
-            case 27:
-                return false;
-            case 'j':
-            case 'J':
-                run.page.excerpt_title = kFirstPersonTitle;
-                load_marks(run, kFirstPersonGroup);
+        if (key[0] == 27) return false;
+        if (key[0] == 'c' || key[0] == 'C') {
+            run.page.excerpt_title = kChosenTitle;
+            word_choice_entry(run);
+            return true;
+        }
+        for (const MarkList& list : kMarkLists) {
+            if (key[0] == list.lower || key[0] == list.lower - 'a' + 'A') {
+                run.page.excerpt_title = con::cp437(list.title);
+                load_marks(run, list.group);
                 return true;
-            case 't':
-            case 'T':
-                run.page.excerpt_title = kSecondPersonTitle;
-                load_marks(run, kSecondPersonGroup);
-                return true;
-            case 'i':
-            case 'I':
-                run.page.excerpt_title = kThirdPersonTitle;
-                load_marks(run, kThirdPersonGroup);
-                return true;
-            case 'c':
-            case 'C':
-                run.page.excerpt_title = kChosenTitle;
-                word_choice_entry(run);
-                return true;
-            default:
-                break;
+            }
         }
     }
 }
@@ -142,22 +133,7 @@ void show_marks(Run& run) {
         c.end_line();  // each line on a row of its own, the first on row 2
         if (cur.empty_line) continue;
         c.move_cursor(c.cursor_row(), run.display.margin);
-        for (;;) {
-            next_char(run);
-            const std::string ch = cur.current_char;
-            const bool separator = !cur.end_of_line && is_separator(run, ch);
-            if (cur.end_of_line || (separator && !cur.current_word.empty())) {
-                if (!cur.current_word.empty() && !complete_word(run, ch)) return;
-                if (cur.end_of_line) break;
-            } else if (separator) {
-                page_footer(run);
-                if (run.page.back_to_menu) return;
-                c.write_text(ch);
-                append_to_page_row(run, ch);
-            } else {
-                cur.current_word += ch;
-            }
-        }
+        if (!hiding::read_line_words(run, complete_word)) return;
     }
     page_footer(run);
 }
