@@ -1,56 +1,22 @@
 // Block order: the eight blocks in their places and colours, the letters
 // typed in the order of the text (capitals only), Escape, and the way out.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
-std::string pad_to(std::string utf8, std::size_t width) {
-    const std::size_t n = glyph_count(utf8);
-    return n < width ? utf8 + std::string(width - n, ' ') : utf8;
-}
+using namespace lisorama_test;
 
 // A screen row: the left text from column 1, the right text from column 40.
 std::string two_columns(const std::string& left, const std::string& right) {
-    return pad_to(pad_to(left, 39) + right, 80);
+    return RowText().put(1, left).put(40, right);
 }
 
-class BlockOrderTest : public ::testing::Test {
+class BlockOrderTest : public LisoramaTest {
   protected:
-    void SetUp() override { lisorama::start_up(run); }
-
-    bool play() {
-        try {
-            lisorama::run_block_order(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string fg(int r, int column, int length) const {
-        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(length));
-    }
-
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
+    bool play() { return LisoramaTest::play(lisorama::run_block_order); }
 };
 
 TEST_F(BlockOrderTest, TheBlocksStandInTwoColumnsUnderTheirLetters) {
@@ -108,7 +74,7 @@ TEST_F(BlockOrderTest, TheBlocksStandInTwoColumnsUnderTheirLetters) {
         EXPECT_EQ(row(r), two_columns(expected[2 * (r - 1)], expected[2 * (r - 1) + 1]))
             << "row " << r;
     }
-    EXPECT_EQ(row(24), pad_to("TAPER les lettres dans l'ordre : ", 80));
+    EXPECT_EQ(row(24), row_from(1, "TAPER les lettres dans l'ordre : "));
     EXPECT_EQ(fg(24, 1, 33), std::string(33, 'E'));
 
     // Each block in its colour: A white, B yellow, C light cyan, D light
@@ -138,11 +104,11 @@ TEST_F(BlockOrderTest, OnlyTheExpectedCapitalIsTakenAndTheRightOrderIsExact) {
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         if (checked) return false;
         checked = true;
-        EXPECT_EQ(row(24), pad_to("TAPER les lettres dans l'ordre : CHFAGDBE     EXACT !", 80));
+        EXPECT_EQ(row(24), row_from(1, "TAPER les lettres dans l'ordre : CHFAGDBE     EXACT !"));
         EXPECT_EQ(fg(24, 34, 8), std::string(8, 'A'));
         EXPECT_EQ(fg(24, 42, 12), std::string(12, 'B'));
         EXPECT_EQ(row(25),
-                  pad_to("Dans le programme complet, désordre variable et accès à  I  F", 80));
+                  row_from(1, "Dans le programme complet, désordre variable et accès à  I  F"));
         EXPECT_EQ(fg(25, 1, 56), std::string(56, 'B'));
         EXPECT_EQ(fg(25, 57, 5), std::string(5, 'F'));
         EXPECT_EQ(console.screen().cursor_row, 1);
@@ -158,8 +124,9 @@ TEST_F(BlockOrderTest, OnlyTheExpectedCapitalIsTakenAndTheRightOrderIsExact) {
 TEST_F(BlockOrderTest, EscapeEndsTheTypingWithoutTheExactMark) {
     platform.type("CH").escape();
     EXPECT_FALSE(play());  // waits for the last key
-    EXPECT_EQ(row(24), pad_to("TAPER les lettres dans l'ordre : CH", 80));
-    EXPECT_EQ(row(25), pad_to("Dans le programme complet, désordre variable et accès à  I  F", 80));
+    EXPECT_EQ(row(24), row_from(1, "TAPER les lettres dans l'ordre : CH"));
+    EXPECT_EQ(row(25),
+              row_from(1, "Dans le programme complet, désordre variable et accès à  I  F"));
 }
 
 TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
@@ -173,11 +140,7 @@ TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
 TEST_F(BlockOrderTest, TheMenuOpensItWithAAndTheItemStaysUnvisited) {
     platform.type("e").type("A");
     platform.type("CHFAGDBE").type("x");  // solved; any key back to the menu
-    try {
-        lisorama::main_menu(run);
-        FAIL() << "the menu returned";
-    } catch (const con::ScriptEnded&) {
-    }
+    EXPECT_FALSE(LisoramaTest::play(lisorama::main_menu)) << "the menu returned";
     EXPECT_FALSE(run.menu.items[11].visited);
     std::string label;
     for (int col = 45; col < 56; ++col) label += static_cast<char>(console.screen().at(13, col).ch);

@@ -1,85 +1,25 @@
 // The cloze: its four rules for hiding words, the summary line, the word
 // list, the reader's answers and the page kept for printing.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-// Characters of a UTF-8 text.
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
+using namespace lisorama_test;
 
-// A screen row of 80 columns holding the text from the column on.
-std::string row_from(int column, const std::string& utf8) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    return n < 80 ? row + std::string(80 - n, ' ') : row;
-}
-
-// `length` characters of a UTF-8 screen row from the column on.
-std::string cells(const std::string& utf8, int column, int length) {
-    std::size_t start = 0, glyph = 0;
-    while (start < utf8.size() && glyph < static_cast<std::size_t>(column - 1)) {
-        ++start;
-        while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
-            ++start;
-        ++glyph;
-    }
-    std::size_t end = start;
-    for (int n = 0; n < length && end < utf8.size(); ++n) {
-        ++end;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    }
-    return utf8.substr(start, end - start);
-}
-
-// A document line at the margin of 80 columns.
-std::string at_margin(const std::string& utf8) {
-    return row_from(20, utf8);
-}
-
-class ClozeTest : public ::testing::Test {
+class ClozeTest : public LisoramaTest {
   protected:
-    void SetUp() override { lisorama::start_up(run); }
-
     // Runs the cloze until it returns (true) or the script ends (false).
-    bool play() {
-        try {
-            lisorama::run_cloze(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    // Foreground colour codes of `length` cells from the column on.
-    std::string fg(int r, int column, int length) const {
-        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(length));
-    }
+    bool play() { return LisoramaTest::play(lisorama::run_cloze); }
     // Enter a list of words in the word-list mode (an empty word ends it).
     void type_word_list(const std::vector<std::string>& words) {
         platform.type("m");
         for (const std::string& w : words) platform.type(w).enter();
         platform.enter();
     }
-
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
 };
 
 // Automatic mode: only words of six characters or more count, and every sixth

@@ -1,77 +1,20 @@
 // The masks: each class of characters hidden, the punctuation exercise, the
 // plot chosen here and used everywhere else, the way back to the options.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
+using namespace lisorama_test;
 
-// A screen row of 80 columns holding the text from the column on.
-std::string row_from(int column, const std::string& utf8) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    return n < 80 ? row + std::string(80 - n, ' ') : row;
-}
+const std::string kBlankRow = blank();
 
-// `length` characters of a UTF-8 screen row from the column on.
-std::string cells(const std::string& utf8, int column, int length) {
-    std::size_t start = 0, glyph = 0;
-    while (start < utf8.size() && glyph < static_cast<std::size_t>(column - 1)) {
-        ++start;
-        while (start < utf8.size() && (static_cast<unsigned char>(utf8[start]) & 0xC0) == 0x80)
-            ++start;
-        ++glyph;
-    }
-    std::size_t end = start;
-    for (int n = 0; n < length && end < utf8.size(); ++n) {
-        ++end;
-        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
-    }
-    return utf8.substr(start, end - start);
-}
-
-std::string at_margin(const std::string& utf8) {
-    return row_from(20, utf8);
-}
-
-const std::string kBlankRow(80, ' ');
-
-class MasksTest : public ::testing::Test {
+class MasksTest : public LisoramaTest {
   protected:
-    void SetUp() override { lisorama::start_up(run); }
-
-    bool play() {
-        try {
-            lisorama::run_masks(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string fg(int r, int column, int length) const {
-        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(length));
-    }
-
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
+    bool play() { return LisoramaTest::play(lisorama::run_masks); }
 };
 
 // Each mode on a line with digits, guillemets, brackets, a capital Ç and a

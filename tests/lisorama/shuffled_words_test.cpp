@@ -1,62 +1,26 @@
 // Shuffled words: each line shown sorted by word length, the reader's answer
 // accepted or refused, Enter alone, the pages and what a printed page holds.
 
-#include <gtest/gtest.h>
-
 #include <string>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
+using namespace lisorama_test;
 
-// A screen row of 80 columns holding the text from the column on.
-std::string row_from(int column, const std::string& utf8, std::size_t width = 80) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    return n < width ? row + std::string(width - n, ' ') : row;
-}
+const std::string kBlank = blank();
 
-const std::string kBlank(80, ' ');
-
-class ShuffledWordsTest : public ::testing::Test {
+class ShuffledWordsTest : public LisoramaTest {
   protected:
     void SetUp() override {
-        lisorama::start_up(run);
+        LisoramaTest::SetUp();
         platform.enter();  // the width notice: stay at 80 columns
     }
 
     // Runs the activity until it returns (true) or the script ends (false).
-    bool play() {
-        try {
-            lisorama::run_shuffled_words(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string fg(int r, int column, int length) const {
-        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(length));
-    }
-    std::string buffer_row(int r) const {
-        return con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]);
-    }
-
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
+    bool play() { return LisoramaTest::play(lisorama::run_shuffled_words); }
+    std::string buffer_row(int r) const { return page_row_text(r); }
 };
 
 TEST_F(ShuffledWordsTest, EachLineIsShownWithItsWordsByLengthAndEnterAloneGoesOn) {
@@ -245,38 +209,32 @@ TEST_F(ShuffledWordsTest, TheNextPageStartsAtRowOneAndTheDocumentEndsWithItsFoot
 
 // At 40 columns the disorder of the longest line takes two rows; the line
 // typed right replaces both.
-TEST(ShuffledWordsFortyColumns, ALineTypedRightReplacesADisorderOfTwoRows) {
-    con::HeadlessPlatform p;
-    con::Console c{p};
-    lisorama::Run r{c};
-    lisorama::start_up(r);
-    p.type("g");
+using ShuffledWordsFortyColumns = LisoramaTest;
+
+TEST_F(ShuffledWordsFortyColumns, ALineTypedRightReplacesADisorderOfTwoRows) {
+    platform.type("g");
     for (int line = 1; line <= 20; ++line) {
-        if (line != 2) p.enter();
+        if (line != 2) platform.enter();
     }
-    p.space();
-    p.enter().enter();  // lines 21 and 22
+    platform.space();
+    platform.enter().enter();  // lines 21 and 22
     bool checked = false;
-    p.set_idle_hook([&](con::HeadlessPlatform& hp) {
+    platform.set_idle_hook([&](con::HeadlessPlatform& hp) {
         if (checked) return false;
         checked = true;
-        EXPECT_EQ(c.screen().text(3), row_from(1, "- ? J ' : en Vous suis fort aise ", 40));
-        EXPECT_EQ(c.screen().text(4), row_from(1, "chantiez ", 40));
-        EXPECT_EQ(c.screen().text(5), row_from(1, "_", 40));
+        EXPECT_EQ(screen().text(3), row_from(1, "- ? J ' : en Vous suis fort aise ", 40));
+        EXPECT_EQ(screen().text(4), row_from(1, "chantiez ", 40));
+        EXPECT_EQ(screen().text(5), row_from(1, "_", 40));
         hp.type("- Vous chantiez ? J'en suis fort aise :").enter();
         return true;
     });
-    try {
-        lisorama::run_shuffled_words(r);
-        FAIL() << "the activity returned";
-    } catch (const con::ScriptEnded&) {
-    }
+    EXPECT_FALSE(play(lisorama::run_shuffled_words)) << "the activity returned";
     EXPECT_TRUE(checked);
-    EXPECT_EQ(c.screen().width, 40);
-    EXPECT_EQ(c.screen().text(3), row_from(1, "- Vous chantiez ? J'en suis fort aise :", 40));
-    EXPECT_EQ(c.screen().text(4), std::string(40, ' '));
-    EXPECT_EQ(c.screen().text(5), row_from(1, ", ! » Eh bien dansez maintenant ", 40));
-    EXPECT_EQ(c.screen().text(6), row_from(1, "_", 40));
+    EXPECT_EQ(screen().width, 40);
+    EXPECT_EQ(screen().text(3), row_from(1, "- Vous chantiez ? J'en suis fort aise :", 40));
+    EXPECT_EQ(screen().text(4), std::string(40, ' '));
+    EXPECT_EQ(screen().text(5), row_from(1, ", ! » Eh bien dansez maintenant ", 40));
+    EXPECT_EQ(screen().text(6), row_from(1, "_", 40));
 }
 
 TEST_F(ShuffledWordsTest, EscapeAtAFooterLeavesAndMarksTheItemVisited) {

@@ -2,19 +2,14 @@
 // two-colour mode, the text-layer picture on a display without graphics,
 // and the return to text mode.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
+
+using namespace lisorama_test;
 
 using Display = con::HeadlessPlatform::Display;
 
@@ -71,24 +66,10 @@ const char* const kLineFourteenShape =
     ": bb bbbb bbbbbbb. bbb bbb-bbbb.";                                // « Je vous paierai, ...
 const char* const kLastVerseShape = "bb bbbb. bbbbbb bbbbbbbbbb : :";  // Eh bien, ... ! »
 
-class SilhouetteTest : public ::testing::Test {
+class SilhouetteTest : public LisoramaTest {
   protected:
-    explicit SilhouetteTest(Display display = Display::Colour) : platform(display) {}
-    void SetUp() override { lisorama::start_up(run); }
-
-    bool play() {
-        try {
-            lisorama::run_silhouette(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    const con::Screen& screen() const { return console.screen(); }
-
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
+    explicit SilhouetteTest(Display display = Display::Colour) : LisoramaTest(display) {}
+    bool play() { return LisoramaTest::play(lisorama::run_silhouette); }
 };
 
 TEST_F(SilhouetteTest, TheFableIsDrawnAsBarsAndDotsInTheColourMode) {
@@ -159,11 +140,7 @@ TEST_F(SilhouetteTest, TheMenuStartsItAndGetsItBackInTextMode) {
         p.space();
         return true;
     });
-    try {
-        lisorama::main_menu(run);
-        FAIL() << "the menu returned";
-    } catch (const con::ScriptEnded&) {
-    }
+    EXPECT_FALSE(LisoramaTest::play(lisorama::main_menu)) << "the menu returned";
     EXPECT_TRUE(drawn);
     EXPECT_EQ(screen().mode, 0);
     EXPECT_EQ(screen().width, 80);
@@ -215,9 +192,7 @@ std::string text_shape(const std::string& shape) {
 }
 
 std::string padded(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n < 80 ? utf8 + std::string(80 - n, ' ') : utf8;
+    return row_from(1, utf8);
 }
 
 TEST_F(TextOnlySilhouetteTest, WithoutGraphicsTheShapeIsDrawnInTextCells) {
@@ -237,9 +212,7 @@ TEST_F(TextOnlySilhouetteTest, WithoutGraphicsTheShapeIsDrawnInTextCells) {
 }
 
 TEST_F(TextOnlySilhouetteTest, ALongDocumentTakesMoreThanOnePageOfText) {
-    for (std::string& slot : run.doc.doc_lines) slot.clear();
-    for (int n = 1; n <= 29; ++n) run.doc.doc_lines[static_cast<std::size_t>(n)] = "ab cd";
-    run.doc.line_count = 30;
+    use_document(std::vector<std::string>(29, "ab cd"));
     bool first_page_seen = false;
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         if (first_page_seen) return false;

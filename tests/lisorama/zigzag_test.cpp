@@ -2,33 +2,16 @@
 // bottom of the screen until they meet, the page kept for printing, and
 // documents too short or too sparse for the screen.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
+using namespace lisorama_test;
 
-std::string row_from(int column, const std::string& utf8, std::size_t width = 80) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    return n < width ? row + std::string(width - n, ' ') : row;
-}
-
-const std::string kBlank(80, ' ');
+const std::string kBlank = blank();
 
 // The 23 non-empty lines of the fable, in document order.
 const char* const kFableLines[] = {
@@ -57,32 +40,12 @@ const char* const kFableLines[] = {
     "Eh bien, dansez maintenant ! »",
 };
 
-class ZigzagTest : public ::testing::Test {
+class ZigzagTest : public LisoramaTest {
   protected:
-    void SetUp() override { lisorama::start_up(run); }
-
-    bool play() {
-        try {
-            lisorama::run_zigzag(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    // Replaces the document (lines 1 to n; line_count is n + 1).
-    void load(const std::vector<std::string>& lines) {
-        for (std::string& slot : run.doc.doc_lines) slot.clear();
-        for (std::size_t i = 0; i < lines.size(); ++i) run.doc.doc_lines[i + 1] = lines[i];
-        run.doc.line_count = static_cast<int>(lines.size()) + 1;
-    }
+    bool play() { return LisoramaTest::play(lisorama::run_zigzag); }
     void keys(int n) {
         for (int i = 0; i < n; ++i) platform.space();
     }
-
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
 };
 
 TEST_F(ZigzagTest, EachKeyAddsALineAtTheTopAndOneAtTheBottom) {
@@ -198,7 +161,7 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
 TEST_F(ZigzagTest, ALongerDocumentShowsOnlyItsTwoEnds) {
     std::vector<std::string> lines;
     for (int n = 1; n <= 29; ++n) lines.push_back("ligne " + std::to_string(n));
-    load(lines);  // line_count 30: still one line a key (30 / 23)
+    use_document(lines);  // line_count 30: still one line a key (30 / 23)
     platform.enter();
     keys(11);
     EXPECT_FALSE(play());
