@@ -283,9 +283,14 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
             EXPECT_TRUE(run.menu.items[3].visited);
             run.menu.items[3].visited = false;
             p.type("m").type("zzz").enter().enter();
-            p.enter();   // width already chosen: this one is ignored by the footer
-            p.escape();  // leave at the first footer
+            p.enter();  // width already chosen: this one is ignored by the footer
         } else if (stage == 2) {
+            // The second pass fills its page from row 1 again.
+            EXPECT_EQ(run.page.page_buffer[1], con::cp437("La cigale et la fourmi."));
+            EXPECT_EQ(run.page.page_buffer[3], con::cp437("La cigale ayant chanté"));
+            EXPECT_EQ(run.page.page_row, 24);
+            p.escape();  // leave at the first footer
+        } else if (stage == 3) {
             EXPECT_EQ(row(4), row_from(20, "Closures du document  ■■■■■■"));
             p.escape();  // leave the option screen
         } else {
@@ -295,7 +300,7 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
         return true;
     });
     EXPECT_TRUE(play());
-    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(stage, 4);
     EXPECT_TRUE(run.menu.items[3].visited);
 }
 

@@ -120,8 +120,14 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             EXPECT_EQ(fg(8, 62, 14), "BBBFBBBBBBBBBB");
             EXPECT_TRUE(run.menu.items[2].visited);
             run.menu.items[2].visited = false;
-            p.type("c").escape();  // leave at the first footer
+            p.type("c");
         } else if (stage == 2) {
+            // The second pass fills its page from row 1 again.
+            EXPECT_EQ(run.page.page_buffer[1], con::cp437("■a ■i■a■e e■ ■a ■ou■■i."));
+            EXPECT_EQ(run.page.page_buffer[2], "");
+            EXPECT_EQ(run.page.page_buffer[3], con::cp437("■a ■i■a■e aya■■ ■■a■■é"));
+            p.escape();  // leave at the first footer
+        } else if (stage == 3) {
             EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
             EXPECT_TRUE(run.menu.items[2].visited);
             p.escape();
@@ -132,7 +138,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
         return true;
     });
     EXPECT_TRUE(play());
-    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(stage, 4);
 }
 
 // X changes the plot for the rest of the run: the plot line, the menu's help

@@ -106,8 +106,13 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
             EXPECT_EQ(colours.substr(25, 11), "BBBBFBBBBBB");
             EXPECT_EQ(colours.substr(44, 12), "FBBBBBBBBBBB");
             EXPECT_EQ(colours.substr(63, 10), "BBBBFBBBBB");
-            p.type("i").escape();  // leave at the first footer
+            p.type("i");
         } else if (stage == 2) {
+            // The second pass fills its page from row 1 again.
+            EXPECT_EQ(run.page.page_buffer[1], con::cp437("■■ ■■■■■■ ■■ ■■ ■■■■■■."));
+            EXPECT_EQ(run.page.page_buffer[3], con::cp437("■■ ■■■■■■ ■■■■■ ■■■■■■"));
+            p.escape();  // leave at the first footer
+        } else if (stage == 3) {
             EXPECT_EQ(row(4), row_from(20, "Marques d'énonciation du document  ■■■■■■"));
             EXPECT_EQ(run.hiding.chosen_count, 0);
             p.escape();
@@ -118,7 +123,7 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
         return true;
     });
     EXPECT_TRUE(play());
-    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(stage, 4);
 }
 
 }  // namespace
