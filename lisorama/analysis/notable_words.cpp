@@ -16,25 +16,32 @@
 
 namespace lisorama {
 
-bool is_grammatical_word(const Run& run, std::string_view word) {
-    // The check reads the built-in texts without disturbing a reader of
-    // another group: the read position is put back afterwards.
-    Run& reader = const_cast<Run&>(run);
-    const BuiltInTexts saved = reader.texts;
-    bool found = false;
-    restart_built_in_texts(reader, 2);
-    // The group holds 81 words; the bound only guards against a list that
-    // would lack its end mark.
-    for (int n = 0; n < 1000; ++n) {
-        const std::string item = read_built_in_text(reader);
-        if (item == "*") break;
-        if (item == word) {
-            found = true;
-            break;
+namespace {
+
+// The grammatical words, the second group of the built-in texts, read once
+// by a reader of their own: a check never moves the read position of the
+// run, whoever else is reading the built-in texts.
+const std::vector<std::string>& grammatical_words(con::Console& console) {
+    static const std::vector<std::string> kWords = [&console] {
+        Run reader(console);
+        restart_built_in_texts(reader, 2);
+        std::vector<std::string> words;
+        for (std::string item = read_built_in_text(reader); item != "*";
+             item = read_built_in_text(reader)) {
+            words.push_back(item);
         }
+        return words;
+    }();
+    return kWords;
+}
+
+}  // namespace
+
+bool is_grammatical_word(const Run& run, std::string_view word) {
+    for (const std::string& item : grammatical_words(run.con)) {
+        if (item == word) return true;
     }
-    reader.texts = saved;
-    return found;
+    return false;
 }
 
 namespace {
@@ -270,14 +277,15 @@ bool compute_notable_screen(Run& run) {
 }
 
 // Prints a stored line where the cursor stands, after the page footer, and
-// keeps it in the page buffer row of that screen row. False when the reader
-// has left at the footer.
+// keeps it in the next page buffer row. False when the reader has left at
+// the footer.
 bool show_stored_line(Run& run, const std::string& line) {
     page_footer(run);
     if (run.page.back_to_menu) return false;
-    // Stored lines were laid out from the first column.
+    // Stored lines were laid out from the first column (after a page break
+    // the footer leaves the cursor at the margin).
     run.con.move_cursor(run.con.cursor_row(), 1);
-    run.page.page_row = run.con.cursor_row();
+    ++run.page.page_row;
     set_page_row(run, run.page.page_row, line);
     print_line(run, line);
     return true;
@@ -333,8 +341,9 @@ void compute_frequency_screen(Run& run) {
             page_footer(run);
             if (page.back_to_menu) return;
             const std::string& word = table_word(run, i);
+            // Each line starts in the first column, also after a page break.
             con.move_cursor(con.cursor_row(), 1);
-            page.page_row = con.cursor_row();
+            ++page.page_row;
             const std::string line = frequency_line(word, f);
             set_page_row(run, page.page_row, line);
             nb.frequency_lines.push_back(line);

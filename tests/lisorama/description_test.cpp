@@ -383,7 +383,7 @@ TEST(NotableWords, SecondScreenListsFrequenciesDownToThree) {
     EXPECT_EQ(s.row(25), "                   FIN du FICHIER   I  F  ESC = MENU");
     EXPECT_EQ(read_bytes(path),
               con::cp437("\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\nFichier  ■■■■■■\r\n\r\n"
-                         "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :\r\n\r\n"
+                         "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :\r\n"
                          "     la                             8\r\n"
                          "     vous                           4\r\n"
                          "     et                             3\r\n"
@@ -416,7 +416,12 @@ TEST(NotableWords, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
     EXPECT_EQ(s.fg(3).substr(5, 2), "77");
     EXPECT_EQ(s.row(9), "     à                              3");
     EXPECT_EQ(s.row(25), "                   FIN du FICHIER   I  F  ESC = MENU");
-    EXPECT_EQ(s.page_row(3), "     la                             8");
+    // The stored lines go to the page rows from row 3 on.
+    EXPECT_EQ(s.page_row(2), "");
+    EXPECT_EQ(s.page_row(3), "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :");
+    EXPECT_EQ(s.page_row(4), "");
+    EXPECT_EQ(s.page_row(5), "     la                             8");
+    EXPECT_EQ(s.run.page.page_row, 11);
 }
 
 TEST(NotableWords, LaterVisitFirstScreen) {
@@ -434,8 +439,11 @@ TEST(NotableWords, LaterVisitFirstScreen) {
     EXPECT_EQ(s.row(8), "ayant chanté trouva dépourvue quand bise venue seul petit morceau mouche");
     EXPECT_EQ(s.row(24), "SUITE pour voir les fréquences.");
     EXPECT_EQ(s.row(25), "                   BARRE = SUITE  I  F  ESC = MENU");
-    EXPECT_EQ(s.page_row(1), s.row(1));
-    EXPECT_EQ(s.page_row(4), "fourmi");
+    // The stored lines go to the page rows from row 2 on.
+    EXPECT_EQ(s.page_row(1), "");
+    EXPECT_EQ(s.page_row(2), s.row(1));
+    EXPECT_EQ(s.page_row(5), "fourmi");
+    EXPECT_EQ(s.run.page.page_row, 13);
 }
 
 TEST(NotableWords, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
