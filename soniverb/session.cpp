@@ -307,8 +307,7 @@ struct Typing {
             }
             return Step::Open;
         }
-        // Other control codes are not characters a learner types.
-        if (code < 32) return Step::Open;
+        // Every other character is typed, as a letter of the word.
         type_character(ch);
         return Step::Open;
     }

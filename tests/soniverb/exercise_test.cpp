@@ -139,6 +139,23 @@ TEST(Exercise, TheModelWordWithExtraLettersIsWrittenAtOnceForHalfAFailure) {
     EXPECT_EQ(lunes.run.session.failures, 0.5);
 }
 
+TEST(Exercise, EveryOtherCharacterIsTypedAsALetter) {
+    // Digits, "=", "_", "*" and control codes alike: here one extra letter.
+    for (const std::string extra : {"1", "=", "_", "*", "\x01", "\x1f"}) {
+        ScriptedRun r;
+        to_typing(r.p);
+        r.stages({[](HeadlessPlatform& p) { p.space(); }});
+        r.p.type("Au").bytes(extra);
+        EXPECT_FALSE(r.go());
+        ASSERT_EQ(r.shots.size(), 2u);
+        EXPECT_EQ(r.shots[0].at(9, 3).ch, static_cast<unsigned char>(extra[0])) << int(extra[0]);
+        EXPECT_EQ(r.shots[0].fg_codes(9).substr(0, 3), "FFD") << int(extra[0]);
+        EXPECT_EQ(r.shots[0].cursor_column, 4) << int(extra[0]);
+        EXPECT_EQ(r.cells(9, 1, 4), "Au  ") << int(extra[0]);
+        EXPECT_EQ(r.run.session.failures, 0.5) << int(extra[0]);
+    }
+}
+
 TEST(Exercise, FourWrongTriesMakeTheProgramWriteTheWord) {
     ScriptedRun r;
     to_typing(r.p);
