@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
 
 namespace lisorama::analysis_text {
@@ -33,6 +34,19 @@ inline void set_page_row(Run& run, int row, const std::string& text) {
 // the rows another activity left there.
 inline void clear_page_buffer(Run& run) {
     for (auto& row : run.page.page_buffer) row.clear();
+}
+
+// Takes the next document line and puts the cursor at the margin of the
+// current row. At the end of the document runs the last page footer and
+// gives false.
+inline bool begin_next_line(Run& run) {
+    next_line(run);
+    if (run.cursor.end_of_document) {
+        page_footer(run);
+        return false;
+    }
+    run.con.move_cursor(run.con.cursor_row(), run.display.margin);
+    return true;
 }
 
 }  // namespace lisorama::analysis_text

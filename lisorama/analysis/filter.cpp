@@ -65,31 +65,30 @@ void show_help(Run& run) {
     con.wait_key();
 }
 
-void show_mode_choice(Run& run) {
+// One row of the mode choice: "Taper ", the key, the lengths it offers and
+// the closing words, the key and the lengths standing out.
+void show_choice_row(Run& run, int row, const char* key, const std::string& lengths,
+                     const std::string& closing) {
     const Texts& t = texts();
     con::Console& con = run.con;
+    con.move_cursor(row, 1);
+    con.set_colours(14);
+    con.write_text(t.type);
+    con.set_colours(11);
+    con.write_text(key);
+    con.set_colours(14);
+    con.write_text(t.to_see);
+    con.set_colours(11);
+    con.write_text(lengths);
+    con.set_colours(14);
+    con.write_text(closing);
+}
+
+void show_mode_choice(Run& run) {
+    const Texts& t = texts();
     blank_row(run, 25);
-    con.move_cursor(24, 1);
-    con.set_colours(14);
-    con.write_text(t.type);
-    con.set_colours(11);
-    con.write_text("A");
-    con.set_colours(14);
-    con.write_text(t.to_see);
-    con.set_colours(11);
-    con.write_text(t.up_to_lengths);
-    con.set_colours(14);
-    con.write_text(t.up_to_end);
-    con.move_cursor(25, 1);
-    con.write_text(t.type);
-    con.set_colours(11);
-    con.write_text("B");
-    con.set_colours(14);
-    con.write_text(t.to_see);
-    con.set_colours(11);
-    con.write_text(t.at_least_lengths);
-    con.set_colours(14);
-    con.write_text(t.at_least_end);
+    show_choice_row(run, 24, "A", t.up_to_lengths, t.up_to_end);
+    show_choice_row(run, 25, "B", t.at_least_lengths, t.at_least_end);
 }
 
 // The mode chosen with A or B; false on Escape.

@@ -63,12 +63,7 @@ bool show_word(Run& run) {
 void play(Run& run) {
     ReadingCursor& cur = run.cursor;
     for (;;) {
-        next_line(run);
-        if (cur.end_of_document) {
-            page_footer(run);
-            return;
-        }
-        run.con.move_cursor(run.con.cursor_row(), run.display.margin);
+        if (!analysis_text::begin_next_line(run)) return;
         if (cur.empty_line) {
             run.con.end_line();
             continue;

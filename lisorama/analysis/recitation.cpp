@@ -157,12 +157,7 @@ void show_with_cues(Run& run) {
     start_showing(run);
     run.con.set_colours(7);
     for (;;) {
-        next_line(run);
-        if (cur.end_of_document) {
-            page_footer(run);
-            return;
-        }
-        run.con.move_cursor(run.con.cursor_row(), run.display.margin);
+        if (!analysis_text::begin_next_line(run)) return;
         if (cur.empty_line) {
             run.con.end_line();
         } else {
