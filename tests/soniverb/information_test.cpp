@@ -74,6 +74,41 @@ TEST(InformationPages, PageOneShowsItsLinesAtTheMarginAndThePageFooter) {
     EXPECT_EQ(r.bg(4), std::string(80, '1'));
 }
 
+TEST(InformationPages, EachOfTheFivePagesShowsItsTextRecordsRowByRow) {
+    // First and last record of each page's text, and its text lines.
+    struct Page {
+        int first, last, lines;
+    };
+    const Page pages[] = {{1, 19, 19}, {21, 39, 19}, {41, 54, 14}, {56, 73, 16}, {75, 100, 22}};
+    ScriptedRun r;
+    r.stages({
+        [](HeadlessPlatform& p) { p.right(); },
+        [](HeadlessPlatform& p) { p.right(); },
+        [](HeadlessPlatform& p) { p.right(); },
+        [](HeadlessPlatform& p) { p.right(); },
+    });
+    r.p.type("1");
+    EXPECT_FALSE(r.go());
+    ASSERT_EQ(r.shots.size(), 5u);
+    for (std::size_t n = 0; n < 5; ++n) {
+        const con::Screen& page = r.shots[n];
+        int row = 1;
+        for (int record = pages[n].first; record <= pages[n].last; ++record) {
+            const std::string text = info_record(r, record);
+            if (text == "[") {
+                ++record;  // a colour for the rest of the text
+            } else if (text.size() <= 2 && text[0] >= '1' && text[0] <= '9') {
+                // a colour for the next line only
+            } else {
+                EXPECT_EQ(page.text(row++), shown_line(r, record)) << "record " << record;
+            }
+        }
+        EXPECT_EQ(row - 1, pages[n].lines) << "page " << n + 1;
+        for (; row <= 24; ++row) EXPECT_EQ(page.text(row), std::string(80, ' ')) << row;
+        EXPECT_EQ(page.text(25), kPageFooter) << "page " << n + 1;
+    }
+}
+
 TEST(InformationPages, OnAMonochromeDisplayKeyNamesAreBlackOnGrey) {
     ScriptedRun r(HeadlessPlatform::Display::Monochrome);
     r.p.type("1");
