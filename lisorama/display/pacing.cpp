@@ -17,6 +17,11 @@ const std::string kPauseLabel = "PAUSE";
 const std::string kEndLabel = " FIN ";
 const std::string kAccelLabel = "ACCEL";
 
+// The keys held during the waits are as many as the PC's type-ahead buffer
+// holds; beyond them the oldest give way, so that the last key typed (Enter
+// to stop, after a held arrow key) is never the one lost.
+constexpr std::size_t kHeldKeysLimit = 15;
+
 }  // namespace
 
 int bar_column(const Run& run, int column80) {
@@ -69,7 +74,9 @@ std::string wait_for_key(Run& run) {
 
 void idle_tick(Run& run) {
     std::string key = run.con.read_key_now();
-    if (!key.empty()) run.pacing.held_keys.push_back(std::move(key));
+    if (key.empty()) return;
+    if (run.pacing.held_keys.size() >= kHeldKeysLimit) run.pacing.held_keys.pop_front();
+    run.pacing.held_keys.push_back(std::move(key));
 }
 
 bool reached(double start, double now, double seconds) {

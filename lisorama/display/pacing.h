@@ -36,7 +36,8 @@ std::string poll_key_at_once(Run& run);
 std::string wait_for_key(Run& run);
 
 // Sleeps until the next clock tick without acting on the keyboard: a key that
-// arrives meanwhile is held for the next poll_key or wait_for_key.
+// arrives meanwhile is held for the next poll_key or wait_for_key (the last
+// 15 keys at most).
 void idle_tick(Run& run);
 
 // The two timed waits compare the time of day with its tick. Both end when

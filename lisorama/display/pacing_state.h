@@ -25,7 +25,8 @@ struct PacingState {
     int page_last_line = 0;
 
     // Keys that arrived while a wait was not reading the keyboard; they are
-    // read first, in order, at the next look at the keyboard.
+    // read first, in order, at the next look at the keyboard (15 at most,
+    // the newest).
     std::deque<std::string> held_keys;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -17,78 +18,38 @@
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-// A screen row built from texts placed at columns (UTF-8 in, UTF-8 out).
-class RowText {
-  public:
-    explicit RowText(int width = 80) : cells_(static_cast<std::size_t>(width), ' ') {}
-    RowText& put(int column, const std::string& utf8) {
-        const std::string bytes = con::cp437(utf8);
-        cells_.replace(static_cast<std::size_t>(column - 1), bytes.size(), bytes);
-        return *this;
-    }
-    operator std::string() const { return con::utf8_from_cp437(cells_); }
-
-  private:
-    std::string cells_;
-};
-
-std::string blank(int width = 80) {
-    return std::string(static_cast<std::size_t>(width), ' ');
-}
-
-// The code page 437 bytes of n cells from a column.
-std::string cells(const con::Console& console, int row, int column, int n) {
-    std::string bytes;
-    for (int i = 0; i < n; ++i) bytes += static_cast<char>(console.screen().at(row, column + i).ch);
-    return bytes;
-}
+using lisorama_test::blank;
+using lisorama_test::cells;
+using lisorama_test::RowText;
+using lisorama_test::Shot;
 
 long long tick_of(double seconds) {
     return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
 }
 
-// The screen as the program left it when it went to wait, with the time.
-struct Shot {
-    double time = 0;
-    std::array<std::string, 26> rows{};  // rows 1 to 25
-    const std::string& row(int r) const { return rows[static_cast<std::size_t>(r)]; }
-};
-
-class PrompterTest : public ::testing::Test {
+// Keeps every screen the prompter shows while it waits (each change once),
+// and lets a test answer there through on_idle.
+class PrompterTest : public lisorama_test::LisoramaTest {
   protected:
     void SetUp() override {
-        lisorama::start_up(run);
-        start_tick = tick_of(p.time());
-        p.set_idle_hook([this](con::HeadlessPlatform& hp) {
+        LisoramaTest::SetUp();
+        start_tick = tick_of(platform.time());
+        platform.set_idle_hook([this](con::HeadlessPlatform& hp) {
             record();
             return on_idle ? on_idle(hp) : false;
         });
     }
 
-    // Replaces the document by these lines (the slot after them stays empty).
-    void use_document(const std::vector<std::string>& utf8_lines) {
-        for (auto& line : run.doc.doc_lines) line.clear();
-        int n = 0;
-        for (const auto& line : utf8_lines)
-            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
-        run.doc.line_count = n + 1;
-    }
-
-    void play() {
-        try {
-            lisorama::run_prompter(run);
-            returned = true;
-        } catch (const con::ScriptEnded&) {
-        }
-    }
+    void play() { returned = LisoramaTest::play(lisorama::run_prompter); }
 
     void record() {
         Shot shot;
-        shot.time = p.time();
-        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = c.screen().text(r);
+        shot.time = platform.time();
+        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = row(r);
         if (shots.empty() || shots.back().rows != shot.rows) shots.push_back(shot);
     }
 
@@ -101,10 +62,8 @@ class PrompterTest : public ::testing::Test {
         return nullptr;
     }
 
-    con::HeadlessPlatform p;
-    con::Console c{p};
-    lisorama::Run run{c};
-    std::vector<Shot> shots;
+    con::HeadlessPlatform& p = platform;
+    con::Console& c = console;
     std::function<bool(con::HeadlessPlatform&)> on_idle;
     long long start_tick = 0;
     bool returned = false;
@@ -237,8 +196,8 @@ TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
     for (const PaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
         con::HeadlessPlatform hp;
-        con::Console console(hp);
-        lisorama::Run r(console);
+        con::Console own_console(hp);
+        lisorama::Run r(own_console);
         lisorama::start_up(r);
         r.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
         r.doc.line_count = 2;
@@ -287,6 +246,26 @@ TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
     ASSERT_NE(end, nullptr) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*end), 1 + 6);
     EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a,")));
+}
+
+TEST_F(PrompterTest, KeysTypedDuringAWaitAreHeldFifteenAtMostTheNewest) {
+    // Forty "=" and then Enter during the comma's wait: the fifteen newest
+    // keys are kept, one read at each letter, so the scroll stops at the
+    // fifteenth letter ("p"), before it is shown.
+    use_document({"a, b c d e f g h i j k l m n o p q r s t u v w x y z."});
+    p.enter().enter().pause(0.1);
+    for (int i = 0; i < 40; ++i) p.type("=");
+    p.enter();
+    std::size_t most_held = 0;
+    on_idle = [&](con::HeadlessPlatform&) {
+        most_held = std::max(most_held, run.pacing.held_keys.size());
+        return false;
+    };
+    play();
+    const Shot* end = first_with(25, kEndRow80);
+    ASSERT_NE(end, nullptr) << c.screen().dump();
+    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b c d e f g h i j k l m n o ")));
+    EXPECT_EQ(most_held, 15u);
 }
 
 TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
@@ -401,8 +380,8 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
     for (const WidthCase& wc : cases) {
         SCOPED_TRACE(wc.width);
         con::HeadlessPlatform hp;
-        con::Console console(hp);
-        lisorama::Run r(console);
+        con::Console own_console(hp);
+        lisorama::Run r(own_console);
         lisorama::start_up(r);
         r.doc.doc_lines[1] = "ab.";
         r.doc.line_count = 2;
@@ -411,17 +390,17 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
         std::string bar, fg, bg, line;
         hp.set_idle_hook([&](con::HeadlessPlatform& k) {
             if (width_seen == 0) {  // at the first letter
-                width_seen = console.screen().width;
-                bar = console.screen().text(25);
-                fg = console.screen().fg_codes(25);
-                bg = console.screen().bg_codes(25);
+                width_seen = own_console.screen().width;
+                bar = own_console.screen().text(25);
+                fg = own_console.screen().fg_codes(25);
+                bg = own_console.screen().bg_codes(25);
                 // Blanks are light grey on black.
                 for (char& ch : fg)
                     if (ch == ' ') ch = '7';
                 return false;
             }
-            if (line.empty() && console.screen().text(1).find("ab.") != std::string::npos) {
-                line = console.screen().text(1);
+            if (line.empty() && own_console.screen().text(1).find("ab.") != std::string::npos) {
+                line = own_console.screen().text(1);
                 k.enter();  // the end screen: back to the menu
                 return true;
             }
@@ -442,7 +421,7 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
         EXPECT_EQ(bg, want_bg);
         EXPECT_EQ(line, std::string(RowText(wc.width).put(r.display.margin, "ab.")));
         // Back at the menu in 80 columns.
-        EXPECT_EQ(console.screen().width, 80);
+        EXPECT_EQ(own_console.screen().width, 80);
         EXPECT_TRUE(r.menu.items[15].visited);
     }
 }
@@ -459,15 +438,15 @@ TEST_F(PrompterTest, InstructionsStayUnderTheWidthNotice) {
     for (bool width_chosen : {false, true}) {
         SCOPED_TRACE(width_chosen ? "width already chosen" : "first activity");
         con::HeadlessPlatform hp;
-        con::Console console(hp);
-        lisorama::Run r(console);
+        con::Console own_console(hp);
+        lisorama::Run r(own_console);
         lisorama::start_up(r);
         r.display.width_chosen = width_chosen;
         hp.type("c");
         con::Screen seen;
         bool looked = false;
         hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            if (!looked) seen = console.screen();
+            if (!looked) seen = own_console.screen();
             looked = true;
             return false;
         });
@@ -525,7 +504,7 @@ TEST_F(PrompterTest, FromTheMenuAPassEndsBackAtTheMenuWithTheItemVisited) {
     }
     EXPECT_TRUE(ended);
     EXPECT_TRUE(run.menu.items[15].visited);
-    EXPECT_EQ(cells(c, 17, 45, 9), "prompteur") << c.screen().dump();
+    EXPECT_EQ(cells(row(17), 45, 9), "prompteur") << c.screen().dump();
     EXPECT_EQ(c.screen().fg_codes(17).substr(45, 8), "DDDDDDDD");
 }
 
