@@ -12,46 +12,16 @@
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
+using lisorama_test::blank;
+using lisorama_test::row_from;
 
-std::string row_from(int column, const std::string& utf8, int width = 80) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    const auto w = static_cast<std::size_t>(width);
-    return n < w ? row + std::string(w - n, ' ') : row;
-}
-
-std::string blank_row(int width = 80) {
-    return std::string(static_cast<std::size_t>(width), ' ');
-}
-
-class ColouringTest : public ::testing::Test {
+class ColouringTest : public lisorama_test::LisoramaTest {
   protected:
-    void SetUp() override { lisorama::start_up(run); }
-
-    void play() {
-        try {
-            lisorama::run_colouring(run);
-            returned = true;
-        } catch (const con::ScriptEnded&) {
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string fg(int r, int column, int n) const {
-        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(n));
-    }
-    std::string bg(int r, int column, int n) const {
-        return console.screen().bg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(n));
-    }
+    void play() { returned = LisoramaTest::play(lisorama::run_colouring); }
     std::string blink(int r, int column, int n) const {
         return console.screen().blink_codes(r).substr(static_cast<std::size_t>(column - 1),
                                                       static_cast<std::size_t>(n));
@@ -82,9 +52,6 @@ class ColouringTest : public ::testing::Test {
         });
     }
 
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
     bool returned = false;
     std::vector<std::string> first_page;
     std::vector<std::string> end_page;
@@ -104,12 +71,12 @@ TEST_F(ColouringTest, LinesTakeTheColoursOfTheirKeys) {
     EXPECT_EQ(row(1), row_from(21, "Le texte apparaît  ligne par ligne,"));
     EXPECT_EQ(row(2), row_from(21, "dans la couleur de la lettre tapée."));
     EXPECT_EQ(fg(1, 21, 5), "EEEEE");
-    EXPECT_EQ(row(3), blank_row());
+    EXPECT_EQ(row(3), blank());
     EXPECT_EQ(row(4), row_from(21, "La cigale et la fourmi."));
     EXPECT_EQ(fg(4, 1, 43), std::string(20, '7') + std::string(23, '5'));
     EXPECT_EQ(blink(4, 1, 44), std::string(20, '0') + std::string(23, '1') + "0");
     EXPECT_EQ(bg(4, 1, 44), std::string(44, '0'));
-    EXPECT_EQ(row(5), blank_row());  // the empty line, no key asked
+    EXPECT_EQ(row(5), blank());  // the empty line, no key asked
     EXPECT_EQ(row(6), row_from(21, "La cigale ayant chanté"));
     EXPECT_EQ(fg(6, 20, 23), "7" + std::string(22, '0'));
     EXPECT_EQ(bg(6, 20, 24), "0" + std::string(22, '7') + "0");
@@ -132,13 +99,13 @@ TEST_F(ColouringTest, LinesOfTheFableOnTwoPages) {
     play();
     ASSERT_EQ(first_page.size(), 25u);
     EXPECT_EQ(first_page[22], row_from(21, "Dit-elle à cette emprunteuse."));  // line 20, row 23
-    EXPECT_EQ(first_page[23], blank_row());
+    EXPECT_EQ(first_page[23], blank());
     EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE   ESC = MENU"));
     ASSERT_EQ(end_page.size(), 25u);
     EXPECT_EQ(end_page[0], row_from(21, "Le texte apparaît  ligne par ligne,"));
     EXPECT_EQ(end_page[3], row_from(21, "- Nuit et jour à tout venant"));
     EXPECT_EQ(end_page[6], row_from(21, "Eh bien, dansez maintenant ! »"));
-    EXPECT_EQ(end_page[7], blank_row());
+    EXPECT_EQ(end_page[7], blank());
     // The written cells (margin and line) in 7 on 0.
     const int lengths[] = {28, 30, 39, 30};  // lines 21 to 24
     for (int r = 4; r <= 7; ++r) {
@@ -167,7 +134,7 @@ TEST_F(ColouringTest, WordsTakeColoursAndSeparatorsStayNormal) {
     EXPECT_EQ(row(5), row_from(20, "La cigale et la fourmi."));
     EXPECT_EQ(bg(5, 20, 23), "11011111101101101111110");
     EXPECT_EQ(fg(5, 20, 23), "EE7EEEEEE7EE7EE7EEEEEE7");
-    EXPECT_EQ(row(6), blank_row());
+    EXPECT_EQ(row(6), blank());
     EXPECT_EQ(bg(7, 20, 22), "2202222220222220222222");
     EXPECT_EQ(row(8), row_from(20, "Tout l'été,"));
     EXPECT_EQ(bg(8, 20, 11), "55550505550");
@@ -185,7 +152,7 @@ TEST_F(ColouringTest, WordsOfTheFableOnTwoPages) {
     play();
     ASSERT_EQ(first_page.size(), 25u);
     EXPECT_EQ(first_page[22], row_from(20, "« Que faisiez-vous au temps chaud ?"));
-    EXPECT_EQ(first_page[23], blank_row());
+    EXPECT_EQ(first_page[23], blank());
     EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE   ESC = MENU"));
     ASSERT_EQ(end_page.size(), 25u);
     EXPECT_EQ(end_page[0], row_from(21, "Le texte apparaît mot par mot"));

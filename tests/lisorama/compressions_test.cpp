@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,26 +15,12 @@
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
-// A screen row of `width` columns holding the text from the column on.
-std::string row_from(int column, const std::string& utf8, int width = 80) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    const auto w = static_cast<std::size_t>(width);
-    return n < w ? row + std::string(w - n, ' ') : row;
-}
-
-std::string blank_row(int width = 80) {
-    return std::string(static_cast<std::size_t>(width), ' ');
-}
+using lisorama_test::blank;
+using lisorama_test::row_from;
 
 std::string trim_right(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -48,43 +30,20 @@ std::string trim_right(std::string s) {
 const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
 const std::string kHeading = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n";
 
-class CompressionsTest : public ::testing::Test {
+class CompressionsTest : public lisorama_test::LisoramaTest {
   protected:
-    void SetUp() override {
-        lisorama::start_up(run);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lisorama_compressions_XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(excerpt());
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     // Replaces the document by these lines (UTF-8).
     void use_document(std::initializer_list<const char*> lines) {
-        run.doc.doc_lines.fill("");
-        int n = 0;
-        for (const char* line : lines)
-            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
-        run.doc.line_count = n + 1;
+        LisoramaTest::use_document(std::vector<std::string>(lines.begin(), lines.end()));
     }
 
     // Runs the activity until the key script ends.
-    void play() {
-        try {
-            lisorama::run_compressions(run);
-            ended_by_return = true;
-        } catch (const con::ScriptEnded&) {
-        }
-    }
+    void play() { ended_by_return = LisoramaTest::play(lisorama::run_compressions); }
 
-    std::string excerpt() const { return (dir / "extrait.txt").string(); }
+    std::string excerpt() const { return dir.file("extrait.txt"); }
     // Saves the page shown through F.
     void save_page() { platform.type("f").type(excerpt()).enter(); }
-    std::string excerpt_bytes() const {
-        std::ifstream in(excerpt(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string excerpt_bytes() const { return lisorama_test::read_bytes(excerpt()); }
     // The heading of the activity in the excerpt file, then the rows.
     std::string excerpt_of(const std::string& title_utf8, const std::vector<std::string>& rows,
                            bool program_heading = true) const {
@@ -93,19 +52,12 @@ class CompressionsTest : public ::testing::Test {
         for (const std::string& r : rows) s += con::cp437(r) + "\r\n";
         return s;
     }
-    std::string row(int r) const { return console.screen().text(r); }
     // The characters of n cells from the column on (UTF-8).
     std::string cells(int r, int column, int n) const {
-        std::string bytes;
-        for (int c = column; c < column + n; ++c)
-            bytes += static_cast<char>(console.screen().at(r, c).ch);
-        return con::utf8_from_cp437(bytes);
+        return lisorama_test::cells(row(r), column, n);
     }
 
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
-    std::filesystem::path dir;
+    lisorama_test::TempDir dir;
     bool ended_by_return = false;
 };
 
@@ -128,7 +80,7 @@ TEST_P(CompressionModes, ShowAndKeepTheSmallDocument) {
     play();
     for (std::size_t i = 0; i < c.screen.size(); ++i)
         EXPECT_EQ(row(static_cast<int>(i) + 1), c.screen[i]) << "row " << i + 1;
-    EXPECT_EQ(row(static_cast<int>(c.screen.size()) + 1), blank_row());
+    EXPECT_EQ(row(static_cast<int>(c.screen.size()) + 1), blank());
     EXPECT_EQ(row(25), kEndFooter);
     EXPECT_EQ(excerpt_bytes(), excerpt_of(c.title, c.kept));
 }
@@ -161,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{
             "NoVowels",
             "v",
-            {blank_row(), row_from(20, "l cgl t l frm "), blank_row(),
+            {blank(), row_from(20, "l cgl t l frm "), blank(),
              row_from(20, "tt l't dt-ll ps mntnnt "), row_from(20, "vnz c ctt frm chnt Éctz- ")},
             " ■ sans les voyelles.",
             {"", "l cgl t l frm ", "", "tt l't dt-ll ps mntnnt ", "vnz c ctt frm chnt Éctz- ", ""}},
@@ -268,7 +220,7 @@ TEST_F(CompressionsTest, PagesKeepTheirOwnRows) {
     EXPECT_EQ(first_page[23], "");
     EXPECT_EQ(row(1), row_from(20, "vs chntz j'n ss frt s "));
     EXPECT_EQ(row(2), row_from(20, "h bn dnsz mntnnt » "));
-    EXPECT_EQ(row(3), blank_row());
+    EXPECT_EQ(row(3), blank());
     EXPECT_EQ(row(25), kEndFooter);
 
     std::vector<std::string> kept;
@@ -302,7 +254,7 @@ TEST_F(CompressionsTest, RowFilledExactly) {
         const std::string second = telegram ? "  STOP    STOP ***" : "fin ";
         EXPECT_EQ(row(1), words);
         EXPECT_EQ(row(2), row_from(1, second));
-        EXPECT_EQ(row(3), blank_row());
+        EXPECT_EQ(row(3), blank());
         const std::string kept_second = telegram ? "  STOP    STOP **" : "fin ";
         const std::string bytes = excerpt_bytes();
         EXPECT_EQ(bytes.substr(bytes.size() - 84 - kept_second.size()),

@@ -16,34 +16,13 @@
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-// A screen row built from texts placed at columns (UTF-8 in, UTF-8 out).
-class RowText {
-  public:
-    explicit RowText(int width = 80) : cells_(static_cast<std::size_t>(width), ' ') {}
-    RowText& put(int column, const std::string& utf8) {
-        const std::string bytes = con::cp437(utf8);
-        cells_.replace(static_cast<std::size_t>(column - 1), bytes.size(), bytes);
-        return *this;
-    }
-    operator std::string() const { return con::utf8_from_cp437(cells_); }
-
-  private:
-    std::string cells_;
-};
-
-std::string blank(int width = 80) {
-    return std::string(static_cast<std::size_t>(width), ' ');
-}
-
-// The code page 437 bytes of n cells from a column.
-std::string cells(const con::Console& console, int row, int column, int n) {
-    std::string bytes;
-    for (int i = 0; i < n; ++i) bytes += static_cast<char>(console.screen().at(row, column + i).ch);
-    return bytes;
-}
+using lisorama_test::blank;
+using lisorama_test::cells;
+using lisorama_test::RowText;
 
 long long tick_of(double seconds) {
     return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
@@ -90,39 +69,20 @@ const char* const kFable[] = {
     "Eh bien, dansez maintenant ! »",
 };
 
-class CursorReadingTest : public ::testing::Test {
+// Lets a test answer at each wait through on_idle.
+class CursorReadingTest : public lisorama_test::LisoramaTest {
   protected:
     void SetUp() override {
-        lisorama::start_up(run);
-        start_tick = tick_of(p.time());
-        p.set_idle_hook(
+        LisoramaTest::SetUp();
+        platform.set_idle_hook(
             [this](con::HeadlessPlatform& hp) { return on_idle ? on_idle(hp) : false; });
     }
 
-    void use_document(const std::vector<std::string>& utf8_lines) {
-        for (auto& line : run.doc.doc_lines) line.clear();
-        int n = 0;
-        for (const auto& line : utf8_lines)
-            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
-        run.doc.line_count = n + 1;
-    }
+    void play() { returned = LisoramaTest::play(lisorama::run_cursor_reading); }
 
-    void play() {
-        try {
-            lisorama::run_cursor_reading(run);
-            returned = true;
-        } catch (const con::ScriptEnded&) {
-        }
-    }
-
-    std::string row(int r) const { return c.screen().text(r); }
-    long long ticks_now() const { return tick_of(p.time()) - start_tick; }
-
-    con::HeadlessPlatform p;
-    con::Console c{p};
-    lisorama::Run run{c};
+    con::HeadlessPlatform& p = platform;
+    con::Console& c = console;
     std::function<bool(con::HeadlessPlatform&)> on_idle;
-    long long start_tick = 0;
     bool returned = false;
 };
 
@@ -241,8 +201,8 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
     for (const PaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
         con::HeadlessPlatform hp;
-        con::Console console(hp);
-        lisorama::Run r(console);
+        con::Console own_console(hp);
+        lisorama::Run r(own_console);
         lisorama::start_up(r);
         r.doc.doc_lines[1] = "ab cd";
         r.doc.line_count = 2;
@@ -252,10 +212,10 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
         long long ticks = -1;
         std::string line, footer;
         hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            if (console.screen().text(25).find("FIN du FICHIER") != std::string::npos) {
+            if (own_console.screen().text(25).find("FIN du FICHIER") != std::string::npos) {
                 ticks = tick_of(hp.time()) - start;
-                line = console.screen().text(1);
-                footer = console.screen().text(25);
+                line = own_console.screen().text(1);
+                footer = own_console.screen().text(25);
             }
             return false;
         });
@@ -287,8 +247,8 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
     for (const FooterCase& fc : cases) {
         SCOPED_TRACE(fc.last_line);
         con::HeadlessPlatform hp;
-        con::Console console(hp);
-        lisorama::Run r(console);
+        con::Console own_console(hp);
+        lisorama::Run r(own_console);
         lisorama::start_up(r);
         for (auto& line : r.doc.doc_lines) line.clear();
         for (int n = 1; n <= 22; ++n) r.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
@@ -298,14 +258,14 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
         hp.enter();
         bool next_page_footer = false, second_page = false;
         hp.set_idle_hook([&](con::HeadlessPlatform& k) {
-            const std::string bottom = console.screen().text(25);
+            const std::string bottom = own_console.screen().text(25);
             if (bottom == kNextPageFooter) {
                 next_page_footer = true;
                 k.space();
                 return true;
             }
             if (bottom == kEndFooter) {
-                second_page = console.screen().text(1) == std::string(RowText().put(21, "█z"));
+                second_page = own_console.screen().text(1) == std::string(RowText().put(21, "█z"));
                 k.escape();
                 return true;
             }
@@ -340,7 +300,7 @@ TEST_F(CursorReadingTest, FromTheMenuTheRunEndsBackAtTheMenuWithTheItemVisited) 
     }
     EXPECT_EQ(footers, 2);
     EXPECT_TRUE(run.menu.items[14].visited);
-    EXPECT_EQ(cells(c, 17, 26, 8), "courseur") << c.screen().dump();
+    EXPECT_EQ(cells(row(17), 26, 8), "courseur") << c.screen().dump();
     EXPECT_EQ(c.screen().fg_codes(17).substr(26, 7), "DDDDDDD");
     EXPECT_FALSE(run.pacing.pause_key_hidden);
 }

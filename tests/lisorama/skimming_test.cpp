@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,20 +13,11 @@
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
-std::string row_from(int column, const std::string& utf8) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    return n < 80 ? row + std::string(80 - n, ' ') : row;
-}
+using lisorama_test::row_from;
 
 const std::string kBlank(80, ' ');
 const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
@@ -65,60 +52,32 @@ const std::vector<std::string> kFable = {
     "Eh bien, dansez maintenant ! »",
 };
 
-class SkimmingTest : public ::testing::Test {
+// Keeps the screen at every wait without keys; a test adds the keys of
+// the waits through on_each_wait.
+class SkimmingTest : public lisorama_test::LisoramaTest {
   protected:
     void SetUp() override {
-        lisorama::start_up(run);
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lisorama_skimming_XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::filesystem::create_directories(dir);
-        std::filesystem::remove(excerpt());
-        // Whenever the program waits with no key left: keep the screen, then
-        // type the next step's keys, or end the run when none is left.
-        platform.set_idle_hook([this](con::HeadlessPlatform& p) {
-            std::vector<std::string> rows;
-            for (int r = 1; r <= 25; ++r) rows.push_back(row(r));
-            screens.push_back(rows);
-            if (next_step >= steps.size()) return false;
-            steps[next_step++](p);
-            return true;
-        });
+        LisoramaTest::SetUp();
+        on_each_wait({});
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void play() {
-        try {
-            lisorama::run_skimming(run);
-            returned = true;
-        } catch (const con::ScriptEnded&) {
-        }
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string excerpt() const { return (dir / "survol.txt").string(); }
+    void play() { returned = LisoramaTest::play(lisorama::run_skimming); }
+    std::string excerpt() const { return dir.file("survol.txt"); }
     void save_page() { platform.type("f").type(excerpt()).enter(); }
-    std::string excerpt_bytes() const {
-        std::ifstream in(excerpt(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string excerpt_bytes() const { return lisorama_test::read_bytes(excerpt()); }
     // The program heading, the activity heading and the rows (UTF-8).
     static std::string excerpt_of(const std::string& title, const std::vector<std::string>& rows) {
         std::string s = con::cp437(kProgramHeading + "\r\nFichier  ■■■■■■" + title + "\r\n\r\n");
         for (const std::string& r : rows) s += con::cp437(r) + "\r\n";
         return s;
     }
-    std::string kept_row(int r) const {
-        return con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]);
+    // Rows 1 to 25 of the screen kept at the nth wait, from index 0.
+    std::vector<std::string> screen_at(std::size_t n) const {
+        return std::vector<std::string>(shots[n].rows.begin() + 1, shots[n].rows.end());
     }
 
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
-    std::filesystem::path dir;
+    lisorama_test::TempDir dir;
     bool returned = false;
-    std::vector<std::function<void(con::HeadlessPlatform&)>> steps;
-    std::size_t next_step = 0;
-    std::vector<std::vector<std::string>> screens;  // at each wait without keys
 };
 
 // The title, an empty row, the beginning of the second paragraph, the last
@@ -150,10 +109,10 @@ TEST_F(SkimmingTest, ParagraphEndsOfTheFable) {
 TEST_F(SkimmingTest, OneLineInFive) {
     platform.type("l").enter().enter();  // Enter at the number prompt, at the width notice
     save_page();
-    steps.push_back([](con::HeadlessPlatform& p) { p.space().escape(); });
+    on_each_wait({[](con::HeadlessPlatform& p) { p.space().escape(); }});
     play();
-    ASSERT_GE(screens.size(), 1u);
-    const std::vector<std::string>& shown_page = screens[0];
+    ASSERT_GE(shots.size(), 1u);
+    const std::vector<std::string> shown_page = screen_at(0);
     const int shown[] = {1, 6, 11, 16, 21};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(shown_page[static_cast<std::size_t>(i)], row_from(21, kFable[shown[i]])) << i;
@@ -173,14 +132,14 @@ TEST_F(SkimmingTest, OneLineInFive) {
 // rows from buffer row 1.
 TEST_F(SkimmingTest, EveryLineOnTwoPages) {
     platform.type("l").type("1").enter().enter();
-    steps.push_back([this](con::HeadlessPlatform& p) {
+    on_each_wait({[this](con::HeadlessPlatform& p) {
         save_page();
         p.space();
         save_page();
-    });
+    }});
     play();
-    ASSERT_EQ(screens.size(), 2u);
-    const std::vector<std::string>& first_page = screens[0];
+    ASSERT_EQ(shots.size(), 2u);
+    const std::vector<std::string> first_page = screen_at(0);
     EXPECT_EQ(first_page[22], row_from(21, kFable[23]));
     EXPECT_EQ(first_page[23], kBlank);
     EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE  I  F  ESC = MENU"));
@@ -230,11 +189,11 @@ TEST_F(SkimmingTest, OneSentenceInTwo) {
     expected[24] = kEndFooter;
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
     EXPECT_EQ(run.page.page_row, 25);
-    EXPECT_EQ(kept_row(1), kFable[1]);
-    EXPECT_EQ(kept_row(3), "");
-    EXPECT_EQ(kept_row(6), " ");
-    EXPECT_EQ(kept_row(7), kFable[7]);
-    EXPECT_EQ(kept_row(23), "- Vous chantiez ? ");
+    EXPECT_EQ(page_row_text(1), kFable[1]);
+    EXPECT_EQ(page_row_text(3), "");
+    EXPECT_EQ(page_row_text(6), " ");
+    EXPECT_EQ(page_row_text(7), kFable[7]);
+    EXPECT_EQ(page_row_text(23), "- Vous chantiez ? ");
     EXPECT_EQ(run.page.excerpt_title, "  : survol, une phrase sur  2");
 }
 
@@ -243,13 +202,12 @@ TEST_F(SkimmingTest, OneSentenceInTwo) {
 // its heading.
 TEST_F(SkimmingTest, BeforeTheDescription) {
     platform.type("p").enter().enter();  // N = 5, then the width notice
-    steps.push_back([](con::HeadlessPlatform& p) { p.escape(); });
+    on_each_wait({[](con::HeadlessPlatform& p) { p.escape(); }});
     play();
-    ASSERT_EQ(screens.size(), 2u);
-    EXPECT_EQ(screens[0][1], row_from(20, kFable[1]));
-    for (int r = 3; r <= 24; ++r)
-        EXPECT_EQ(screens[0][static_cast<std::size_t>(r - 1)], kBlank) << r;
-    EXPECT_EQ(screens[0][24], kEndFooter);
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].row(2), row_from(20, kFable[1]));
+    for (int r = 3; r <= 24; ++r) EXPECT_EQ(shots[0].row(r), kBlank) << r;
+    EXPECT_EQ(shots[0].row(25), kEndFooter);
     EXPECT_EQ(run.page.excerpt_title, "  : survol, une phrase sur -1");
     // Back on the option screen.
     EXPECT_EQ(console.screen().at(9, 23).ch, 'a');
@@ -277,8 +235,8 @@ TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
         lisorama::main_menu(run);
     } catch (const con::ScriptEnded&) {
     }
-    ASSERT_EQ(screens.size(), 1u);
-    const std::vector<std::string>& screen = screens[0];
+    ASSERT_EQ(shots.size(), 1u);
+    const std::vector<std::string> screen = screen_at(0);
     ASSERT_TRUE(run.menu.description_done);
     std::string words;
     const int count = run.analysis.description.distinct_count;
