@@ -3,109 +3,83 @@
 // holds the masks.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/console.h"
 #include "console/cp437.h"
-#include "console/headless.h"
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "lisorama_test_support.h"
 
 namespace {
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using lisorama_test::at_margin;
+using lisorama_test::blank;
+using lisorama_test::read_bytes;
+using lisorama_test::row_from;
+using lisorama_test::TempDir;
 
-struct LottoSession {
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
-    lisorama::Run run{console};
-
-    LottoSession() {
-        lisorama::start_up(run);
+class LottoTest : public lisorama_test::LisoramaTest {
+  protected:
+    void SetUp() override {
+        LisoramaTest::SetUp();
         run.page.type_word = con::cp437("mot");  // as the menu sets it
-    }
-
-    void play() {
-        try {
-            lisorama::run_lotto(run);
-        } catch (const con::ScriptEnded&) {
-        }
-    }
-    std::string row(int r) const { return rtrim(console.screen().text(r)); }
-    std::string fg(int r) const { return console.screen().fg_codes(r); }
-    std::string page_row(int r) const {
-        return rtrim(con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]));
     }
 };
 
-const std::string kMargin(19, ' ');
-
-TEST(Lotto, WordsAlreadyMetAreMaskedAndTypedBack) {
-    LottoSession s;
+TEST_F(LottoTest, WordsAlreadyMetAreMaskedAndTypedBack) {
     // The width notice, then: "La" and "cigale" of line 3 passed with Enter,
     // "la" of line 6 typed back, on line 10 a wrong "la" and then Enter,
     // and Enter for "fourmi".
-    s.platform.enter().enter().enter().type("la").enter().type("le").enter().enter().enter();
-    s.play();
-    EXPECT_EQ(s.row(1), kMargin + "La cigale et la fourmi.");
-    EXPECT_EQ(s.row(2), "");
-    EXPECT_EQ(s.row(3), kMargin + "■■ ■■■■■■ ayant chanté");
-    EXPECT_EQ(s.fg(3).substr(19, 10), "BB7BBBBBB7");
-    EXPECT_EQ(s.row(4), kMargin + "Tout l'été,");
-    EXPECT_EQ(s.row(6), kMargin + "Quand la bise fut venue.");
-    EXPECT_EQ(s.fg(6).substr(19, 9), "777777EE7");
-    EXPECT_EQ(s.row(8), kMargin + "De mouche ou de vermisseau.");
-    EXPECT_EQ(s.row(10), kMargin + "Chez ■■ ■■■■■■ sa voisine,");
-    EXPECT_EQ(s.fg(10).substr(24, 2), "BB");
-    EXPECT_EQ(s.row(25), kMargin + "Taper le mot ou valider directement !");
-    EXPECT_EQ(s.fg(25).substr(19, 5), "EEEEE");
+    platform.enter().enter().enter().type("la").enter().type("le").enter().enter().enter();
+    play(lisorama::run_lotto);
+    EXPECT_EQ(row(1), at_margin("La cigale et la fourmi."));
+    EXPECT_EQ(row(2), blank());
+    EXPECT_EQ(row(3), at_margin("■■ ■■■■■■ ayant chanté"));
+    EXPECT_EQ(fg(3, 20, 10), "BB7BBBBBB7");
+    EXPECT_EQ(row(4), at_margin("Tout l'été,"));
+    EXPECT_EQ(row(6), at_margin("Quand la bise fut venue."));
+    EXPECT_EQ(fg(6, 20, 9), "777777EE7");
+    EXPECT_EQ(row(8), at_margin("De mouche ou de vermisseau."));
+    EXPECT_EQ(row(10), at_margin("Chez ■■ ■■■■■■ sa voisine,"));
+    EXPECT_EQ(fg(10, 25, 2), "BB");
+    EXPECT_EQ(row(25), at_margin("Taper le mot ou valider directement !"));
+    EXPECT_EQ(fg(25, 20, 5), "EEEEE");
 
-    EXPECT_EQ(s.page_row(1), "La cigale et la fourmi.");
-    EXPECT_EQ(s.page_row(2), "");
-    EXPECT_EQ(s.page_row(3), "■■ ■■■■■■ ayant chanté");
-    EXPECT_EQ(s.page_row(6), "Quand ■■ bise fut venue.");
-    EXPECT_EQ(s.run.page.excerpt_title, con::cp437(" ■ Loto masqué (mots déjà cités)."));
+    EXPECT_EQ(page_row_text(1), "La cigale et la fourmi.");
+    EXPECT_EQ(page_row_text(2), "");
+    EXPECT_EQ(page_row_text(3), "■■ ■■■■■■ ayant chanté");
+    EXPECT_EQ(page_row_text(6), "Quand ■■ bise fut venue.");
+    EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ Loto masqué (mots déjà cités)."));
 }
 
-TEST(Lotto, SavedPageIsAnExerciseSheet) {
-    LottoSession s;
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lisorama_analysis_tests_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto path = dir / "lotto.txt";
-    std::filesystem::remove(path);
+TEST_F(LottoTest, SavedPageIsAnExerciseSheet) {
+    TempDir dir;
+    const std::string path = dir.file("lotto.txt");
     bool saved = false;
-    s.platform.enter();
+    platform.enter();
     // Every masked word is passed with Enter; at the first page footer the
     // page is saved, then the reader leaves.
-    s.platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        if (s.row(25).find("BARRE = SUITE") != std::string::npos) {
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (row(25).find("BARRE = SUITE") != std::string::npos) {
             if (saved) {
                 p.escape();
             } else {
                 saved = true;
-                p.type("F").type(path.string()).enter();
+                p.type("F").type(path).enter();
             }
         } else {
             p.enter();
         }
         return true;
     });
-    s.play();
+    play(lisorama::run_lotto);
     EXPECT_TRUE(saved);
-    EXPECT_TRUE(s.run.menu.items[9].visited);
-    EXPECT_EQ(s.row(25), kMargin + "BARRE = SUITE  I  F  ESC = MENU");
+    EXPECT_TRUE(run.menu.items[9].visited);
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
 
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = read_bytes(path);
     const std::string expected = con::cp437(
         "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n"
         "\r\nFichier  ■■■■■■ ■ Loto masqué (mots déjà cités).\r\n\r\n"
@@ -136,41 +110,39 @@ TEST(Lotto, SavedPageIsAnExerciseSheet) {
     EXPECT_EQ(bytes, expected);
 }
 
-TEST(Lotto, NextPageGoesOnInRowOne) {
-    LottoSession s;
-    s.platform.enter();
-    s.platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        if (s.row(25).find("FIN du FICHIER") != std::string::npos) return false;
-        if (s.row(25).find("BARRE = SUITE") != std::string::npos) {
+TEST_F(LottoTest, NextPageGoesOnInRowOne) {
+    platform.enter();
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (row(25).find("FIN du FICHIER") != std::string::npos) return false;
+        if (row(25).find("BARRE = SUITE") != std::string::npos) {
             p.space();
         } else {
             p.enter();
         }
         return true;
     });
-    s.play();
-    EXPECT_EQ(s.row(1), kMargin + "Eh bien, dansez maintenant ! ■");
-    EXPECT_EQ(s.fg(1).substr(48, 1), "B");
-    EXPECT_EQ(s.row(2), "");
-    EXPECT_EQ(s.row(25), kMargin + "FIN du FICHIER   I  F  ESC = MENU");
-    EXPECT_EQ(s.page_row(1), "Eh bien, dansez maintenant ! ■");
-    EXPECT_EQ(s.page_row(2), "");
-    EXPECT_EQ(s.run.page.page_row, 2);
+    play(lisorama::run_lotto);
+    EXPECT_EQ(row(1), at_margin("Eh bien, dansez maintenant ! ■"));
+    EXPECT_EQ(fg(1, 49, 1), "B");
+    EXPECT_EQ(row(2), blank());
+    EXPECT_EQ(row(25), at_margin("FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(page_row_text(1), "Eh bien, dansez maintenant ! ■");
+    EXPECT_EQ(page_row_text(2), "");
+    EXPECT_EQ(run.page.page_row, 2);
 }
 
-TEST(Lotto, EscapeAtTheFirstFooterLeaves) {
-    LottoSession s;
-    s.run.doc.doc_lines.fill("");
+TEST_F(LottoTest, EscapeAtTheFirstFooterLeaves) {
+    run.doc.doc_lines.fill("");
     for (int i = 1; i <= 26; ++i)
-        s.run.doc.doc_lines[static_cast<std::size_t>(i)] =
+        run.doc.doc_lines[static_cast<std::size_t>(i)] =
             "m" + std::to_string(i) + ", x" + std::to_string(i);
-    s.run.doc.line_count = 27;
-    s.platform.enter().escape();
-    s.play();
-    EXPECT_TRUE(s.run.menu.items[9].visited);
-    EXPECT_EQ(s.row(23), kMargin + "m23, x23");
-    EXPECT_EQ(s.row(24), "");
-    EXPECT_EQ(s.row(25), kMargin + "BARRE = SUITE  I  F  ESC = MENU");
+    run.doc.line_count = 27;
+    platform.enter().escape();
+    play(lisorama::run_lotto);
+    EXPECT_TRUE(run.menu.items[9].visited);
+    EXPECT_EQ(row(23), at_margin("m23, x23"));
+    EXPECT_EQ(row(24), blank());
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
 }
 
 }  // namespace
