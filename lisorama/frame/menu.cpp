@@ -78,7 +78,7 @@ const char* const kClosingLines[] = {
     "4, passage des Glycines",
     "75099 PARIS",
     "",
-    "Téléphone : 01 99 41 27 60          Télécopie : 01 99 41 27 61",
+    "Téléphone : 01 99 00 41 27          Télécopie : 01 99 00 41 28",
 };
 
 std::string text(const char* utf8) {

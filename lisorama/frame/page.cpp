@@ -193,6 +193,15 @@ void guess_masked_word(Run& run) {
     const int row = c.cursor_row();
     const int column = c.cursor_column();
     for (std::size_t i = 0; i < r.current_word.size(); ++i) page.mask_text += run.chars.plot;
+    // The word's final look (the plots left empty, or the word found), then
+    // the character after it in light grey.
+    auto show_answer = [&](const std::string& word, int colour) {
+        c.move_cursor(row, column);
+        c.set_colours(colour);
+        c.write_text(word);
+        c.set_colours(7);
+        c.write_text(r.current_char);
+    };
     for (;;) {
         c.move_cursor(row, column);
         c.write_text(page.mask_text);
@@ -200,11 +209,7 @@ void guess_masked_word(Run& run) {
         c.move_cursor(row, column);
         const std::string entry = c.read_line();
         if (entry.empty()) {
-            c.move_cursor(row, column);
-            c.set_colours(11);
-            c.write_text(page.mask_text);
-            c.set_colours(7);
-            c.write_text(r.current_char);
+            show_answer(page.mask_text, 11);
             break;
         }
         if (entry.size() != page.mask_text.size()) {
@@ -212,11 +217,7 @@ void guess_masked_word(Run& run) {
             c.write_text(std::string(entry.size(), ' '));
         }
         if (entry == r.current_word) {
-            c.move_cursor(row, column);
-            c.set_colours(14);
-            c.write_text(r.current_word);
-            c.set_colours(7);
-            c.write_text(r.current_char);
+            show_answer(r.current_word, 14);
             break;
         }
     }

@@ -63,7 +63,7 @@ TEST(LisoramaEndToEnd, MenuWQuestionCancelledChoiceAndClosingScreen) {
     EXPECT_EQ(rtrim(s.row(6)),
               "        Cette démonstration de LISORAMA montre, à partir d'une seule fable,");
     EXPECT_EQ(s.cell(6, 9).fg, 14);
-    EXPECT_NE(s.dump().find("Téléphone : 01 99 41 27 60"), std::string::npos) << s.dump();
+    EXPECT_NE(s.dump().find("Téléphone : 01 99 00 41 27"), std::string::npos) << s.dump();
     s.type("x");
     ASSERT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.exit_code(), 0);
