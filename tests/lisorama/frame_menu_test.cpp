@@ -1,28 +1,22 @@
 // The main menu as the reader sees it: its first and later displays, the W
 // question, choosing and confirming, Y, the dispatch to the activities, the
 // closing screen; and the option-screen frame.
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/activities.h"
-#include "lisorama/frame/frame.h"
 #include "lisorama/frame/program.h"
-#include "lisorama/frame/run.h"
+#include "tests/lisorama/lisorama_test_support.h"
 
 namespace {
 
 using con::cp437;
 using con::HeadlessPlatform;
+using lisorama_test::blank;
+using lisorama_test::LisoramaTest;
+using lisorama_test::row_from;
 
-std::string pad(const std::string& utf8, int width = 80) {
-    std::size_t glyphs = 0;
-    for (unsigned char ch : utf8) glyphs += (ch & 0xC0) != 0x80;
-    return utf8 + std::string(static_cast<std::size_t>(width) - glyphs, ' ');
+std::string pad(const std::string& utf8) {
+    return row_from(1, utf8);
 }
 
 const std::string kTop =
@@ -60,10 +54,12 @@ std::vector<std::string>* g_log = nullptr;
 
 // A menu run whose activities are fakes that log their name and do what the
 // test asks of them.
-struct Menu {
-    explicit Menu(HeadlessPlatform::Display display = HeadlessPlatform::Display::Colour)
-        : platform(display), console(platform), run(console) {
-        lisorama::start_up(run);
+class FrameMenu : public LisoramaTest {
+  protected:
+    explicit FrameMenu(HeadlessPlatform::Display display = HeadlessPlatform::Display::Colour)
+        : LisoramaTest(display) {}
+    void SetUp() override {
+        LisoramaTest::SetUp();
         g_log = &log;
         for (auto& entry : run.menu.activities) entry = nullptr;
         run.menu.activities[1] = [](lisorama::Run&) { g_log->push_back("silhouette"); };
@@ -96,14 +92,15 @@ struct Menu {
             r.con.set_colours(4, 2);
         };
     }
-    ~Menu() { g_log = nullptr; }
+    void TearDown() override { g_log = nullptr; }
 
-    // Runs the menu; each time it waits with no key left, snapshots the
-    // screen, then types the next keys. False when the keys ran out.
+    // Runs the menu; each time it waits with no key left, keeps the whole
+    // screen (colours and blinking too), then types the next keys. False when
+    // the keys ran out.
     bool go(std::vector<std::string> keys) {
         std::size_t step = 0;
         platform.set_idle_hook([this, keys, step](HeadlessPlatform& p) mutable {
-            shots.push_back(console.screen());
+            screens.push_back(console.screen());
             if (step >= keys.size()) return false;
             if (keys[step] == "ESC") {
                 p.escape();
@@ -113,26 +110,22 @@ struct Menu {
             ++step;
             return true;
         });
-        try {
-            lisorama::main_menu(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
+        return play(lisorama::main_menu);
     }
-    const con::Screen& shot(std::size_t n) const { return shots.at(n); }
+    const con::Screen& shot(std::size_t n) const { return screens.at(n); }
 
-    HeadlessPlatform platform;
-    con::Console console;
-    lisorama::Run run;
     std::vector<std::string> log;
-    std::vector<con::Screen> shots;
+    std::vector<con::Screen> screens;
 };
 
-TEST(FrameMenu, FirstDisplayRowByRow) {
-    Menu m;
-    EXPECT_FALSE(m.go({}));
-    const con::Screen& s = m.shot(0);
+class FrameMenuMonochrome : public FrameMenu {
+  protected:
+    FrameMenuMonochrome() : FrameMenu(HeadlessPlatform::Display::Monochrome) {}
+};
+
+TEST_F(FrameMenu, FirstDisplayRowByRow) {
+    EXPECT_FALSE(go({}));
+    const con::Screen& s = shot(0);
     EXPECT_EQ(s.text(1), pad(kHeader));
     EXPECT_EQ(s.text(2), pad(kSubtitle));
     // The grid: the wide top, then bands of three sides and a middle.
@@ -148,9 +141,9 @@ TEST(FrameMenu, FirstDisplayRowByRow) {
     EXPECT_EQ(s.text(20), pad(kIllustration));
     EXPECT_EQ(s.text(21), pad(kHelp));
     EXPECT_EQ(s.text(22), pad(kWQuestion));
-    EXPECT_EQ(s.text(23), pad(""));
-    EXPECT_EQ(s.text(24), pad(""));
-    EXPECT_EQ(s.text(25), pad(""));
+    EXPECT_EQ(s.text(23), blank());
+    EXPECT_EQ(s.text(24), blank());
+    EXPECT_EQ(s.text(25), blank());
 
     EXPECT_EQ(s.fg_codes(1), std::string(73, 'B') + std::string(7, '7'));
     EXPECT_EQ(s.fg_codes(2), std::string(50, 'F') + std::string(20, 'E') + std::string(10, '7'));
@@ -171,18 +164,17 @@ TEST(FrameMenu, FirstDisplayRowByRow) {
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.blink_codes(r), std::string(80, '0')) << r;
 }
 
-TEST(FrameMenu, WAtTheFirstPromptRedrawsWithBlackOnGreyLetters) {
-    Menu m;
-    EXPECT_FALSE(m.go({"w"}));
-    ASSERT_EQ(m.shots.size(), 2u);
-    const con::Screen& s = m.shot(1);
+TEST_F(FrameMenu, WAtTheFirstPromptRedrawsWithBlackOnGreyLetters) {
+    EXPECT_FALSE(go({"w"}));
+    ASSERT_EQ(screens.size(), 2u);
+    const con::Screen& s = shot(1);
     EXPECT_EQ(s.text(1), pad(kHeader));
-    EXPECT_EQ(s.text(2), pad(""));
+    EXPECT_EQ(s.text(2), blank());
     EXPECT_EQ(s.text(20), pad(kLegend));
     EXPECT_EQ(s.fg_codes(20),
               "77" + std::string(52, 'F') + "BBB" + std::string(20, 'F') + std::string(3, '7'));
     EXPECT_EQ(s.text(21), pad(kHelp));
-    EXPECT_EQ(s.text(22), pad(""));  // not asked again
+    EXPECT_EQ(s.text(22), blank());  // not asked again
     // Every hotkey letter is black on light grey, the labels are unchanged.
     for (int r : {5, 13, 17}) {
         for (int c = 1; c <= 80; ++c) {
@@ -195,24 +187,22 @@ TEST(FrameMenu, WAtTheFirstPromptRedrawsWithBlackOnGreyLetters) {
     EXPECT_EQ(s.at(5, 7).bg, 7);
     EXPECT_EQ(s.at(13, 32).bg, 7);  // the i of compressions
     EXPECT_EQ(s.at(9, 30).bg, 0);   // q waits for the description
-    EXPECT_EQ(m.run.display.hotkey_fg, 0);
-    EXPECT_EQ(m.run.display.hotkey_bg, 7);
+    EXPECT_EQ(run.display.hotkey_fg, 0);
+    EXPECT_EQ(run.display.hotkey_bg, 7);
 }
 
-TEST(FrameMenu, MonochromeDisplayShowsBlackOnGreyLettersFromTheStart) {
-    Menu m(HeadlessPlatform::Display::Monochrome);
-    EXPECT_FALSE(m.go({}));
-    EXPECT_EQ(m.shot(0).at(5, 7).fg, 0);
-    EXPECT_EQ(m.shot(0).at(5, 7).bg, 7);
-    EXPECT_EQ(m.shot(0).text(5), pad(kRow5));
+TEST_F(FrameMenuMonochrome, MonochromeDisplayShowsBlackOnGreyLettersFromTheStart) {
+    EXPECT_FALSE(go({}));
+    EXPECT_EQ(shot(0).at(5, 7).fg, 0);
+    EXPECT_EQ(shot(0).at(5, 7).bg, 7);
+    EXPECT_EQ(shot(0).text(5), pad(kRow5));
 }
 
-TEST(FrameMenu, AnotherKeyAtTheWPromptIsTheChoice) {
-    Menu m;
-    EXPECT_FALSE(m.go({"d"}));
-    ASSERT_EQ(m.shots.size(), 2u);
-    const con::Screen& s = m.shot(1);
-    EXPECT_EQ(s.text(22), pad(""));
+TEST_F(FrameMenu, AnotherKeyAtTheWPromptIsTheChoice) {
+    EXPECT_FALSE(go({"d"}));
+    ASSERT_EQ(screens.size(), 2u);
+    const con::Screen& s = shot(1);
+    EXPECT_EQ(s.text(22), blank());
     EXPECT_EQ(s.text(24),
               pad("Décompte des mots et des phrases (attente si le texte est long !).   ◄┘"));
     EXPECT_EQ(s.fg_codes(24).substr(0, 69), std::string(69, 'B'));
@@ -224,10 +214,10 @@ TEST(FrameMenu, AnotherKeyAtTheWPromptIsTheChoice) {
     EXPECT_EQ(s.fg_codes(9)[6], 'F');
     // Choosing a letter blanks the end of the help row.
     EXPECT_EQ(s.text(21), pad(kHelpKept));
-    EXPECT_TRUE(m.run.menu.w_question_asked);
+    EXPECT_TRUE(run.menu.w_question_asked);
 }
 
-TEST(FrameMenu, DescriptionsOnRow24) {
+TEST_F(FrameMenu, DescriptionsOnRow24) {
     struct Case {
         const char* key;
         std::string row24;
@@ -242,74 +232,75 @@ TEST(FrameMenu, DescriptionsOnRow24) {
          std::string(48, 'B') + "FFF" + std::string(15, 'E')},
         {"L", "Voir des marques d'énonciation : moi je, toi, il etc.    ◄┘", std::string(57, 'B')},
     };
+    // Each letter, then a key that cancels it, in one run of the menu.
+    std::vector<std::string> keys = {"x"};
     for (const Case& k : cases) {
+        keys.push_back(k.key);
+        keys.push_back("z");
+    }
+    EXPECT_FALSE(go(keys));
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case& k = cases[n];
         SCOPED_TRACE(k.key);
-        Menu m;
-        EXPECT_FALSE(m.go({"x", k.key}));
-        const con::Screen& s = m.shot(2);
+        const con::Screen& s = shot(2 + 2 * n);
         EXPECT_EQ(s.text(24), pad(k.row24));
         EXPECT_EQ(s.fg_codes(24).substr(0, k.fg.size()), k.fg);
         EXPECT_EQ(s.blink_codes(24).substr(k.fg.size(), 2), "11");
     }
 }
 
-TEST(FrameMenu, NotableWordsOnlyAfterTheDescription) {
-    Menu m;
+TEST_F(FrameMenu, NotableWordsOnlyAfterTheDescription) {
     // q is refused; d Enter runs the description; then q Enter runs item 6.
-    EXPECT_FALSE(m.go({"x", "q", "d", "\r", "Q", "\r"}));
-    EXPECT_EQ(m.log, (std::vector<std::string>{"description", "notable"}));
-    const con::Screen& refused = m.shot(2);
-    EXPECT_EQ(refused.text(24), pad(""));
+    EXPECT_FALSE(go({"x", "q", "d", "\r", "Q", "\r"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"description", "notable"}));
+    const con::Screen& refused = shot(2);
+    EXPECT_EQ(refused.text(24), blank());
     EXPECT_EQ(refused.blink_codes(9), std::string(80, '0'));
     // After the description its letter is highlighted and the item visited.
-    const con::Screen& after = m.shot(4);
-    EXPECT_EQ(after.text(2), pad(""));
+    const con::Screen& after = shot(4);
+    EXPECT_EQ(after.text(2), blank());
     EXPECT_EQ(after.at(9, 30).fg, 15);
     EXPECT_EQ(after.fg_codes(9).substr(7, 12), std::string(12, 'D'));
-    EXPECT_EQ(after.text(24), pad(""));
+    EXPECT_EQ(after.text(24), blank());
 }
 
-TEST(FrameMenu, ALetterThenAnotherKeyCancelsTheChoice) {
-    Menu m;
+TEST_F(FrameMenu, ALetterThenAnotherKeyCancelsTheChoice) {
     // m, then z: cancelled; z was not a choice, Enter is ignored; s Enter runs.
-    EXPECT_FALSE(m.go({"x", "m", "z", "\r", "s", "\r"}));
-    const con::Screen& cancelled = m.shot(3);
-    EXPECT_EQ(cancelled.text(24), pad(""));
+    EXPECT_FALSE(go({"x", "m", "z", "\r", "s", "\r"}));
+    const con::Screen& cancelled = shot(3);
+    EXPECT_EQ(cancelled.text(24), blank());
     EXPECT_EQ(cancelled.blink_codes(5), std::string(80, '0'));
     EXPECT_EQ(cancelled.at(5, 27).fg, 11);
     EXPECT_EQ(cancelled.text(21), pad(kHelp));  // the help rows are rewritten
-    EXPECT_EQ(m.shot(4).text(24), pad(""));
-    EXPECT_EQ(m.log, (std::vector<std::string>{"silhouette"}));
+    EXPECT_EQ(shot(4).text(24), blank());
+    EXPECT_EQ(log, (std::vector<std::string>{"silhouette"}));
 }
 
-TEST(FrameMenu, ItemElevenStartsEitherVariant) {
-    Menu m;
-    EXPECT_FALSE(m.go({"x", "e", "\r", "E", "a", "s", "a"}));
-    EXPECT_EQ(m.log, (std::vector<std::string>{"shuffled", "block order"}));
-    EXPECT_EQ(m.shots.back().text(24), pad(""));  // A on another item only cancels
+TEST_F(FrameMenu, ItemElevenStartsEitherVariant) {
+    EXPECT_FALSE(go({"x", "e", "\r", "E", "a", "s", "a"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"shuffled", "block order"}));
+    EXPECT_EQ(screens.back().text(24), blank());  // A on another item only cancels
 }
 
-TEST(FrameMenu, YLeavesTheEightyRemnant) {
-    Menu m;
-    m.run.display.forty_columns = true;
-    m.run.display.width_chosen = true;
-    EXPECT_FALSE(m.go({"x", "y", "m"}));
-    EXPECT_EQ(m.shot(0).text(21), pad(kHelp + "  Y = 80"));
-    EXPECT_FALSE(m.run.display.width_chosen);
-    EXPECT_EQ(m.shot(2).text(21), pad(kHelp + "  Y = 80"));  // Y itself changes nothing shown
-    EXPECT_EQ(m.shot(3).text(21), pad(kHelpKept + std::string(18, ' ') + "80"));
+TEST_F(FrameMenu, YLeavesTheEightyRemnant) {
+    run.display.forty_columns = true;
+    run.display.width_chosen = true;
+    EXPECT_FALSE(go({"x", "y", "m"}));
+    EXPECT_EQ(shot(0).text(21), pad(kHelp + "  Y = 80"));
+    EXPECT_FALSE(run.display.width_chosen);
+    EXPECT_EQ(shot(2).text(21), pad(kHelp + "  Y = 80"));  // Y itself changes nothing shown
+    EXPECT_EQ(shot(3).text(21), pad(kHelpKept + std::string(18, ' ') + "80"));
 }
 
-TEST(FrameMenu, EscapeTwiceDuringAConfirmationCloses) {
-    Menu m;
-    EXPECT_TRUE(m.go({"x", "m", "ESC", "ESC", "z"}));
-    EXPECT_TRUE(m.log.empty());
-    const con::Screen& closing = m.shot(4);
-    EXPECT_EQ(closing.text(5), pad(""));
+TEST_F(FrameMenu, EscapeTwiceDuringAConfirmationCloses) {
+    EXPECT_TRUE(go({"x", "m", "ESC", "ESC", "z"}));
+    EXPECT_TRUE(log.empty());
+    const con::Screen& closing = shot(4);
+    EXPECT_EQ(closing.text(5), blank());
     EXPECT_EQ(closing.text(6).substr(0, 14), "        Cette ");
     for (int r = 6; r <= 20; ++r) {
         const std::string text = closing.text(r);
-        if (text == pad("")) continue;
+        if (text == blank()) continue;
         EXPECT_EQ(text.substr(0, 8), std::string(8, ' ')) << r;
         EXPECT_NE(text[8], ' ') << r;
         EXPECT_EQ(closing.at(r, 9).fg, 14) << r;
@@ -317,24 +308,23 @@ TEST(FrameMenu, EscapeTwiceDuringAConfirmationCloses) {
     EXPECT_NE(closing.text(20).find("Téléphone : 01 99"), std::string::npos);
     EXPECT_NE(closing.text(20).find("Télécopie : 01 99"), std::string::npos);
     // After the last key: a clear screen in light grey.
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(m.console.screen().text(r), pad("")) << r;
-    EXPECT_EQ(m.console.screen().fg, 7);
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(console.screen().text(r), blank()) << r;
+    EXPECT_EQ(console.screen().fg, 7);
 }
 
-TEST(FrameMenu, ReturningFromAnActivityRedrawsAndResetsItsState) {
-    Menu m;
-    EXPECT_FALSE(m.go({"x", "n", "\r"}));
-    EXPECT_EQ(m.log, (std::vector<std::string>{"colouring"}));
-    const con::Screen& s = m.shot(3);
-    EXPECT_EQ(m.console.screen().width, 80);
+TEST_F(FrameMenu, ReturningFromAnActivityRedrawsAndResetsItsState) {
+    EXPECT_FALSE(go({"x", "n", "\r"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"colouring"}));
+    const con::Screen& s = shot(3);
+    EXPECT_EQ(console.screen().width, 80);
     EXPECT_EQ(s.text(1), pad(kHeader));
-    EXPECT_EQ(s.text(2), pad(""));
+    EXPECT_EQ(s.text(2), blank());
     EXPECT_EQ(s.text(20), pad(kLegend));
-    EXPECT_EQ(s.text(22), pad(""));
+    EXPECT_EQ(s.text(22), blank());
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.bg_codes(r), std::string(80, '0')) << r;
-    const auto& p = m.run.page;
-    EXPECT_EQ(m.run.cursor.line_index, 0);
-    EXPECT_FALSE(m.run.cursor.end_of_document);
+    const auto& p = run.page;
+    EXPECT_EQ(run.cursor.line_index, 0);
+    EXPECT_FALSE(run.cursor.end_of_document);
     EXPECT_EQ(p.page_row, 0);
     EXPECT_EQ(p.page_buffer[3], "");
     EXPECT_FALSE(p.print_enabled || p.page_rows_frozen || p.back_to_menu || p.type_prompt_wanted ||
@@ -344,18 +334,14 @@ TEST(FrameMenu, ReturningFromAnActivityRedrawsAndResetsItsState) {
     EXPECT_EQ(p.type_word, "mot");
 }
 
-TEST(FrameMenu, VisitedItemsAreMagenta) {
-    Menu m;
-    m.run.menu.items[16].visited = true;
-    EXPECT_FALSE(m.go({}));
-    EXPECT_EQ(m.shot(0).fg_codes(17).substr(63, 10), "F" + std::string(9, 'D'));
+TEST_F(FrameMenu, VisitedItemsAreMagenta) {
+    run.menu.items[16].visited = true;
+    EXPECT_FALSE(go({}));
+    EXPECT_EQ(shot(0).fg_codes(17).substr(63, 10), "F" + std::string(9, 'D'));
 }
 
-TEST(FrameMenu, ItemsStartTheirOwnActivities) {
-    HeadlessPlatform platform;
-    con::Console console(platform);
-    lisorama::Run run(console);
-    lisorama::start_up(run);
+TEST_F(FrameMenu, ItemsStartTheirOwnActivities) {
+    lisorama::set_activity_table(run);  // the program's own entries, not the fakes
     using lisorama::ActivityEntry;
     const std::vector<ActivityEntry> expected = {
         nullptr,
@@ -384,13 +370,9 @@ TEST(FrameMenu, ItemsStartTheirOwnActivities) {
     EXPECT_EQ(run.menu.variant_activity, lisorama::run_block_order);
 }
 
-TEST(FrameMenu, ActivityFrameWideAndNarrow) {
+TEST_F(FrameMenu, ActivityFrameWideAndNarrow) {
     for (bool narrow : {false, true}) {
         SCOPED_TRACE(narrow);
-        HeadlessPlatform platform;
-        con::Console console(platform);
-        lisorama::Run run(console);
-        lisorama::start_up(run);
         run.frame.activity_title = cp437("Marques d'énonciation");
         run.frame.narrow_frame = narrow;
         run.cursor.line_index = 7;
@@ -414,7 +396,7 @@ TEST(FrameMenu, ActivityFrameWideAndNarrow) {
         for (int r = 7; r <= 9; ++r) EXPECT_EQ(s.text(r), pad(narrow ? narrow_side : kSide));
         EXPECT_EQ(s.text(10), pad(narrow ? narrow_bottom : kBottom));
         EXPECT_EQ(s.fg_codes(6)[narrow ? 19 : 1], 'A');
-        EXPECT_EQ(s.text(11), pad(""));
+        EXPECT_EQ(s.text(11), blank());
         EXPECT_EQ(s.text(14),
                   pad(std::string(14, ' ') + "Taper la lettre signalée    ESCape = Menu général"));
         EXPECT_EQ(s.fg_codes(14).substr(14, 49), std::string(49, 'E'));
@@ -422,9 +404,7 @@ TEST(FrameMenu, ActivityFrameWideAndNarrow) {
     }
 }
 
-TEST(FrameMenu, TheProgramEndsAfterTheClosingScreen) {
-    HeadlessPlatform platform;
-    con::Console console(platform);
+TEST_F(FrameMenu, TheProgramEndsAfterTheClosingScreen) {
     platform.type("x").escape().type("z");
     lisorama::run_program(console);
     EXPECT_TRUE(console.ended());

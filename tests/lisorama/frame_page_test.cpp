@@ -1,69 +1,47 @@
 // The page footer, printing the page, the excerpt file, the hint line, the
 // storing of laid-out rows and the in-place entry of a masked word.
-#include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "tests/lisorama/lisorama_test_support.h"
 
 namespace {
 
 using con::cp437;
 using con::HeadlessPlatform;
+using lisorama_test::at_margin;
+using lisorama_test::blank;
+using lisorama_test::LisoramaTest;
+using lisorama_test::read_bytes;
+using lisorama_test::row_from;
+using lisorama_test::TempDir;
 
 const std::string kProgramHeading = "Extrait de LISORAMA (demo) MERU Kesi";
 const std::string kName(6, '\xFE');
-
-std::string pad(const std::string& utf8, int width = 80) {
-    std::size_t glyphs = 0;
-    for (unsigned char ch : utf8) glyphs += (ch & 0xC0) != 0x80;
-    return utf8 + std::string(static_cast<std::size_t>(width) - glyphs, ' ');
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
 
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/lisorama_page_XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() {
-        // Leave no read-only file behind that a later clean-up could not remove.
-        const std::string cmd = "chmod -R u+w '" + path + "' && rm -rf '" + path + "'";
-        if (std::system(cmd.c_str()) != 0) {
-        }
-    }
-    std::string file(const std::string& name) const { return path + "/" + name; }
-    std::string path;
-};
-
 // A run with a page of two rows on the screen and in the buffer, the cursor
 // on row 24 (the page is full) and printing offered.
-struct Paged {
-    Paged() : console(platform), run(console) {
-        lisorama::start_up(run);
+class FramePage : public LisoramaTest {
+  protected:
+    void SetUp() override {
+        LisoramaTest::SetUp();
+        fresh_page();
+    }
+    // The page every test starts from, in a new activity run.
+    void fresh_page() {
         lisorama::reset_activity_state(run);
         fill_page({"La cigale", cp437("ayant chanté")});
         run.page.print_enabled = true;
@@ -81,32 +59,20 @@ struct Paged {
         console.move_cursor(24, 1);
     }
     // Runs the footer; false when the key script ran out before it returned.
-    bool footer() {
-        try {
-            lisorama::page_footer(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
+    bool footer() { return play(lisorama::page_footer); }
     // Calls check() each time the program waits with no key left, then types
     // the next keys; the run ends when the steps are used up.
     void steps(std::vector<std::function<void()>> checks, std::vector<std::string> keys) {
-        std::size_t step = 0;
-        platform.set_idle_hook([this, checks, keys, step](HeadlessPlatform& p) mutable {
-            if (step >= keys.size()) return false;
-            if (step < checks.size() && checks[step]) checks[step]();
-            p.type(keys[step]);
-            ++step;
-            return true;
-        });
+        std::vector<std::function<void(HeadlessPlatform&)>> each;
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            std::function<void()> check = n < checks.size() ? checks[n] : nullptr;
+            each.push_back([check, key = keys[n]](HeadlessPlatform& p) {
+                if (check) check();
+                p.type(key);
+            });
+        }
+        on_each_wait(std::move(each));
     }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string fg(int r) const { return console.screen().fg_codes(r); }
-
-    HeadlessPlatform platform;
-    con::Console console;
-    lisorama::Run run;
 };
 
 std::string file_heading(const std::string& title) {
@@ -117,7 +83,7 @@ std::string printer_heading(const std::string& title) {
 }
 const std::string kPageRows = "La cigale\r\n" + cp437("ayant chanté") + "\r\n";
 
-TEST(FramePage, FooterTextsPositionsAndColours) {
+TEST_F(FramePage, FooterTextsPositionsAndColours) {
     struct Case {
         bool end;
         bool print;
@@ -133,175 +99,173 @@ TEST(FramePage, FooterTextsPositionsAndColours) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
-        Paged t;
-        t.run.cursor.end_of_document = k.end;
-        t.run.page.print_enabled = k.print;
-        EXPECT_FALSE(t.footer());
-        EXPECT_EQ(t.row(25), pad(std::string(19, ' ') + k.text));
-        EXPECT_EQ(t.fg(25).substr(19, k.fg.size()), k.fg);
+        fresh_page();
+        run.cursor.end_of_document = k.end;
+        run.page.print_enabled = k.print;
+        EXPECT_FALSE(footer());
+        EXPECT_EQ(row(25), at_margin(k.text));
+        EXPECT_EQ(fg(25, 20, k.fg.size()), k.fg);
     }
 
     // In 40 columns the footer starts at the margin of 40 columns.
-    Paged t;
-    t.console.set_width(40);
-    t.run.display.screen_width = 40;
-    t.run.display.margin = 1;
-    t.console.move_cursor(24, 1);
-    EXPECT_FALSE(t.footer());
-    EXPECT_EQ(t.row(25), pad("BARRE = SUITE  I  F  ESC = MENU", 40));
+    fresh_page();
+    console.set_width(40);
+    run.display.screen_width = 40;
+    run.display.margin = 1;
+    console.move_cursor(24, 1);
+    EXPECT_FALSE(footer());
+    EXPECT_EQ(row(25), row_from(1, "BARRE = SUITE  I  F  ESC = MENU", 40));
 }
 
-TEST(FramePage, FooterWaitsOnlyWhenThePageIsFull) {
-    Paged t;
-    t.console.move_cursor(23, 5);
-    t.run.page.page_row = 30;
-    t.run.page.back_to_menu = true;
-    EXPECT_TRUE(t.footer());  // no key needed
-    EXPECT_EQ(t.run.page.page_row, 25);
-    EXPECT_FALSE(t.run.page.back_to_menu);
-    EXPECT_EQ(t.row(25), pad(""));
+TEST_F(FramePage, FooterWaitsOnlyWhenThePageIsFull) {
+    console.move_cursor(23, 5);
+    run.page.page_row = 30;
+    run.page.back_to_menu = true;
+    EXPECT_TRUE(footer());  // no key needed
+    EXPECT_EQ(run.page.page_row, 25);
+    EXPECT_FALSE(run.page.back_to_menu);
+    EXPECT_EQ(row(25), blank());
 
     // A graphics screen always shows it, from column 1, in the colours set.
-    Paged g;
-    g.console.move_cursor(3, 1);
-    g.run.page.graphics_footer = true;
-    g.console.set_colours(3, 0);
-    EXPECT_FALSE(g.footer());
-    EXPECT_EQ(g.row(25), pad("BARRE = SUITE  I  F  ESC = MENU"));
-    EXPECT_EQ(g.fg(25).substr(0, 31), std::string(31, '3'));
+    fresh_page();
+    console.move_cursor(3, 1);
+    run.page.graphics_footer = true;
+    console.set_colours(3, 0);
+    EXPECT_FALSE(footer());
+    EXPECT_EQ(row(25), row_from(1, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(fg(25, 1, 31), std::string(31, '3'));
 }
 
-TEST(FramePage, SpaceTurnsThePageAndEscapeLeaves) {
+TEST_F(FramePage, SpaceTurnsThePageAndEscapeLeaves) {
     {
-        Paged t;
-        t.run.page.type_prompt_wanted = true;
-        t.run.page.type_word = "verbe";
-        t.platform.key(con::KeyEvent::chr(13)).space();  // Enter does nothing
-        EXPECT_TRUE(t.footer());
-        EXPECT_FALSE(t.run.page.back_to_menu);
-        for (int r = 1; r <= 24; ++r) EXPECT_EQ(t.row(r), pad("")) << r;
-        EXPECT_EQ(t.row(25), pad(std::string(19, ' ') + "Taper le verbe ou valider directement !"));
-        EXPECT_EQ(t.fg(25).substr(19, 39), std::string(39, 'E'));
-        EXPECT_EQ(t.console.cursor_row(), 1);
-        EXPECT_EQ(t.console.cursor_column(), 20);
-        EXPECT_EQ(t.console.screen().fg, 7);
-        EXPECT_EQ(t.run.page.page_row, 1);
-        EXPECT_EQ(t.run.page.page_buffer[1], "");
-        EXPECT_EQ(t.run.page.page_buffer[2], "");
+        fresh_page();
+        run.page.type_prompt_wanted = true;
+        run.page.type_word = "verbe";
+        platform.key(con::KeyEvent::chr(13)).space();  // Enter does nothing
+        EXPECT_TRUE(footer());
+        EXPECT_FALSE(run.page.back_to_menu);
+        for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
+        EXPECT_EQ(row(25), at_margin("Taper le verbe ou valider directement !"));
+        EXPECT_EQ(fg(25, 20, 39), std::string(39, 'E'));
+        EXPECT_EQ(console.cursor_row(), 1);
+        EXPECT_EQ(console.cursor_column(), 20);
+        EXPECT_EQ(console.screen().fg, 7);
+        EXPECT_EQ(run.page.page_row, 1);
+        EXPECT_EQ(run.page.page_buffer[1], "");
+        EXPECT_EQ(run.page.page_buffer[2], "");
     }
     {
-        Paged t;  // Space at the end of the document leads back to the menu
-        t.run.cursor.end_of_document = true;
-        t.platform.space();
-        EXPECT_TRUE(t.footer());
-        EXPECT_TRUE(t.run.page.back_to_menu);
+        fresh_page();
+        run.cursor.end_of_document = true;
+        platform.space();
+        EXPECT_TRUE(footer());
+        EXPECT_TRUE(run.page.back_to_menu);
     }
     {
-        Paged t;
-        t.platform.escape();
-        EXPECT_TRUE(t.footer());
-        EXPECT_TRUE(t.run.page.back_to_menu);
-        EXPECT_EQ(t.run.page.page_row, 1);
-        EXPECT_EQ(t.run.page.page_buffer[1], "");
+        fresh_page();
+        platform.escape();
+        EXPECT_TRUE(footer());
+        EXPECT_TRUE(run.page.back_to_menu);
+        EXPECT_EQ(run.page.page_row, 1);
+        EXPECT_EQ(run.page.page_buffer[1], "");
     }
 }
 
-TEST(FramePage, IgnoredKeysKeepThePageForPrinting) {
-    Paged t;
-    t.platform.key(con::KeyEvent::chr(13)).type("x").right().type("I").escape();
-    EXPECT_TRUE(t.footer());
-    EXPECT_EQ(t.platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
-                                        printer_heading(cp437(" ■ Essai.")) + kPageRows + "\r\n");
+TEST_F(FramePage, IgnoredKeysKeepThePageForPrinting) {
+    platform.key(con::KeyEvent::chr(13)).type("x").right().type("I").escape();
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
+                                      printer_heading(cp437(" ■ Essai.")) + kPageRows + "\r\n");
 }
 
-TEST(FramePage, PrintingTwiceGivesOneHeadingAndTwoPages) {
-    Paged t;
-    t.platform.type("iI").escape();
-    EXPECT_TRUE(t.footer());
+TEST_F(FramePage, PrintingTwiceGivesOneHeadingAndTwoPages) {
+    platform.type("iI").escape();
+    EXPECT_TRUE(footer());
     const std::string page = kPageRows + "\r\n";
-    EXPECT_EQ(t.platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
-                                        printer_heading(cp437(" ■ Essai.")) + page + page);
-    EXPECT_EQ(t.row(25), pad(std::string(19, ' ') + "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
+                                      printer_heading(cp437(" ■ Essai.")) + page + page);
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
 
     // The next activity run prints its own heading, not the program's.
-    lisorama::reset_activity_state(t.run);
-    t.fill_page({"Tout"});
-    t.run.page.print_enabled = true;
-    t.run.page.excerpt_title = " autre";
-    const std::size_t before = t.platform.printed().size();
-    t.platform.type("I").escape();
-    EXPECT_TRUE(t.footer());
-    EXPECT_EQ(t.platform.printed().substr(before), printer_heading(" autre") + "Tout\r\n\r\n");
+    lisorama::reset_activity_state(run);
+    fill_page({"Tout"});
+    run.page.print_enabled = true;
+    run.page.excerpt_title = " autre";
+    const std::size_t before = platform.printed().size();
+    platform.type("I").escape();
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(platform.printed().substr(before), printer_heading(" autre") + "Tout\r\n\r\n");
 }
 
-TEST(FramePage, PrintKeysNeedPrintingOffered) {
-    Paged t;
-    t.run.page.print_enabled = false;
-    t.platform.type("IF").escape();
-    EXPECT_TRUE(t.footer());
-    EXPECT_EQ(t.platform.printed(), "");
-    EXPECT_EQ(t.row(23), pad(""));
-    EXPECT_EQ(t.run.page.page_buffer[1], "La cigale");  // not a printing page: left alone
+TEST_F(FramePage, PrintKeysNeedPrintingOffered) {
+    run.page.print_enabled = false;
+    platform.type("IF").escape();
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(platform.printed(), "");
+    EXPECT_EQ(row(23), blank());
+    EXPECT_EQ(run.page.page_buffer[1], "La cigale");  // not a printing page: left alone
 }
 
-TEST(FramePage, MissingPrinterGivesALowToneAndLosesNothing) {
-    Paged t;
-    t.platform.set_printer_ready(false);
-    t.steps({nullptr,
-             [&] {
-                 EXPECT_EQ(t.platform.melodies().size(), 1u);
-                 EXPECT_EQ(t.row(25),
-                           pad(std::string(19, ' ') + "BARRE = SUITE  I  F  ESC = MENU"));
-                 EXPECT_EQ(t.row(1), pad(std::string(19, ' ') + "La cigale"));
-                 t.platform.set_printer_ready(true);
-             }},
-            {"I", "I"});
-    EXPECT_FALSE(t.footer());
+TEST_F(FramePage, MissingPrinterGivesALowToneAndLosesNothing) {
+    platform.set_printer_ready(false);
+    steps({nullptr,
+           [&] {
+               EXPECT_EQ(platform.melodies().size(), 1u);
+               EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+               EXPECT_EQ(row(1), at_margin("La cigale"));
+               platform.set_printer_ready(true);
+           }},
+          {"I", "I"});
+    EXPECT_FALSE(footer());
     // Once the printer is back the page goes out whole, headings included.
-    EXPECT_EQ(t.platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
-                                        printer_heading(cp437(" ■ Essai.")) + kPageRows + "\r\n");
-    EXPECT_EQ(t.platform.melodies().size(), 1u);
-    EXPECT_EQ(t.run.page.page_row, 2);
+    EXPECT_EQ(platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
+                                      printer_heading(cp437(" ■ Essai.")) + kPageRows + "\r\n");
+    EXPECT_EQ(platform.melodies().size(), 1u);
+    EXPECT_EQ(run.page.page_row, 2);
 }
 
-TEST(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
+TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
     TempDir dir;
     const std::string first = dir.file("extrait.txt");
     const std::string second = dir.file("second.txt");
-    Paged t;
     std::string prompt;
-    t.steps({nullptr, [&] { prompt = t.row(23); }, nullptr, nullptr},
-            {"F", first + "\r", "f", first + "\r\x1b"});
-    EXPECT_TRUE(t.footer());
-    EXPECT_EQ(prompt, pad(std::string(19, ' ') + "Nom du fichier (cumul si même nom) : "));
+    steps({nullptr, [&] { prompt = row(23); }, nullptr, nullptr},
+          {"F", first + "\r", "f", first + "\r\x1b"});
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(prompt, at_margin("Nom du fichier (cumul si même nom) : "));
     const std::string once = "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai."));
-    EXPECT_EQ(read_file(first), once + kPageRows + kPageRows);
-    EXPECT_TRUE(t.run.page.back_to_menu);
-    EXPECT_EQ(t.row(23), pad(""));
+    EXPECT_EQ(read_bytes(first), once + kPageRows + kPageRows);
+    EXPECT_TRUE(run.page.back_to_menu);
+    EXPECT_EQ(row(23), blank());
 
     // A later activity run: its heading, but not the program's.
-    lisorama::reset_activity_state(t.run);
-    t.fill_page({"Tout", "", cp437("l'été,")});
-    t.run.page.print_enabled = true;
-    t.run.page.excerpt_title = cp437(" ■ Loto masqué (mots déjà cités).");
-    t.platform.set_idle_hook(nullptr);
-    t.platform.type("F").type(second).enter().escape();
-    EXPECT_TRUE(t.footer());
-    EXPECT_EQ(read_file(second), file_heading(cp437(" ■ Loto masqué (mots déjà cités).")) +
-                                     "Tout\r\n\r\n" + cp437("l'été,") + "\r\n");
+    lisorama::reset_activity_state(run);
+    fill_page({"Tout", "", cp437("l'été,")});
+    run.page.print_enabled = true;
+    run.page.excerpt_title = cp437(" ■ Loto masqué (mots déjà cités).");
+    platform.set_idle_hook(nullptr);
+    platform.type("F").type(second).enter().escape();
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(read_bytes(second), file_heading(cp437(" ■ Loto masqué (mots déjà cités).")) +
+                                      "Tout\r\n\r\n" + cp437("l'été,") + "\r\n");
 }
 
-TEST(FramePage, EmptyFileNameSavesNothing) {
+TEST_F(FramePage, EmptyFileNameSavesNothing) {
     TempDir dir;
-    Paged t;
-    t.platform.type("F").enter().escape();
-    EXPECT_TRUE(t.footer());
-    EXPECT_EQ(t.row(25), pad(std::string(19, ' ') + "BARRE = SUITE  I  F  ESC = MENU"));
-    EXPECT_FALSE(t.run.page.saved_this_run);
-    EXPECT_FALSE(t.run.page.file_heading_done);
+    platform.type("F").enter().escape();
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_FALSE(run.page.saved_this_run);
+    EXPECT_FALSE(run.page.file_heading_done);
 }
 
-TEST(FramePage, FailedSavesAskAgainAndLeaveFilesAsTheyWere) {
+// A save that cannot be written: to a folder, into a missing folder, over a
+// read-only file, onto a full disk.
+enum class BadName { Folder, MissingFolder, ReadOnlyFile, FullDisk };
+
+class FramePageFailedSave : public FramePage, public ::testing::WithParamInterface<BadName> {};
+
+TEST_P(FramePageFailedSave, AsksAgainAndLeavesFilesAsTheyWere) {
     TempDir dir;
     const std::string folder = dir.file("dossier");
     ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
@@ -309,39 +273,34 @@ TEST(FramePage, FailedSavesAskAgainAndLeaveFilesAsTheyWere) {
     write_file(read_only, "ancien\r\n");
     ASSERT_EQ(chmod(read_only.c_str(), 0444), 0);
     const std::string good = dir.file("bon.txt");
-
-    struct Case {
-        const char* what;
-        std::string name;
+    const std::string name = GetParam() == BadName::Folder          ? folder
+                             : GetParam() == BadName::MissingFolder ? dir.file("absent/f.txt")
+                             : GetParam() == BadName::ReadOnlyFile  ? read_only
+                                                                    : "/dev/full";
+    int prompts = 0;
+    auto at_prompt = [&] {
+        if (row(23) == at_margin("Nom du fichier (cumul si même nom) : ")) ++prompts;
     };
-    const std::vector<Case> cases = {
-        {"a folder", folder},
-        {"a missing folder", dir.file("absent/f.txt")},
-        {"a read-only file", read_only},
-        {"a full disk", "/dev/full"},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.what);
-        Paged t;
-        int prompts = 0;
-        auto at_prompt = [&] {
-            if (t.row(23) == pad(std::string(19, ' ') + "Nom du fichier (cumul si même nom) : ")) {
-                ++prompts;
-            }
-        };
-        t.steps({nullptr, at_prompt, at_prompt, nullptr},
-                {"F", k.name + "\r", good + "\r", "\x1b"});
-        EXPECT_TRUE(t.footer());
-        EXPECT_EQ(prompts, 2);  // the prompt came back after the failure
-        EXPECT_EQ(read_file(read_only), "ancien\r\n");
-        // The failed save did not count: the good file gets both headings.
-        EXPECT_EQ(read_file(good),
-                  "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai.")) + kPageRows);
-        std::remove(good.c_str());
-    }
+    steps({nullptr, at_prompt, at_prompt, nullptr}, {"F", name + "\r", good + "\r", "\x1b"});
+    EXPECT_TRUE(footer());
+    EXPECT_EQ(prompts, 2);  // the prompt came back after the failure
+    EXPECT_EQ(read_bytes(read_only), "ancien\r\n");
+    // The failed save did not count: the good file gets both headings.
+    EXPECT_EQ(read_bytes(good),
+              "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai.")) + kPageRows);
 }
 
-TEST(FramePage, SaveThatFailsPartWayKeepsTheOldContents) {
+std::string bad_name_label(const ::testing::TestParamInfo<BadName>& param_info) {
+    const char* const labels[] = {"Folder", "MissingFolder", "ReadOnlyFile", "FullDisk"};
+    return labels[static_cast<int>(param_info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(FramePage, FramePageFailedSave,
+                         ::testing::Values(BadName::Folder, BadName::MissingFolder,
+                                           BadName::ReadOnlyFile, BadName::FullDisk),
+                         bad_name_label);
+
+TEST_F(FramePage, SaveThatFailsPartWayKeepsTheOldContents) {
     TempDir dir;
     const std::string path = dir.file("plein.txt");
     const std::string old = "ancien extrait\r\n";
@@ -358,34 +317,34 @@ TEST(FramePage, SaveThatFailsPartWayKeepsTheOldContents) {
     small.rlim_cur = old.size() + 10;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
-    Paged t;
-    t.platform.type("F").type(path).enter();
-    EXPECT_FALSE(t.footer());  // waits at the prompt shown again
+    platform.type("F").type(path).enter();
+    EXPECT_FALSE(footer());  // waits at the prompt shown again
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
-    EXPECT_EQ(read_file(path), old);
-    EXPECT_EQ(t.row(23), pad(std::string(19, ' ') + "Nom du fichier (cumul si même nom) : "));
-    EXPECT_FALSE(t.run.page.file_heading_done);
+    EXPECT_EQ(read_bytes(path), old);
+    EXPECT_EQ(row(23), at_margin("Nom du fichier (cumul si même nom) : "));
+    EXPECT_FALSE(run.page.file_heading_done);
 }
 
-TEST(FramePage, StorePageRow) {
-    Paged t;
-    t.run.page.page_row = 24;
-    t.run.page.row_text = "avant-dernier";
-    lisorama::store_page_row(t.run);
-    EXPECT_EQ(t.run.page.page_buffer[25], "avant-dernier");
-    EXPECT_EQ(t.run.page.row_text, "");
-    t.run.page.row_text = "de trop";
-    lisorama::store_page_row(t.run);
-    EXPECT_EQ(t.run.page.page_row, 26);
-    EXPECT_EQ(t.run.page.row_text, "de trop");  // nothing stored past 25
-    EXPECT_EQ(t.run.page.page_buffer[25], "avant-dernier");
+TEST_F(FramePage, StorePageRow) {
+    run.page.page_row = 24;
+    run.page.row_text = "avant-dernier";
+    lisorama::store_page_row(run);
+    EXPECT_EQ(run.page.page_buffer[25], "avant-dernier");
+    EXPECT_EQ(run.page.row_text, "");
+    run.page.row_text = "de trop";
+    lisorama::store_page_row(run);
+    EXPECT_EQ(run.page.page_row, 26);
+    EXPECT_EQ(run.page.row_text, "de trop");  // nothing stored past 25
+    EXPECT_EQ(run.page.page_buffer[25], "avant-dernier");
 }
 
 // guess_masked_word: "cigale" then a space, at row 3, column 23, after "La ".
-struct Masked : Paged {
-    Masked() {
+class FramePageMasked : public FramePage {
+  protected:
+    void SetUp() override {
+        FramePage::SetUp();
         console.clear_screen();
         console.move_cursor(3, 20);
         console.set_colours(7);
@@ -395,52 +354,41 @@ struct Masked : Paged {
         run.cursor.current_word = "cigale";
         run.cursor.current_char = " ";
     }
-    bool guess() {
-        try {
-            lisorama::guess_masked_word(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
-    }
-    std::string cells(int from, int count) const { return row(3).substr(from - 1, count); }
+    bool guess() { return play(lisorama::guess_masked_word); }
 };
 
-TEST(FramePage, MaskedWordFoundAfterWrongTries) {
-    Masked t;
+TEST_F(FramePageMasked, MaskedWordFoundAfterWrongTries) {
     std::vector<std::string> seen;
-    auto look = [&] { seen.push_back(t.row(3)); };
-    t.steps({look, look, look}, {"cigalx\r", "cigalesxyz\r", "cigale\r"});
-    EXPECT_TRUE(t.guess());
+    auto look = [&] { seen.push_back(row(3)); };
+    steps({look, look, look}, {"cigalx\r", "cigalesxyz\r", "cigale\r"});
+    EXPECT_TRUE(guess());
     ASSERT_EQ(seen.size(), 3u);
-    const std::string masked = pad(std::string(19, ' ') + "La ■■■■■■ ");
+    const std::string masked = at_margin("La ■■■■■■ ");
     EXPECT_EQ(seen[0], masked);  // the plots, waiting for the entry
     EXPECT_EQ(seen[1], masked);  // a wrong word of the right length: plots again
     EXPECT_EQ(seen[2], masked);  // a longer wrong word is erased, then plots again
-    EXPECT_EQ(t.row(3), pad(std::string(19, ' ') + "La cigale "));
-    EXPECT_EQ(t.fg(3).substr(22, 7), "EEEEEE7");
-    EXPECT_EQ(t.run.page.page_buffer[3], cp437("La ■■■■■■ "));  // an exercise sheet
-    EXPECT_EQ(t.run.page.mask_text, "");
+    EXPECT_EQ(row(3), at_margin("La cigale "));
+    EXPECT_EQ(fg(3, 23, 7), "EEEEEE7");
+    EXPECT_EQ(run.page.page_buffer[3], cp437("La ■■■■■■ "));  // an exercise sheet
+    EXPECT_EQ(run.page.mask_text, "");
 }
 
-TEST(FramePage, MaskedWordLeftEmptyShowsThePlots) {
-    Masked t;
-    t.run.chars.plot = "*";
-    t.run.cursor.current_char = ",";
-    t.platform.enter();
-    EXPECT_TRUE(t.guess());
-    EXPECT_EQ(t.row(3), pad(std::string(19, ' ') + "La ******,"));
-    EXPECT_EQ(t.fg(3).substr(22, 7), "BBBBBB7");
-    EXPECT_EQ(t.run.page.page_buffer[3], "La ******,");
-    EXPECT_EQ(t.run.page.mask_text, "");
+TEST_F(FramePageMasked, MaskedWordLeftEmptyShowsThePlots) {
+    run.chars.plot = "*";
+    run.cursor.current_char = ",";
+    platform.enter();
+    EXPECT_TRUE(guess());
+    EXPECT_EQ(row(3), at_margin("La ******,"));
+    EXPECT_EQ(fg(3, 23, 7), "BBBBBB7");
+    EXPECT_EQ(run.page.page_buffer[3], "La ******,");
+    EXPECT_EQ(run.page.mask_text, "");
 }
 
-TEST(FramePage, MaskedWordIsMatchedExactly) {
-    Masked t;
-    t.platform.type("Cigale").enter().type("cigalé").enter();
-    EXPECT_FALSE(t.guess());  // neither case nor accents are forgiven
-    EXPECT_EQ(t.row(3), pad(std::string(19, ' ') + "La ■■■■■■ "));
-    EXPECT_EQ(t.run.page.page_buffer[3], "La ");
+TEST_F(FramePageMasked, MaskedWordIsMatchedExactly) {
+    platform.type("Cigale").enter().type("cigalé").enter();
+    EXPECT_FALSE(guess());  // neither case nor accents are forgiven
+    EXPECT_EQ(row(3), at_margin("La ■■■■■■ "));
+    EXPECT_EQ(run.page.page_buffer[3], "La ");
 }
 
 }  // namespace

@@ -1,61 +1,52 @@
 // Start-up, the built-in texts, the reading cursor and the width notice.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/headless.h"
-#include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "tests/lisorama/lisorama_test_support.h"
 
 namespace {
 
 using con::cp437;
 using con::HeadlessPlatform;
+using lisorama_test::blank;
+using lisorama_test::LisoramaTest;
+using lisorama_test::row_from;
 
-struct Started {
-    explicit Started(HeadlessPlatform::Display display = HeadlessPlatform::Display::Colour)
-        : platform(display), console(platform), run(console) {
-        lisorama::start_up(run);
-    }
-    std::string row(int r) const { return console.screen().text(r); }
-    HeadlessPlatform platform;
-    con::Console console;
-    lisorama::Run run;
+class FrameStart : public LisoramaTest {};
+
+class FrameStartMonochrome : public LisoramaTest {
+  protected:
+    FrameStartMonochrome() : LisoramaTest(HeadlessPlatform::Display::Monochrome) {}
 };
 
-std::vector<std::string> read_group(lisorama::Run& run, int group) {
-    lisorama::restart_built_in_texts(run, group);
+std::vector<std::string> read_group(lisorama::Run& r, int group) {
+    lisorama::restart_built_in_texts(r, group);
     std::vector<std::string> items;
-    for (std::string item = lisorama::read_built_in_text(run); item != "*";
-         item = lisorama::read_built_in_text(run)) {
+    for (std::string item = lisorama::read_built_in_text(r); item != "*";
+         item = lisorama::read_built_in_text(r)) {
         items.push_back(item);
     }
     return items;
 }
 
-TEST(FrameStart, ColourDisplayProbeEndsInTextModeAt80Columns) {
-    Started s;
-    EXPECT_TRUE(s.run.display.colour_display);
-    EXPECT_EQ(s.run.display.hotkey_fg, 15);
-    EXPECT_EQ(s.run.display.hotkey_bg, 0);
-    EXPECT_EQ(s.console.screen().mode, 0);
-    EXPECT_EQ(s.console.screen().width, 80);
+TEST_F(FrameStart, ColourDisplayProbeEndsInTextModeAt80Columns) {
+    EXPECT_TRUE(run.display.colour_display);
+    EXPECT_EQ(run.display.hotkey_fg, 15);
+    EXPECT_EQ(run.display.hotkey_bg, 0);
+    EXPECT_EQ(console.screen().mode, 0);
+    EXPECT_EQ(console.screen().width, 80);
 }
 
-TEST(FrameStart, MonochromeDisplayGetsBlackOnGreyHotkeys) {
-    Started s(HeadlessPlatform::Display::Monochrome);
-    EXPECT_FALSE(s.run.display.colour_display);
-    EXPECT_EQ(s.run.display.hotkey_fg, 0);
-    EXPECT_EQ(s.run.display.hotkey_bg, 7);
-    EXPECT_EQ(s.console.screen().mode, 0);
-    EXPECT_EQ(s.console.screen().width, 80);
+TEST_F(FrameStartMonochrome, MonochromeDisplayGetsBlackOnGreyHotkeys) {
+    EXPECT_FALSE(run.display.colour_display);
+    EXPECT_EQ(run.display.hotkey_fg, 0);
+    EXPECT_EQ(run.display.hotkey_bg, 7);
+    EXPECT_EQ(console.screen().mode, 0);
+    EXPECT_EQ(console.screen().width, 80);
 }
 
-TEST(FrameStart, DocumentModelClassesAndMargins) {
-    Started s;
-    const auto& doc = s.run.doc;
+TEST_F(FrameStart, DocumentModelClassesAndMargins) {
+    const auto& doc = run.doc;
     EXPECT_EQ(doc.line_count, 25);
     EXPECT_EQ(doc.max_lines, 30);
     EXPECT_EQ(doc.longest_line, 39);
@@ -69,7 +60,7 @@ TEST(FrameStart, DocumentModelClassesAndMargins) {
     EXPECT_EQ(doc.doc_lines[25], "");
     EXPECT_EQ(doc.doc_lines[0], "");
 
-    const auto& k = s.run.chars;
+    const auto& k = run.chars;
     EXPECT_EQ(k.punctuation_chars.size(), 30u);
     EXPECT_EQ(k.punctuation_chars.front(), ' ');
     EXPECT_EQ(k.punctuation_chars.back(), '"');
@@ -83,14 +74,13 @@ TEST(FrameStart, DocumentModelClassesAndMargins) {
     EXPECT_EQ(k.right_key_sign, "-\x10");
     EXPECT_EQ(k.enter_key_sign, "\x11\xD9");
 
-    EXPECT_EQ(s.run.display.margin80, 20);
-    EXPECT_EQ(s.run.display.margin40, 1);
-    EXPECT_EQ(s.run.display.margin, 20);
+    EXPECT_EQ(run.display.margin80, 20);
+    EXPECT_EQ(run.display.margin40, 1);
+    EXPECT_EQ(run.display.margin, 20);
 }
 
-TEST(FrameStart, BoxTextsAndGrid) {
-    Started s;
-    const auto& b = s.run.boxes;
+TEST_F(FrameStart, BoxTextsAndGrid) {
+    const auto& b = run.boxes;
     const std::string run18(18, '\xCD');
     EXPECT_EQ(b.wide_top,
               " \xC9" + run18 + "\xCB" + run18 + "\xCB" + run18 + "\xCB" + run18 + "\xBB");
@@ -109,12 +99,11 @@ TEST(FrameStart, BoxTextsAndGrid) {
     for (const std::string* t : {&b.narrow_top, &b.narrow_side, &b.narrow_bottom}) {
         EXPECT_EQ(t->size(), 58u);  // the frame runs from column 20 to 58
     }
-    EXPECT_EQ(s.run.grid.cell_column, (std::array<int, 5>{0, 7, 26, 45, 64}));
-    EXPECT_EQ(s.run.grid.cell_row, (std::array<int, 5>{0, 5, 9, 13, 17}));
+    EXPECT_EQ(run.grid.cell_column, (std::array<int, 5>{0, 7, 26, 45, 64}));
+    EXPECT_EQ(run.grid.cell_row, (std::array<int, 5>{0, 5, 9, 13, 17}));
 }
 
-TEST(FrameStart, BuiltInTextGroups) {
-    Started s;
+TEST_F(FrameStart, BuiltInTextGroups) {
     struct Group {
         int group;
         std::size_t count;
@@ -134,34 +123,33 @@ TEST(FrameStart, BuiltInTextGroups) {
     };
     for (const Group& g : groups) {
         SCOPED_TRACE(g.group);
-        const auto items = read_group(s.run, g.group);
+        const auto items = read_group(run, g.group);
         ASSERT_EQ(items.size(), g.count);
         for (std::size_t i = 0; i < g.first.size(); ++i) EXPECT_EQ(items[i], g.first[i]);
         EXPECT_EQ(items.back(), g.last);
     }
-    const auto help = read_group(s.run, 3);
+    const auto help = read_group(run, 3);
     EXPECT_EQ(help[2], cp437("masque ■■■ . La ponctuation et les paragraphes sont res-"));
     EXPECT_EQ(help[4], "=");
-    const auto grammatical = read_group(s.run, 2);
+    const auto grammatical = read_group(run, 2);
     EXPECT_EQ(grammatical[58], "\x85");  // à
-    EXPECT_EQ(read_group(s.run, 4)[22], cp437("nôtre"));
-    EXPECT_EQ(read_group(s.run, 5)[16], "Votre");
+    EXPECT_EQ(read_group(run, 4)[22], cp437("nôtre"));
+    EXPECT_EQ(read_group(run, 5)[16], "Votre");
 
     // Reading on past the last group keeps answering the end marker.
-    s.run.texts.read_position = 100000;
-    EXPECT_EQ(lisorama::read_built_in_text(s.run), "*");
+    run.texts.read_position = 100000;
+    EXPECT_EQ(lisorama::read_built_in_text(run), "*");
 }
 
-TEST(FrameStart, ReadingCursorMeetsTwentyFiveLines) {
-    Started s;
-    auto& r = s.run.cursor;
+TEST_F(FrameStart, ReadingCursorMeetsTwentyFiveLines) {
+    auto& r = run.cursor;
     std::vector<std::string> lines;
-    lisorama::next_line(s.run);
+    lisorama::next_line(run);
     while (!r.end_of_document) {
         lines.push_back(r.line_text);
         EXPECT_EQ(r.empty_line, r.line_text.empty());
         EXPECT_EQ(r.line_length, static_cast<int>(r.line_text.size()));
-        lisorama::next_line(s.run);
+        lisorama::next_line(run);
     }
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_EQ(lines[0], "La cigale et la fourmi.");
@@ -173,42 +161,40 @@ TEST(FrameStart, ReadingCursorMeetsTwentyFiveLines) {
 
     // An empty line ends at once.
     r.line_index = 1;
-    lisorama::next_line(s.run);
-    lisorama::next_char(s.run);
+    lisorama::next_line(run);
+    lisorama::next_char(run);
     EXPECT_TRUE(r.end_of_line);
     EXPECT_EQ(r.current_char, "");
 }
 
-TEST(FrameStart, NextCharSkipsControlCharactersButCountsThem) {
-    Started s;
-    s.run.doc.doc_lines[1] = std::string("a\x01\tb") + '\x1f';
-    s.run.cursor.line_index = 0;
-    lisorama::next_line(s.run);
-    auto& r = s.run.cursor;
-    lisorama::next_char(s.run);
+TEST_F(FrameStart, NextCharSkipsControlCharactersButCountsThem) {
+    run.doc.doc_lines[1] = std::string("a\x01\tb") + '\x1f';
+    run.cursor.line_index = 0;
+    lisorama::next_line(run);
+    auto& r = run.cursor;
+    lisorama::next_char(run);
     EXPECT_EQ(r.current_char, "a");
     EXPECT_EQ(r.char_index, 1);
-    lisorama::next_char(s.run);
+    lisorama::next_char(run);
     EXPECT_EQ(r.current_char, "b");
     EXPECT_EQ(r.char_index, 4);
     EXPECT_FALSE(r.end_of_line);
-    lisorama::next_char(s.run);  // the last character is a control one
+    lisorama::next_char(run);  // the last character is a control one
     EXPECT_TRUE(r.end_of_line);
     EXPECT_EQ(r.current_char, "");
 }
 
-TEST(FrameStart, NextLineOpensPageRowsOnlyWhenPrintingAndNotFrozen) {
-    Started s;
-    s.run.page.page_row = 0;
-    lisorama::next_line(s.run);
-    EXPECT_EQ(s.run.page.page_row, 0);
-    s.run.page.print_enabled = true;
-    lisorama::next_line(s.run);
-    lisorama::next_line(s.run);
-    EXPECT_EQ(s.run.page.page_row, 2);
-    s.run.page.page_rows_frozen = true;
-    lisorama::next_line(s.run);
-    EXPECT_EQ(s.run.page.page_row, 2);
+TEST_F(FrameStart, NextLineOpensPageRowsOnlyWhenPrintingAndNotFrozen) {
+    run.page.page_row = 0;
+    lisorama::next_line(run);
+    EXPECT_EQ(run.page.page_row, 0);
+    run.page.print_enabled = true;
+    lisorama::next_line(run);
+    lisorama::next_line(run);
+    EXPECT_EQ(run.page.page_row, 2);
+    run.page.page_rows_frozen = true;
+    lisorama::next_line(run);
+    EXPECT_EQ(run.page.page_row, 2);
 }
 
 // The width notice: the rows it leaves, what a key chooses.
@@ -222,81 +208,86 @@ struct WidthCase {
     std::string row25;  // after the key
 };
 
-TEST(FrameStart, ChooseWidth) {
-    const std::string notice = "Ligne la plus longue 39 caractères.";
+class ChooseWidth : public LisoramaTest, public ::testing::WithParamInterface<WidthCase> {
+  protected:
+    ChooseWidth() : LisoramaTest(GetParam().display) {}
+};
+
+TEST_P(ChooseWidth, NoticeOfferAndChoice) {
+    const WidthCase& w = GetParam();
     const std::string offer = " Taper G  (40 colonnes) ou Valider";
-    auto pad = [](std::string s) {
-        std::size_t glyphs = 0;
-        for (unsigned char ch : s) glyphs += (ch & 0xC0) != 0x80;
-        return s + std::string(80 - glyphs, ' ');
-    };
-    const std::vector<WidthCase> cases = {
-        {"colour G", HeadlessPlatform::Display::Colour, 39, "G", true, 1, pad("")},
-        {"colour g", HeadlessPlatform::Display::Colour, 39, "g", true, 1, pad("")},
-        {"colour Enter", HeadlessPlatform::Display::Colour, 39, "\r", false, 20, pad("")},
-        {"monochrome G", HeadlessPlatform::Display::Monochrome, 39, "G", false, 20, pad(notice)},
-        {"colour, long line, G", HeadlessPlatform::Display::Colour, 60, "G", true, 1, pad("")},
-    };
-    for (const WidthCase& w : cases) {
-        SCOPED_TRACE(w.name);
-        Started s(w.display);
-        s.run.doc.longest_line = w.longest_line;
-        s.console.move_cursor(24, 1);
-        s.console.write_text("row 24");
-        std::string shown;
-        s.platform.set_idle_hook([&](HeadlessPlatform& p) {
-            if (!shown.empty()) return false;
-            shown = s.row(25);
-            p.type(w.key);
-            return true;
-        });
-        lisorama::choose_width(s.run);
-        const std::string expected_notice = w.longest_line == 39
-                                                ? "Ligne la plus longue 39 caractères."
-                                                : "Ligne la plus longue 60 caractères.";
-        const bool offered = w.display == HeadlessPlatform::Display::Colour && w.longest_line <= 40;
-        EXPECT_EQ(shown, pad(expected_notice + (offered ? offer : "")));
-        EXPECT_EQ(s.row(25), w.row25);
-        EXPECT_EQ(s.row(24),
-                  w.display == HeadlessPlatform::Display::Monochrome ? pad("row 24") : pad(""));
-        EXPECT_EQ(s.run.display.forty_columns, w.forty);
-        EXPECT_EQ(s.run.display.margin, w.margin);
-        EXPECT_EQ(s.run.display.screen_width, w.forty ? 40 : 80);
-        EXPECT_EQ(s.run.display.column_divisor, w.forty ? 2 : 1);
-        EXPECT_TRUE(s.run.display.width_chosen);
-    }
+    run.doc.longest_line = w.longest_line;
+    console.move_cursor(24, 1);
+    console.write_text("row 24");
+    std::string shown;
+    platform.set_idle_hook([&](HeadlessPlatform& p) {
+        if (!shown.empty()) return false;
+        shown = row(25);
+        p.type(w.key);
+        return true;
+    });
+    lisorama::choose_width(run);
+    const std::string expected_notice = w.longest_line == 39
+                                            ? "Ligne la plus longue 39 caractères."
+                                            : "Ligne la plus longue 60 caractères.";
+    const bool offered = w.display == HeadlessPlatform::Display::Colour && w.longest_line <= 40;
+    EXPECT_EQ(shown, row_from(1, expected_notice + (offered ? offer : "")));
+    EXPECT_EQ(row(25), w.row25);
+    EXPECT_EQ(row(24),
+              w.display == HeadlessPlatform::Display::Monochrome ? row_from(1, "row 24") : blank());
+    EXPECT_EQ(run.display.forty_columns, w.forty);
+    EXPECT_EQ(run.display.margin, w.margin);
+    EXPECT_EQ(run.display.screen_width, w.forty ? 40 : 80);
+    EXPECT_EQ(run.display.column_divisor, w.forty ? 2 : 1);
+    EXPECT_TRUE(run.display.width_chosen);
 }
 
-TEST(FrameStart, ChooseWidthColours) {
+INSTANTIATE_TEST_SUITE_P(
+    FrameStart, ChooseWidth,
+    ::testing::Values(
+        WidthCase{"colour G", HeadlessPlatform::Display::Colour, 39, "G", true, 1, blank()},
+        WidthCase{"colour g", HeadlessPlatform::Display::Colour, 39, "g", true, 1, blank()},
+        WidthCase{"colour Enter", HeadlessPlatform::Display::Colour, 39, "\r", false, 20, blank()},
+        WidthCase{"monochrome G", HeadlessPlatform::Display::Monochrome, 39, "G", false, 20,
+                  row_from(1, "Ligne la plus longue 39 caractères.")},
+        WidthCase{"colour, long line, G", HeadlessPlatform::Display::Colour, 60, "G", true, 1,
+                  blank()}),
+    [](const ::testing::TestParamInfo<WidthCase>& param_info) {
+        std::string name;
+        for (const char* c = param_info.param.name; *c; ++c) {
+            if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z')) name += *c;
+        }
+        return name;
+    });
+
+TEST_F(FrameStart, ChooseWidthColours) {
     std::string fg;
     // Look at the notice before the key is read.
-    Started t;
-    t.platform.set_idle_hook([&](HeadlessPlatform& p) {
+    platform.set_idle_hook([&](HeadlessPlatform& p) {
         if (!fg.empty()) return false;
-        fg = t.console.screen().fg_codes(25);
+        fg = console.screen().fg_codes(25);
         p.type("x");
         return true;
     });
-    lisorama::choose_width(t.run);
+    lisorama::choose_width(run);
     EXPECT_EQ(fg, std::string(20, 'E') + std::string(4, 'B') + std::string(11 + 34, 'E') +
                       std::string(80 - 69, '7'));
 }
 
-TEST(FrameStart, ChooseWidthOncePerRunUntilCleared) {
-    Started s;
-    s.run.display.forty_columns = true;  // left from an earlier choice
-    s.run.display.margin = 1;
-    s.run.display.width_chosen = true;
-    lisorama::choose_width(s.run);  // no key needed: returns at once
-    EXPECT_TRUE(s.run.display.forty_columns);
-    EXPECT_EQ(s.run.display.margin, 1);
+TEST_F(FrameStart, ChooseWidthOncePerRunUntilCleared) {
+    run.display.forty_columns = true;  // left from an earlier choice
+    run.display.margin = 1;
+    run.display.width_chosen = true;
+    lisorama::choose_width(run);  // no key needed: returns at once
+    EXPECT_TRUE(run.display.forty_columns);
+    EXPECT_EQ(run.display.margin, 1);
 
-    s.run.display.width_chosen = false;  // what Y in the menu does
-    s.platform.type("x");
-    lisorama::choose_width(s.run);
-    EXPECT_FALSE(s.run.display.forty_columns);
-    EXPECT_EQ(s.run.display.margin, 20);
-    EXPECT_EQ(s.run.display.screen_width, 80);
+    run.display.width_chosen = false;  // what Y in the menu does
+    platform.type("x");
+    lisorama::choose_width(run);
+    EXPECT_FALSE(run.display.forty_columns);
+    EXPECT_EQ(run.display.margin, 20);
+    EXPECT_EQ(run.display.screen_width, 80);
 }
 
 }  // namespace
