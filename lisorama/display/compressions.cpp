@@ -241,9 +241,11 @@ bool show_document(Run& run) {
         }
     }
     if (s.telex) {
+        // A final mark that does not fit in the rest of the row starts the
+        // next row by itself; the row it leaves is complete.
         if (text_length(run.page.row_text) + text_length(kFinalMarkShown) >
             run.display.screen_width)
-            end_row(run);
+            store_page_row(run);
         run.con.set_colours(11);
         run.con.write_text(kFinalMarkShown);
         run.con.end_line();

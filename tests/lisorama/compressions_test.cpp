@@ -180,11 +180,10 @@ TEST_F(CompressionsTest, TelegramSoundsAndSilenceAfterwards) {
     letters(3);   // pas
     letters(10);  // maintenant
     expected.push_back("o2l4a");
-    letters(5);                    // venez
-    letters(6);                    // fourmi
-    letters(6);                    // chante
-    letters(7);                    // Écoutez
-    expected.push_back("o2l16b");  // the final mark's new row
+    letters(5);  // venez
+    letters(6);  // fourmi
+    letters(6);  // chante
+    letters(7);  // Écoutez (the final mark's new row is silent)
     EXPECT_EQ(platform.melodies(), expected);
     EXPECT_TRUE(run.menu.items[10].visited);
 }
