@@ -17,7 +17,6 @@ namespace {
 using lisorama_test::at_margin;
 using lisorama_test::blank;
 using lisorama_test::read_bytes;
-using lisorama_test::row_from;
 using lisorama_test::TempDir;
 
 class LottoTest : public lisorama_test::LisoramaTest {

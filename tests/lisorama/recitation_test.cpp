@@ -16,9 +16,7 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
-using lisorama_test::read_bytes;
 using lisorama_test::row_from;
-using lisorama_test::TempDir;
 
 // The title row of the option screen.
 const std::string kTitleRow = row_from(20, "Récitation du document  ■■■■■■");
