@@ -157,7 +157,11 @@ void show_paragraph_ends(Run& run) {
 long long read_step(Run& run, const std::string& prompt) {
     run.con.move_cursor(23, 1);
     run.con.write_text(prompt);
-    const auto n = static_cast<long long>(run.con.read_number());
+    // Steps beyond a thousand million either way are taken as that bound.
+    double typed = run.con.read_number();
+    if (typed > 1e9) typed = 1e9;
+    if (typed < -1e9) typed = -1e9;
+    const auto n = static_cast<long long>(typed);
     return n == 0 ? 5 : n;
 }
 

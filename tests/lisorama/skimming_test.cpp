@@ -162,6 +162,17 @@ TEST_F(SkimmingTest, NegativeStepShowsNoLine) {
     EXPECT_EQ(run.page.excerpt_title, " une ligne sur -3");
 }
 
+// A step larger than the document (however large) samples the first line,
+// then the final empty line closes the view.
+TEST_F(SkimmingTest, HugeStepShowsTheFirstLine) {
+    platform.type("l").type("1e300").enter().enter();
+    play();
+    EXPECT_EQ(row(1), row_from(21, kFable[1]));
+    for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), kBlank) << r;
+    EXPECT_EQ(row(25), kEndFooter);
+    EXPECT_EQ(run.page.excerpt_title, " une ligne sur  24");
+}
+
 // N = 2: one sentence shown, the next passed over. A sentence that resumes
 // inside a line starts a new row; every sentence end counts (":" and a "?"
 // after a space too); empty lines give rows even while hiding; the page
