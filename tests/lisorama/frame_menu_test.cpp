@@ -123,12 +123,10 @@ class FrameMenuMonochrome : public FrameMenu {
     FrameMenuMonochrome() : FrameMenu(HeadlessPlatform::Display::Monochrome) {}
 };
 
-TEST_F(FrameMenu, FirstDisplayRowByRow) {
-    EXPECT_FALSE(go({}));
-    const con::Screen& s = shot(0);
-    EXPECT_EQ(s.text(1), pad(kHeader));
-    EXPECT_EQ(s.text(2), pad(kSubtitle));
-    // The grid: the wide top, then bands of three sides and a middle.
+// The grid rows 3 to 19 with their labels and hotkey letters, as long as the
+// description has not run and no item is visited or chosen.
+void expect_grid(const con::Screen& s) {
+    // The wide top, then bands of three sides and a middle.
     std::vector<std::string> grid = {kTop};
     const std::vector<std::string> item_rows = {kRow5, kRow9, kRow13, kRow17};
     for (int band = 0; band < 4; ++band) {
@@ -138,16 +136,7 @@ TEST_F(FrameMenu, FirstDisplayRowByRow) {
         grid.push_back(band < 3 ? kMiddle : kBottom);
     }
     for (int r = 3; r <= 19; ++r) EXPECT_EQ(s.text(r), pad(grid[r - 3])) << r;
-    EXPECT_EQ(s.text(20), pad(kIllustration));
-    EXPECT_EQ(s.text(21), pad(kHelp));
-    EXPECT_EQ(s.text(22), pad(kWQuestion));
-    EXPECT_EQ(s.text(23), blank());
-    EXPECT_EQ(s.text(24), blank());
-    EXPECT_EQ(s.text(25), blank());
-
-    EXPECT_EQ(s.fg_codes(1), std::string(73, 'B') + std::string(7, '7'));
-    EXPECT_EQ(s.fg_codes(2), std::string(50, 'F') + std::string(20, 'E') + std::string(10, '7'));
-    EXPECT_EQ(s.fg_codes(3), std::string(78, 'A') + "77");
+    for (int r : {3, 4, 6, 7, 10, 19}) EXPECT_EQ(s.fg_codes(r), std::string(78, 'A') + "77") << r;
     EXPECT_EQ(s.fg_codes(5),
               "AAAAAAFBBBBBBBBBBBAAAAAAAFBBBBBBBBAAAAAAAAAABBBBFBBBAAAAAAAAAAAFBBBBBBBBBAAAAA77");
     // Item 6 keeps its letter in the label's colour until the description ran.
@@ -157,6 +146,23 @@ TEST_F(FrameMenu, FirstDisplayRowByRow) {
               "AAAAAABFBBBBBBBBBAAAAAABBBBBBBBFBBBBBAAAAAAAFBBBBBBBBBBAAAAAAAABFBBBBBBBBAAAAA77");
     EXPECT_EQ(s.fg_codes(17),
               "AAAAAAFBBBBBBBAAAAAAAAAAAFBBBBBBBAAAAAAAAAAAFBBBBBBBBAAAAAAAAAAFBBBBBBBBBAAAAA77");
+}
+
+TEST_F(FrameMenu, FirstDisplayRowByRow) {
+    EXPECT_FALSE(go({}));
+    const con::Screen& s = shot(0);
+    EXPECT_EQ(s.text(1), pad(kHeader));
+    EXPECT_EQ(s.text(2), pad(kSubtitle));
+    expect_grid(s);
+    EXPECT_EQ(s.text(20), pad(kIllustration));
+    EXPECT_EQ(s.text(21), pad(kHelp));
+    EXPECT_EQ(s.text(22), pad(kWQuestion));
+    EXPECT_EQ(s.text(23), blank());
+    EXPECT_EQ(s.text(24), blank());
+    EXPECT_EQ(s.text(25), blank());
+
+    EXPECT_EQ(s.fg_codes(1), std::string(73, 'B') + std::string(7, '7'));
+    EXPECT_EQ(s.fg_codes(2), std::string(50, 'F') + std::string(20, 'E') + std::string(10, '7'));
     EXPECT_EQ(s.fg_codes(20), std::string(4, '7') + std::string(65, 'B') + std::string(11, '7'));
     EXPECT_EQ(s.fg_codes(21), std::string(4, '7') + std::string(65, 'E') + std::string(11, '7'));
     EXPECT_EQ(s.fg_codes(22).substr(4, 65), std::string(65, 'E'));
@@ -317,11 +323,19 @@ TEST_F(FrameMenu, ReturningFromAnActivityRedrawsAndResetsItsState) {
     EXPECT_EQ(log, (std::vector<std::string>{"colouring"}));
     const con::Screen& s = shot(3);
     EXPECT_EQ(console.screen().width, 80);
+    // The second display, row by row: no subtitle, the legend, no W question.
     EXPECT_EQ(s.text(1), pad(kHeader));
+    EXPECT_EQ(s.fg_codes(1), std::string(73, 'B') + std::string(7, '7'));
     EXPECT_EQ(s.text(2), blank());
+    expect_grid(s);
     EXPECT_EQ(s.text(20), pad(kLegend));
-    EXPECT_EQ(s.text(22), blank());
+    EXPECT_EQ(s.fg_codes(20),
+              "77" + std::string(52, 'F') + "BBB" + std::string(20, 'F') + std::string(3, '7'));
+    EXPECT_EQ(s.text(21), pad(kHelp));
+    EXPECT_EQ(s.fg_codes(21), std::string(4, '7') + std::string(65, 'E') + std::string(11, '7'));
+    for (int r = 22; r <= 25; ++r) EXPECT_EQ(s.text(r), blank()) << r;
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.bg_codes(r), std::string(80, '0')) << r;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(s.blink_codes(r), std::string(80, '0')) << r;
     const auto& p = run.page;
     EXPECT_EQ(run.cursor.line_index, 0);
     EXPECT_FALSE(run.cursor.end_of_document);
