@@ -95,15 +95,21 @@ bool read_colour_key(Run& run) {
     return true;
 }
 
-void set_up_lines_page(Run& run, int& line_row, int& line_column) {
+// A cleared page in yellow on black, with the two heading rows, each after
+// the margin spaces.
+void write_headings(Run& run, const std::string& first, const std::string& second) {
     run.con.set_colours(14, 0);
     run.con.clear_screen();
     run.con.write_spaces(run.display.margin);
-    run.con.write_text(kLinesHeading1);
+    run.con.write_text(first);
     run.con.end_line();
     run.con.write_spaces(run.display.margin);
-    run.con.write_text(kLinesHeading2);
+    run.con.write_text(second);
     run.con.end_line();
+}
+
+void set_up_lines_page(Run& run, int& line_row, int& line_column) {
+    write_headings(run, kLinesHeading1, kLinesHeading2);
     run.con.end_line();
     line_row = run.con.cursor_row();
     line_column = run.con.cursor_column();
@@ -151,14 +157,7 @@ Outcome show_lines(Run& run) {
 }
 
 void set_up_words_page(Run& run) {
-    run.con.set_colours(14, 0);
-    run.con.clear_screen();
-    run.con.write_spaces(run.display.margin);
-    run.con.write_text(kWordsHeading1);
-    run.con.end_line();
-    run.con.write_spaces(run.display.margin);
-    run.con.write_text(kWordsHeading2);
-    run.con.end_line();
+    write_headings(run, kWordsHeading1, kWordsHeading2);
     draw_legend(run);
     run.con.move_cursor(4, run.display.margin);
 }

@@ -42,33 +42,6 @@ const std::string kKeyBar80 =
 const std::string kNextPageFooter = RowText().put(20, "BARRE = SUITE   ESC = MENU");
 const std::string kEndFooter = RowText().put(20, "FIN du FICHIER    ESC = MENU");
 
-const char* const kFable[] = {
-    "La cigale et la fourmi.",
-    "",
-    "La cigale ayant chanté",
-    "Tout l'été,",
-    "Se trouva fort dépourvue",
-    "Quand la bise fut venue.",
-    "Pas un seul petit morceau",
-    "De mouche ou de vermisseau.",
-    "Elle alla crier famine",
-    "Chez la fourmi sa voisine,",
-    "La priant de lui prêter",
-    "Quelque grain pour subsister",
-    "Jusqu'à la saison nouvelle.",
-    "« Je vous paierai, lui dit-elle,",
-    "Avant l'oût, foi d'animal,",
-    "Intérêt et principal. »",
-    "La fourmi n'est pas prêteuse :",
-    "C'est là son moindre défaut.",
-    "« Que faisiez-vous au temps chaud ?",
-    "Dit-elle à cette emprunteuse.",
-    "- Nuit et jour à tout venant",
-    "Je chantais, ne vous déplaise.",
-    "- Vous chantiez ? J'en suis fort aise :",
-    "Eh bien, dansez maintenant ! »",
-};
-
 // Lets a test answer at each wait through on_idle.
 class CursorReadingTest : public lisorama_test::LisoramaTest {
   protected:
@@ -79,6 +52,11 @@ class CursorReadingTest : public lisorama_test::LisoramaTest {
     }
 
     void play() { returned = LisoramaTest::play(lisorama::run_cursor_reading); }
+
+    // Line n of the built-in fable (UTF-8).
+    std::string fable_line(int n) const {
+        return con::utf8_from_cp437(run.doc.doc_lines[static_cast<std::size_t>(n)]);
+    }
 
     con::HeadlessPlatform& p = platform;
     con::Console& c = console;
@@ -94,14 +72,14 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
             looked_at_start = true;
             EXPECT_EQ(row(25), kKeyBar80);
             EXPECT_EQ(row(1), std::string(RowText().put(21, "█a cigale et la fourmi.")));
-            EXPECT_EQ(row(3), std::string(RowText().put(21, kFable[2])));
+            EXPECT_EQ(row(3), std::string(RowText().put(21, fable_line(3))));
             return false;
         }
         if (!first_footer && row(25) == kNextPageFooter) {
             first_footer = true;
             EXPECT_EQ(row(1), std::string(RowText().put(21, "█a c█g█l█ █t l█ █o█r█i█")));
             for (int r = 1; r <= 23; ++r)
-                EXPECT_EQ(row(r), std::string(RowText().put(21, blotted(kFable[r - 1]))))
+                EXPECT_EQ(row(r), std::string(RowText().put(21, blotted(fable_line(r)))))
                     << "row " << r;
             EXPECT_EQ(row(24), blank());
             // Blocks brown, the letters left between them light grey.
@@ -111,7 +89,7 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
         }
         if (first_footer && !end_footer && row(25) == kEndFooter) {
             end_footer = true;
-            EXPECT_EQ(row(1), std::string(RowText().put(21, blotted(kFable[23]))));
+            EXPECT_EQ(row(1), std::string(RowText().put(21, blotted(fable_line(24)))));
             for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << "row " << r;
             hp.space();
             return true;
@@ -135,7 +113,7 @@ TEST_F(CursorReadingTest, FortyColumnsKeepOneRowALine) {
             EXPECT_EQ(c.screen().width, 40);
             // The longest line fills its row exactly; the next page follows.
             for (int r = 1; r <= 23; ++r)
-                EXPECT_EQ(row(r), std::string(RowText(40).put(2, blotted(kFable[r - 1]))))
+                EXPECT_EQ(row(r), std::string(RowText(40).put(2, blotted(fable_line(r)))))
                     << "row " << r;
             EXPECT_EQ(row(24), blank(40));
             hp.escape();

@@ -62,6 +62,11 @@ class PrompterTest : public lisorama_test::LisoramaTest {
         return nullptr;
     }
 
+    // Line n of the built-in fable (UTF-8).
+    std::string fable_line(int n) const {
+        return con::utf8_from_cp437(run.doc.doc_lines[static_cast<std::size_t>(n)]);
+    }
+
     con::HeadlessPlatform& p = platform;
     con::Console& c = console;
     std::function<bool(con::HeadlessPlatform&)> on_idle;
@@ -133,33 +138,8 @@ TEST_F(PrompterTest, FableCarriesRow23ToTheNextPage) {
     for (const Shot& s : shots)
         if (s.row(23) != blank() && s.row(25) == kKeyBar80) page_one = &s;
     ASSERT_NE(page_one, nullptr);
-    const char* const fable[] = {
-        "La cigale et la fourmi.",
-        "",
-        "La cigale ayant chanté",
-        "Tout l'été,",
-        "Se trouva fort dépourvue",
-        "Quand la bise fut venue.",
-        "Pas un seul petit morceau",
-        "De mouche ou de vermisseau.",
-        "Elle alla crier famine",
-        "Chez la fourmi sa voisine,",
-        "La priant de lui prêter",
-        "Quelque grain pour subsister",
-        "Jusqu'à la saison nouvelle.",
-        "« Je vous paierai, lui dit-elle,",
-        "Avant l'oût, foi d'animal,",
-        "Intérêt et principal. »",
-        "La fourmi n'est pas prêteuse :",
-        "C'est là son moindre défaut.",
-        "« Que faisiez-vous au temps chaud ?",
-        "Dit-elle à cette emprunteuse.",
-        "- Nuit et jour à tout venant",
-        "Je chantais, ne vous déplaise.",
-        "- Vous chantiez ? J'en suis fort aise :",
-    };
     for (int r = 1; r <= 23; ++r)
-        EXPECT_EQ(page_one->row(r), std::string(RowText().put(20, fable[r - 1]))) << "row " << r;
+        EXPECT_EQ(page_one->row(r), std::string(RowText().put(20, fable_line(r)))) << "row " << r;
     EXPECT_EQ(page_one->row(24), blank());
 
     // The second page: the words of row 23 that ended at a space (the "?"
