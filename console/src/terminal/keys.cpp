@@ -80,48 +80,11 @@ std::optional<KeyEvent> key_from_curses(bool is_key_code, std::uint32_t value) {
     return key_from_name(keyname(code));
 }
 
-std::optional<KeyEvent> key_from_sequence(std::string_view seq) {
-    if (seq.size() < 3 || seq[0] != '\x1b') return std::nullopt;
-    const char final = seq.back();
-    if (seq[1] == 'O') {  // SS3: application cursor keys and F1 to F4
-        switch (final) {
-            case 'A':
-                return KeyEvent::ext(scan::kUp);
-            case 'B':
-                return KeyEvent::ext(scan::kDown);
-            case 'C':
-                return KeyEvent::ext(scan::kRight);
-            case 'D':
-                return KeyEvent::ext(scan::kLeft);
-            case 'H':
-                return KeyEvent::ext(scan::kHome);
-            case 'F':
-                return KeyEvent::ext(scan::kEnd);
-            case 'M':
-                return KeyEvent::chr(13);
-            case 'P':
-                return KeyEvent::fn(1);
-            case 'Q':
-                return KeyEvent::fn(2);
-            case 'R':
-                return KeyEvent::fn(3);
-            case 'S':
-                return KeyEvent::fn(4);
-            default:
-                return std::nullopt;
-        }
-    }
-    if (seq[1] != '[') return std::nullopt;
-    // The Linux console's F1 to F5: ESC [ [ A .. E.
-    if (seq.size() == 4 && seq[2] == '[' && final >= 'A' && final <= 'E')
-        return KeyEvent::fn(static_cast<std::uint8_t>(final - 'A' + 1));
-    // CSI parameters ; ... final. The first parameter numbers "~" keys; the
-    // others (modifiers) do not change the key.
-    const std::string_view params = seq.substr(2, seq.size() - 3);
-    int first = 0;
-    std::size_t i = 0;
-    for (; i < params.size() && params[i] >= '0' && params[i] <= '9'; ++i)
-        first = first * 10 + (params[i] - '0');
+namespace {
+
+// The key that the final letter of an SS3 or CSI sequence names: cursor
+// keys, Home, End, and F1 to F4 (with or without modifiers).
+std::optional<KeyEvent> key_from_final_letter(char final) {
     switch (final) {
         case 'A':
             return KeyEvent::ext(scan::kUp);
@@ -136,18 +99,38 @@ std::optional<KeyEvent> key_from_sequence(std::string_view seq) {
         case 'F':
             return KeyEvent::ext(scan::kEnd);
         case 'P':
-            return KeyEvent::fn(1);  // CSI 1 ; m P: F1 with a modifier
+            return KeyEvent::fn(1);
         case 'Q':
             return KeyEvent::fn(2);
         case 'R':
             return KeyEvent::fn(3);
         case 'S':
             return KeyEvent::fn(4);
-        case '~':
-            break;
         default:
             return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<KeyEvent> key_from_sequence(std::string_view seq) {
+    if (seq.size() < 3 || seq[0] != '\x1b') return std::nullopt;
+    const char final = seq.back();
+    if (seq[1] == 'O') {  // SS3: application cursor keys, keypad Enter, F1 to F4
+        if (final == 'M') return KeyEvent::chr(13);
+        return key_from_final_letter(final);
+    }
+    if (seq[1] != '[') return std::nullopt;
+    // The Linux console's F1 to F5: ESC [ [ A .. E.
+    if (seq.size() == 4 && seq[2] == '[' && final >= 'A' && final <= 'E')
+        return KeyEvent::fn(static_cast<std::uint8_t>(final - 'A' + 1));
+    // CSI parameters ; ... final. The first parameter numbers "~" keys; the
+    // others (modifiers) do not change the key.
+    if (final != '~') return key_from_final_letter(final);
+    const std::string_view params = seq.substr(2, seq.size() - 3);
+    int first = 0;
+    for (std::size_t i = 0; i < params.size() && params[i] >= '0' && params[i] <= '9'; ++i)
+        first = first * 10 + (params[i] - '0');
     switch (first) {
         case 1:
         case 7:
