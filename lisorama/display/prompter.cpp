@@ -137,7 +137,7 @@ Scroll show_line(Run& run) {
             wait_units(run, pause);
             continue;
         }
-        if (c == kMicro) c = "-";
+        if (c == kMicro) c[0] = '-';  // one character either way
         const bool last = run.cursor.char_index >= run.cursor.line_length;
         if (c[0] != ' ') {
             run.cursor.current_word += c;
