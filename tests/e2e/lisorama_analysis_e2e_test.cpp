@@ -15,10 +15,7 @@
 
 namespace {
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::rtrim;
 
 TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
     const auto dir = std::filesystem::temp_directory_path() /

@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::rtrim;
 
 TEST(LisoramaEndToEnd, MenuWQuestionCancelledChoiceAndClosingScreen) {
     testsupport::SessionOptions options;

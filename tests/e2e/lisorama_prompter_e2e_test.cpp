@@ -16,10 +16,7 @@
 
 namespace {
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::rtrim;
 
 // User and system time of a process, in seconds; negative when unreadable.
 double cpu_seconds(pid_t pid) {

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::rtrim;
 
 // The dots lit in a braille cell (0 when the cell is not a braille pattern).
 unsigned braille_bits(const std::string& utf8) {

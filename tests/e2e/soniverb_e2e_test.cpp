@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
+using testsupport::rtrim;
 
 TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
     const auto dir =

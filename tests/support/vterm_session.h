@@ -41,6 +41,12 @@ struct VTermState;
 
 namespace testsupport {
 
+// A row without its trailing spaces.
+inline std::string rtrim(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
 struct SessionOptions {
     std::string binary;
     std::vector<std::string> args;
