@@ -275,7 +275,7 @@ void word_choice_entry(Run& run) {
             list_column = c.cursor_column();
             // Blank the previous input, then ask for the next word.
             c.move_cursor(20, 54);
-            c.write_text(std::string(last.size(), ' '));
+            blank_typed_cells(run, last.size());
             c.end_line();
             c.move_cursor(20, 20);
             c.write_text(kChoicePrompt);

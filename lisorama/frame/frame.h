@@ -4,6 +4,7 @@
 // in-place entry of a masked word.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace lisorama {
@@ -50,5 +51,10 @@ void page_footer(Run& run);
 void type_prompt_line(Run& run);
 void store_page_row(Run& run);
 void guess_masked_word(Run& run);
+
+// Writes n spaces from the cursor one cell after another, so that they cover
+// exactly what n typed characters covered, over the end of the row and on
+// into the next one as the typing did.
+void blank_typed_cells(Run& run, std::size_t n);
 
 }  // namespace lisorama

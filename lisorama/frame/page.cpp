@@ -1,6 +1,8 @@
 // Paged display: the footer that ends every page, printing the page,
 // appending it to the excerpt file, the hint line, the storing of laid-out
 // rows and the in-place entry of a masked word.
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "console/cp437.h"
@@ -111,15 +113,36 @@ bool append_page(Run& run, const std::string& name) {
     return true;
 }
 
+// Puts a screen row back as it was, characters and colours, leaving the
+// current colours as they were.
+void restore_row(Run& run, int row, const std::array<con::Cell, con::kMaxColumns>& cells) {
+    con::Console& c = run.con;
+    const con::Screen& screen = c.screen();
+    const int fg = screen.fg + (screen.blink ? 16 : 0);
+    const int bg = screen.bg;
+    for (int column = 1; column <= run.display.screen_width && column <= con::kMaxColumns;
+         ++column) {
+        const con::Cell& cell = cells[static_cast<std::size_t>(column - 1)];
+        c.set_colours(cell.fg + (cell.blink ? 16 : 0), cell.bg);
+        c.move_cursor(row, column);
+        c.write_text(std::string(1, static_cast<char>(cell.ch)));
+    }
+    c.set_colours(fg, bg);
+}
+
 // The file-name prompt and the save, until it succeeds or the name is empty.
+// A name longer than the rest of the prompt row runs on into row 24, which is
+// put back once the name has been read.
 void save_page(Run& run) {
     con::Console& c = run.con;
     for (;;) {
         blank_row(run, 25);
         blank_row(run, 23);
+        const auto row_below = c.screen().cells[23];
         c.move_cursor(23, run.display.margin);
         c.write_text(con::cp437("Nom du fichier (cumul si même nom) : "));
         const std::string name = c.read_line();
+        if (c.screen().cells[23] != row_below) restore_row(run, 24, row_below);
         if (name.empty()) return;
         if (append_page(run, name)) {
             blank_row(run, 23);
@@ -214,7 +237,7 @@ void guess_masked_word(Run& run) {
         }
         if (entry.size() != page.mask_text.size()) {
             c.move_cursor(row, column);
-            c.write_text(std::string(entry.size(), ' '));
+            blank_typed_cells(run, entry.size());
         }
         if (entry == r.current_word) {
             show_answer(r.current_word, 14);
@@ -226,6 +249,10 @@ void guess_masked_word(Run& run) {
             page.mask_text + r.current_char;
     }
     page.mask_text.clear();
+}
+
+void blank_typed_cells(Run& run, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) run.con.write_text(" ");
 }
 
 }  // namespace lisorama

@@ -257,6 +257,23 @@ TEST_F(ClozeTest, WordListKeepsAtMostTwentyWords) {
     EXPECT_EQ(row(20).substr(53), "w21" + std::string(24, ' '));
 }
 
+// A typed word longer than the rest of the input row runs on into row 21; the
+// next prompt blanks it there too, leaving the input row clean.
+TEST_F(ClozeTest, WordListLongWordIsBlankedOnBothRowsItCovered) {
+    const std::string long_word = "anticonstitutionnellementextraordinaire";  // 39 letters
+    std::string input_row, row_below;
+    platform.type("m").type(long_word).enter();
+    platform.set_idle_hook([&](con::HeadlessPlatform&) {
+        input_row = row(20);
+        row_below = row(21);
+        return false;
+    });
+    EXPECT_FALSE(play());
+    EXPECT_EQ(input_row, row_from(20, "Taper le(s) mot(s) puis valider : "));
+    EXPECT_EQ(row_below, blank());
+    EXPECT_EQ(row(14), row_from(11, long_word + " "));
+}
+
 // The end of the document and Escape at a footer both lead back to the
 // option screen, drawn afresh; Escape there returns to the menu. The item is
 // then visited.

@@ -250,6 +250,30 @@ TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
                                       "Tout\r\n\r\n" + cp437("l'été,") + "\r\n");
 }
 
+TEST_F(FramePage, LongFileNameRunningIntoRowBelowLeavesThatRowAsItWas) {
+    TempDir dir;
+    // A row under the prompt that holds text of its own, in its own colour.
+    console.move_cursor(24, 1);
+    console.set_colours(13);
+    console.write_text("SUITE pour voir les fr\x82quences.");
+    console.end_line();
+    const std::string below = row(24);
+    const std::string below_colours = screen().fg_codes(24);
+    const std::string name = dir.file("un-nom-de-fichier-assez-long-pour-deborder.txt");
+    ASSERT_GT(name.size(), 80u - 57u);  // more than the rest of the prompt row
+    std::string typed_below;
+    steps({nullptr, nullptr, [&] { typed_below = row(24); }}, {"F", name, "\r\x1b"});
+    EXPECT_TRUE(footer());
+    EXPECT_NE(typed_below, below);  // the name did run on into row 24
+    EXPECT_EQ(row(23), blank());
+    EXPECT_EQ(row(24), below);
+    EXPECT_EQ(screen().fg_codes(24), below_colours);
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(fg(25, 20, 31), std::string(31, 'F'));
+    EXPECT_EQ(read_bytes(name),
+              "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai.")) + kPageRows);
+}
+
 TEST_F(FramePage, EmptyFileNameSavesNothing) {
     TempDir dir;
     platform.type("F").enter().escape();
@@ -371,6 +395,19 @@ TEST_F(FramePageMasked, MaskedWordFoundAfterWrongTries) {
     EXPECT_EQ(fg(3, 23, 7), "EEEEEE7");
     EXPECT_EQ(run.page.page_buffer[3], cp437("La ■■■■■■ "));  // an exercise sheet
     EXPECT_EQ(run.page.mask_text, "");
+}
+
+TEST_F(FramePageMasked, LongWrongEntryIsErasedOverTheEndOfTheRow) {
+    // 70 characters from column 23: 58 on row 3, the last 12 on row 4.
+    const std::string wrong(70, 'x');
+    std::vector<std::string> seen;
+    auto look = [&] { seen.push_back(row(3) + "|" + row(4)); };
+    steps({nullptr, nullptr, look}, {wrong, "\r", "cigale\r"});
+    EXPECT_TRUE(guess());
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], at_margin("La ■■■■■■ ") + "|" + blank());
+    EXPECT_EQ(row(3), at_margin("La cigale "));
+    EXPECT_EQ(row(4), blank());
 }
 
 TEST_F(FramePageMasked, MaskedWordLeftEmptyShowsThePlots) {
