@@ -69,6 +69,7 @@ struct WordEntry {
     int start_row = 1;
     int start_col = 1;
     int retry_col = 1;
+    int reach_col = 0;  // the rightmost column written on the word row for this word
     int tries = 0;
     char pattern_char = '_';
     bool extra_letters = false;

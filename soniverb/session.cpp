@@ -137,12 +137,20 @@ struct Typing {
 
     // ---- one word
 
+    // Blanks the word row from a column to the rightmost cell this word has
+    // written, so that no letter typed beyond the model word stays behind.
+    void blank_to_reach(int from_column) {
+        if (w.reach_col >= from_column)
+            blank_cells(w.start_row, from_column, w.reach_col - from_column + 1);
+    }
+
     Step complete_word() {
         blank_cell(w.start_row + 1, w.start_col);
         if (w.start_row > kLastWordRow) {
             s.text_finished = true;
             return Step::SessionEnded;
         }
+        blank_to_reach(w.start_col + w.word_length);
         ++s.words_done;
         const double score = (s.words_done - s.failures) * 100.0 / s.words_done;
         c.move_cursor(kScoreRow, kScoreColumn);
@@ -171,6 +179,7 @@ struct Typing {
         const int room = s.width - w.start_col + 1;
         const int blanks = static_cast<int>(w.typed.size()) + 1;
         blank_cells(w.start_row, w.start_col, blanks < room ? blanks : room);
+        blank_to_reach(w.start_col);
         ++w.tries;
         if (w.tries >= 4) return program_writes_word();
         w.pattern_char = w.tries == 1 ? '_' : kSquare;
@@ -239,6 +248,7 @@ struct Typing {
         }
         c.move_cursor(w.start_row, k);
         c.write_text(std::string(1, ch));
+        if (k > w.reach_col) w.reach_col = k;
         w.typed += ch;
         blank_cell(w.start_row + 1, k - 1);
         blank_cell(w.start_row + 1, k);
@@ -321,6 +331,7 @@ struct Typing {
         w.start_row = c.cursor_row();
         w.start_col = c.cursor_column();
         w.retry_col = w.start_col;
+        w.reach_col = w.start_col - 1;
         w.typed.clear();
 
         // Words the program gives: "=" stands for a space, "_" is kept.
