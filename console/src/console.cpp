@@ -132,7 +132,7 @@ std::string number_text(double x) {
     if (std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15)
         return number_text(static_cast<long long>(x));
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.7g", x);
+    std::snprintf(buf, sizeof buf, "%.7G", x);
     std::string s = buf;
     if (s.rfind("0.", 0) == 0) s.erase(0, 1);
     if (s.rfind("-0.", 0) == 0) s.erase(1, 1);

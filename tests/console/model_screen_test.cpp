@@ -126,9 +126,9 @@ TEST_F(ScreenFixture, NumberFormats) {
         double value;
         bool as_double;
         const char* shown;
-    } cases[] = {{39, false, " 39 "},    {0, false, " 0 "},   {-5, false, "-5 "},
-                 {4.0, true, " 4 "},     {0.5, true, " .5 "}, {-0.25, true, "-.25 "},
-                 {0.003, true, " .003 "}};
+    } cases[] = {{39, false, " 39 "},     {0, false, " 0 "},      {-5, false, "-5 "},
+                 {4.0, true, " 4 "},      {0.5, true, " .5 "},    {-0.25, true, "-.25 "},
+                 {0.003, true, " .003 "}, {1e99, true, " 1E+99 "}};
     for (const Case& c : cases) {
         console.clear_screen();
         if (c.as_double)
