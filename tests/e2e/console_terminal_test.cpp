@@ -266,6 +266,26 @@ TEST(TerminalRestore, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// The Linux console keeps no screen of its own for programs: after a signal
+// the program's screen must not stay under the shell's prompt.
+TEST(TerminalRestore, ATerminalWithoutAProgramScreenIsClearedAfterASignal) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SessionOptions o = demo();
+        o.term = "linux";
+        VtermSession s(o);
+        ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
+        s.send_signal(sig);
+        ASSERT_TRUE(s.wait_exit());
+        EXPECT_EQ(s.exit_signal(), sig);
+        EXPECT_EQ(s.restore_problems(), "");
+        for (int r = 1; r <= s.rows(); ++r)
+            EXPECT_EQ(testsupport::rtrim(s.row(r)), "") << "row " << r << "\n" << s.dump();
+        EXPECT_EQ(s.cursor_row(), 1);
+        EXPECT_EQ(s.cursor_column(), 1);
+        EXPECT_EQ(s.bg_codes(1).substr(0, 3), "---");
+    }
+}
+
 TEST(TerminalUpdates, OnlyChangedCellsAreSent) {
     VtermSession s(demo());
     ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();

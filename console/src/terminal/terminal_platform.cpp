@@ -101,9 +101,13 @@ extern "C" void restore_at_exit() {
     endwin();
 }
 
-void append_cap(std::string& out, const char* name) {
+bool has_cap(const char* name) {
     char* s = tigetstr(const_cast<char*>(name));
-    if (s && s != reinterpret_cast<char*>(-1)) out += s;
+    return s && s != reinterpret_cast<char*>(-1) && *s != '\0';
+}
+
+void append_cap(std::string& out, const char* name) {
+    if (has_cap(name)) out += tigetstr(const_cast<char*>(name));
 }
 
 void install_handlers() {
@@ -286,6 +290,10 @@ class TerminalPlatform final : public Platform {
 
         std::string seq;
         append_cap(seq, "sgr0");
+        // A terminal without a screen of its own for programs (the Linux
+        // console) would keep the program's screen under the shell's prompt,
+        // the prompt written at the top left: clear it in plain colours.
+        if (!has_cap("rmcup")) append_cap(seq, "clear");
         append_cap(seq, "cnorm");
         append_cap(seq, "rmkx");
         append_cap(seq, "rmcup");
