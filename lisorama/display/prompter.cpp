@@ -233,6 +233,10 @@ void run_prompter(Run& run) {
     for (;;) {
         start_pass(run);
         scroll_document(run);
+        // The keys held during the last waits were typed for the scroll (a
+        // pause or a stop that came too late): they do not answer the end
+        // screen, which would otherwise replay the text or leave at once.
+        run.pacing.held_keys.clear();
         draw_end_row(run);
         for (;;) {
             const std::string key = wait_for_key(run);

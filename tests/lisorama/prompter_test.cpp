@@ -228,6 +228,41 @@ TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
     EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a,")));
 }
 
+TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
+    // Space (a pause) or Enter (a stop) typed during the wait after the last
+    // "!": no letter comes to read it, and the end screen waits for a key of
+    // its own instead of replaying the text or leaving for the menu.
+    for (const char* key : {" ", "\r"}) {
+        SCOPED_TRACE(key[0] == ' ' ? "space" : "enter");
+        con::HeadlessPlatform hp;
+        con::Console own_console(hp);
+        lisorama::Run r(own_console);
+        lisorama::start_up(r);
+        r.doc.doc_lines[1] = "ab, cd!";
+        r.doc.line_count = 2;
+        hp.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
+        const std::string whole = RowText().put(20, "ab, cd!");
+        bool shown = false, replayed = false;
+        hp.set_idle_hook([&](con::HeadlessPlatform&) {
+            const std::string first = own_console.screen().text(1);
+            if (first == whole) shown = true;
+            if (shown && first != whole) replayed = true;
+            return false;
+        });
+        bool returned_to_menu = true;
+        try {
+            lisorama::run_prompter(r);
+        } catch (const con::ScriptEnded&) {
+            returned_to_menu = false;
+        }
+        EXPECT_FALSE(returned_to_menu);
+        EXPECT_EQ(hp.keys_left(), 0u);
+        EXPECT_FALSE(replayed);
+        EXPECT_EQ(own_console.screen().text(25), kEndRow80) << own_console.screen().dump();
+        EXPECT_EQ(own_console.screen().text(1), whole);
+    }
+}
+
 TEST_F(PrompterTest, KeysTypedDuringAWaitAreHeldFifteenAtMostTheNewest) {
     // Forty "=" and then Enter during the comma's wait: the fifteen newest
     // keys are kept, one read at each letter, so the scroll stops at the
@@ -379,7 +414,7 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
                     if (ch == ' ') ch = '7';
                 return false;
             }
-            if (line.empty() && own_console.screen().text(1).find("ab.") != std::string::npos) {
+            if (line.empty() && own_console.screen().text(25).find("MENU") != std::string::npos) {
                 line = own_console.screen().text(1);
                 k.enter();  // the end screen: back to the menu
                 return true;
