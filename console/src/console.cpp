@@ -289,7 +289,8 @@ std::string Console::read_line() {
             continue;
         }
         if (c < 32) continue;
-        if (text.size() >= 255) continue;
+        // An entry never scrolls the screen: it stops at the last cell.
+        if (text.size() >= 255 || screen_.wrap_pending) continue;
         text += static_cast<char>(c);
         write_text(std::string_view(&k[0], 1));
     }

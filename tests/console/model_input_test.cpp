@@ -71,6 +71,17 @@ TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
     EXPECT_EQ(c.cursor_column(), 5);
 }
 
+TEST(Keyboard, ALongEntryStopsAtTheLastCellInsteadOfScrolling) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    c.write_text("top row");
+    c.move_cursor(25, 75);
+    p.type("abcdefghij").backspace().type("Z").enter();
+    EXPECT_EQ(c.read_line(), "abcdeZ");
+    EXPECT_EQ(c.screen().text(1).substr(0, 7), "top row");
+    EXPECT_EQ(c.screen().text(25).substr(74), "abcdeZ");
+}
+
 TEST(Keyboard, TheCursorShowsOnlyWhileALineIsTyped) {
     con::HeadlessPlatform p;
     con::Console c(p);

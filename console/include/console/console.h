@@ -78,8 +78,9 @@ class Console {
     // scan code for an extended key. Not echoed.
     std::string wait_key();
     // A line typed at the cursor (echoed in the current colours; Backspace
-    // erases; Enter ends it and is not part of the result). The cursor stays
-    // after the text.
+    // erases, Escape erases the whole entry; Enter ends it and is not part of
+    // the result). The cursor stays after the text. At most 255 characters,
+    // and never past the last cell of the screen, so an entry never scrolls.
     std::string read_line();
     // A number typed and ended by Enter (it may have decimals); text that is
     // not a number gives 0.
