@@ -12,7 +12,7 @@ namespace lisorama {
 
 namespace {
 
-struct ItemSpec {
+struct ItemLayout {
     int row;
     int label_column;
     const char* label;
@@ -23,7 +23,7 @@ struct ItemSpec {
 };
 
 // Item n is kItems[n - 1].
-const ItemSpec kItemSpecs[16] = {
+const ItemLayout kItemLayouts[16] = {
     {5, 7, "silhouette ≡", 7, 's', "L'image du texte apparaît à la façon d'une maquette.",
      run_silhouette},
     {5, 26, "masques ≡", 26, 'm', "Le texte apparaît masqué par des plots ", run_masks},
@@ -100,7 +100,7 @@ int item_of_key(const std::string& key) {
     char ch = key[0];
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
     for (int n = 1; n <= 16; ++n) {
-        if (kItemSpecs[n - 1].key == ch) return n;
+        if (kItemLayouts[n - 1].key == ch) return n;
     }
     return 0;
 }
@@ -108,14 +108,14 @@ int item_of_key(const std::string& key) {
 // Draws item n; false when it is the selected item (drawing stops there).
 bool draw_item(Run& run, int n) {
     con::Console& c = run.con;
-    const ItemSpec& spec = kItemSpecs[n - 1];
+    const ItemLayout& layout = kItemLayouts[n - 1];
     const MenuItem& item = run.menu.items[static_cast<std::size_t>(n)];
     c.set_colours(item.selected ? 23 : item.visited ? 13 : 11);
-    write_at(run, spec.row, spec.label_column, text(spec.label));
+    write_at(run, layout.row, layout.label_column, text(layout.label));
     c.end_line();
     if (n != kNotableItem || run.menu.description_done) {
         c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
-        write_at(run, spec.row, spec.key_column, std::string(1, spec.key));
+        write_at(run, layout.row, layout.key_column, std::string(1, layout.key));
         c.end_line();
     }
     c.set_colours(11, 0);
@@ -201,7 +201,7 @@ void closing_screen(Run& run) {
 void show_description(Run& run, int n) {
     con::Console& c = run.con;
     c.set_colours(11);
-    std::string line = text(kItemSpecs[n - 1].description);
+    std::string line = text(kItemLayouts[n - 1].description);
     if (n == 2) line += run.chars.plot + run.chars.plot + run.chars.plot;
     line += n == kCompressionsItem ? " " : "   ";
     write_at(run, 24, 1, line);
@@ -277,7 +277,7 @@ Choice wait_for_choice(Run& run) {
 
 void set_activity_table(Run& run) {
     for (int n = 1; n <= 16; ++n) {
-        run.menu.activities[static_cast<std::size_t>(n)] = kItemSpecs[n - 1].activity;
+        run.menu.activities[static_cast<std::size_t>(n)] = kItemLayouts[n - 1].activity;
     }
     run.menu.variant_activity = run_block_order;
 }
