@@ -61,6 +61,48 @@ inline std::string cells(const std::string& utf8, int column, int length) {
     return utf8.substr(start, end - start);
 }
 
+// The fable as the reader sees it (UTF-8): slot n holds line n, 1 to 24;
+// slot 0 is empty. Written out here, not read from the program, so that a
+// test still catches a wrong document.
+inline const std::vector<std::string>& fable() {
+    static const std::vector<std::string> lines = {
+        "",
+        "La cigale et la fourmi.",
+        "",
+        "La cigale ayant chanté",
+        "Tout l'été,",
+        "Se trouva fort dépourvue",
+        "Quand la bise fut venue.",
+        "Pas un seul petit morceau",
+        "De mouche ou de vermisseau.",
+        "Elle alla crier famine",
+        "Chez la fourmi sa voisine,",
+        "La priant de lui prêter",
+        "Quelque grain pour subsister",
+        "Jusqu'à la saison nouvelle.",
+        "« Je vous paierai, lui dit-elle,",
+        "Avant l'oût, foi d'animal,",
+        "Intérêt et principal. »",
+        "La fourmi n'est pas prêteuse :",
+        "C'est là son moindre défaut.",
+        "« Que faisiez-vous au temps chaud ?",
+        "Dit-elle à cette emprunteuse.",
+        "- Nuit et jour à tout venant",
+        "Je chantais, ne vous déplaise.",
+        "- Vous chantiez ? J'en suis fort aise :",
+        "Eh bien, dansez maintenant ! »",
+    };
+    return lines;
+}
+
+// The fable's non-empty lines, in document order.
+inline std::vector<std::string> fable_text_lines() {
+    std::vector<std::string> out;
+    for (std::size_t n = 1; n < fable().size(); ++n)
+        if (!fable()[n].empty()) out.push_back(fable()[n]);
+    return out;
+}
+
 // A screen row built from texts placed at columns (UTF-8 in, UTF-8 out).
 class RowText {
   public:

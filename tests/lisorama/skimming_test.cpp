@@ -23,34 +23,7 @@ const std::string kBlank(80, ' ');
 const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
 const std::string kProgramHeading = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n";
 
-// The fable's lines (UTF-8), 1 to 24.
-const std::vector<std::string> kFable = {
-    "",
-    "La cigale et la fourmi.",
-    "",
-    "La cigale ayant chanté",
-    "Tout l'été,",
-    "Se trouva fort dépourvue",
-    "Quand la bise fut venue.",
-    "Pas un seul petit morceau",
-    "De mouche ou de vermisseau.",
-    "Elle alla crier famine",
-    "Chez la fourmi sa voisine,",
-    "La priant de lui prêter",
-    "Quelque grain pour subsister",
-    "Jusqu'à la saison nouvelle.",
-    "« Je vous paierai, lui dit-elle,",
-    "Avant l'oût, foi d'animal,",
-    "Intérêt et principal. »",
-    "La fourmi n'est pas prêteuse :",
-    "C'est là son moindre défaut.",
-    "« Que faisiez-vous au temps chaud ?",
-    "Dit-elle à cette emprunteuse.",
-    "- Nuit et jour à tout venant",
-    "Je chantais, ne vous déplaise.",
-    "- Vous chantiez ? J'en suis fort aise :",
-    "Eh bien, dansez maintenant ! »",
-};
+const std::vector<std::string>& kFable = lisorama_test::fable();
 
 // Keeps the screen at every wait without keys; a test adds the keys of
 // the waits through on_each_wait.

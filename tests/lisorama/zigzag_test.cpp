@@ -14,31 +14,7 @@ using namespace lisorama_test;
 const std::string kBlank = blank();
 
 // The 23 non-empty lines of the fable, in document order.
-const char* const kFableLines[] = {
-    "La cigale et la fourmi.",
-    "La cigale ayant chanté",
-    "Tout l'été,",
-    "Se trouva fort dépourvue",
-    "Quand la bise fut venue.",
-    "Pas un seul petit morceau",
-    "De mouche ou de vermisseau.",
-    "Elle alla crier famine",
-    "Chez la fourmi sa voisine,",
-    "La priant de lui prêter",
-    "Quelque grain pour subsister",
-    "Jusqu'à la saison nouvelle.",
-    "« Je vous paierai, lui dit-elle,",
-    "Avant l'oût, foi d'animal,",
-    "Intérêt et principal. »",
-    "La fourmi n'est pas prêteuse :",
-    "C'est là son moindre défaut.",
-    "« Que faisiez-vous au temps chaud ?",
-    "Dit-elle à cette emprunteuse.",
-    "- Nuit et jour à tout venant",
-    "Je chantais, ne vous déplaise.",
-    "- Vous chantiez ? J'en suis fort aise :",
-    "Eh bien, dansez maintenant ! »",
-};
+const std::vector<std::string> kFableLines = lisorama_test::fable_text_lines();
 
 class ZigzagTest : public LisoramaTest {
   protected:
@@ -84,7 +60,7 @@ TEST_F(ZigzagTest, TheFableFillsRowsOneToTwentyThreeInDocumentOrder) {
     // The printed page covers the whole screen: 23 lines and two empty rows.
     std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
     expected += con::cp437("Fichier  ■■■■■■ ") + "\r\n\r\n";
-    for (const char* line : kFableLines) expected += con::cp437(line) + "\r\n";
+    for (const std::string& line : kFableLines) expected += con::cp437(line) + "\r\n";
     expected += "\r\n\r\n\r\n";
     EXPECT_EQ(platform.printed(), expected);
 }
