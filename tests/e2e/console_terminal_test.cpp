@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tests/support/vterm_session.h"
 
@@ -59,6 +60,14 @@ struct TempDir {
            << "row \"" << row << "\" does not begin with \"" << text << "\"";
 }
 
+// Waits until the demo's first screen is whole: its last cells are on row 6,
+// and the terminal may get one refresh in several pieces.
+::testing::AssertionResult screen_drawn(VtermSession& s, std::string_view last = "░▒▓█") {
+    if (!s.wait_for_row(6, last)) return ::testing::AssertionFailure() << s.dump();
+    s.settle(0.2);
+    return ::testing::AssertionSuccess();
+}
+
 // Ends the demo with q and checks that the terminal is as it was.
 void quit_and_check_restored(VtermSession& s) {
     s.type("q");
@@ -70,7 +79,7 @@ void quit_and_check_restored(VtermSession& s) {
 
 TEST(TerminalScreen, ShowsBoxLinesColoursAndAccentsThenRestoresTheTerminal) {
     VtermSession s(demo());
-    ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
+    ASSERT_TRUE(screen_drawn(s));
     EXPECT_TRUE(s.alternate_screen());
     EXPECT_TRUE(begins(s.row(1), "Démo du terminal  "));
     EXPECT_TRUE(begins(s.row(2), "  ╔══════╗"));
@@ -92,7 +101,7 @@ TEST(TerminalScreen, EightColourTerminalShowsBrightColoursAsBold) {
     SessionOptions o = demo();
     o.term = "xterm";
     VtermSession s(o);
-    ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
+    ASSERT_TRUE(screen_drawn(s));
     EXPECT_EQ(s.fg_codes(2).substr(0, 11), "77EEEEEEEE7");
     EXPECT_TRUE(s.cell(2, 3).bold);
     EXPECT_EQ(s.bg_codes(2).substr(0, 11), "00111111110");
@@ -141,7 +150,7 @@ TEST(TerminalKeys, ArriveAsPcKeys) {
 
 TEST(TerminalScreen, FortyColumnsDoubleEachCell) {
     VtermSession s(demo("forty"));
-    ASSERT_TRUE(s.wait_for_text("c l i g n o t e")) << s.dump();
+    ASSERT_TRUE(screen_drawn(s, "░░▒▒▓▓██"));
     // The box line continues through the right halves; letters get a space.
     EXPECT_TRUE(begins(s.row(2), "    ╔═════════════╗ "));
     EXPECT_TRUE(begins(s.row(4), "    É l è "));
@@ -183,6 +192,7 @@ TEST(TerminalScreen, KnownTerminalOutsideAMultiplexerGetsDoubleWidthLines) {
 TEST(TerminalScreen, GraphicsModeShowsBrailleWithTextOver) {
     VtermSession s(demo("graphics"));
     ASSERT_TRUE(s.wait_for_text("T e x t e")) << s.dump();
+    s.settle(0.2);  // the text on row 1 comes first, the dots below after it
     // The horizontal line at y = 100 is the top dots of row 13 (pixel rows
     // 96..103), on every cell.
     // (the diagonal crosses it near the middle).

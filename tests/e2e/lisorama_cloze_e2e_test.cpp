@@ -51,6 +51,7 @@ TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
 
     // The sixth long word is the first hidden one.
     ASSERT_TRUE(s.wait_for_row(5, kMargin + "Se trouva fort ■■■■■■■■■")) << s.dump();
+    s.settle();
     EXPECT_EQ(rtrim(s.row(25)), kMargin + "Taper le mot ou valider directement !");
     s.type("dépourvue").enter();
     ASSERT_TRUE(s.wait_for_row(10, kMargin + "Chez la fourmi sa ■■■■■■■,")) << s.dump();
