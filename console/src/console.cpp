@@ -322,6 +322,8 @@ void Console::play_melody(std::string_view melody) {
 // --------------------------------------------------------------- printer
 
 bool Console::print_text(std::string_view text) {
+    // Nothing goes out when the printer fails: its line stays where it was.
+    const int column_before = printer_column_;
     std::string out;
     std::size_t i = 0;
     if (printer_column_ > 0 && text.size() <= 80 &&
@@ -340,12 +342,15 @@ bool Console::print_text(std::string_view text) {
             printer_column_ = 0;
         }
     }
-    return platform_.print(out);
+    if (platform_.print(out)) return true;
+    printer_column_ = column_before;
+    return false;
 }
 
 bool Console::print_end_line() {
+    if (!platform_.print("\r\n")) return false;
     printer_column_ = 0;
-    return platform_.print("\r\n");
+    return true;
 }
 
 // ----------------------------------------------------------------- files

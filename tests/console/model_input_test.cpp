@@ -236,6 +236,32 @@ TEST(Printer, LinesOfEightyColumnsAndCrLf) {
     EXPECT_FALSE(c.print_end_line());
 }
 
+// A failed print puts nothing on the paper, so the printer line stays where
+// it was: the next text neither starts with a stray line end nor runs past
+// the 80th column.
+TEST(Printer, AFailedPrintLeavesThePrinterLineWhereItWas) {
+    {
+        con::HeadlessPlatform p;
+        con::Console c(p);
+        p.set_printer_ready(false);
+        EXPECT_FALSE(c.print_text(std::string(70, 'a')));
+        p.set_printer_ready(true);
+        EXPECT_TRUE(c.print_text(std::string(20, 'b')));
+        EXPECT_TRUE(c.print_end_line());
+        EXPECT_EQ(p.printed(), std::string(20, 'b') + "\r\n");
+    }
+    {
+        con::HeadlessPlatform p;
+        con::Console c(p);
+        EXPECT_TRUE(c.print_text(std::string(70, 'a')));
+        p.set_printer_ready(false);
+        EXPECT_FALSE(c.print_end_line());
+        p.set_printer_ready(true);
+        EXPECT_TRUE(c.print_text(std::string(20, 'b')));
+        EXPECT_EQ(p.printed(), std::string(70, 'a') + "\r\n" + std::string(20, 'b'));
+    }
+}
+
 TEST(CodePage, EveryFrenchLetterAndBoxCharacterRoundTrips) {
     // Code page 437 has every small accented letter of French but, of the
     // capitals, only É and Ç.
