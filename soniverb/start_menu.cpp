@@ -99,7 +99,9 @@ void start_screens(con::Console& c, Run& run) {
 }
 
 void show_menu(con::Console& c, Run& run) {
-    if (run.colour_display) c.set_colours(run.colours.title_colour);
+    // Grey on a monochrome display, whatever colour the information pages
+    // last set for their text.
+    c.set_colours(run.colour_display ? run.colours.title_colour : 7);
     c.clear_screen();
     write_centred(c, 3, texts::kTitle);
     draw_menu_body(c, run);

@@ -20,6 +20,7 @@ struct TitleColours {
     HeadlessPlatform::Display display;
     char title_fg;  // title lines and menu entries
     char background;
+    bool after_page_four = false;  // back from information page 4 (yellow text) with Enter
 };
 
 class TitleScreen : public ::testing::TestWithParam<TitleColours> {};
@@ -27,6 +28,7 @@ class TitleScreen : public ::testing::TestWithParam<TitleColours> {};
 TEST_P(TitleScreen, ShowsTitleMenuAndCreditsInTheDisplaysColours) {
     const TitleColours expected = GetParam();
     ScriptedRun r(expected.display);
+    if (expected.after_page_four) r.p.type("1").right().right().right().enter();
     EXPECT_FALSE(r.go());  // waiting for a menu choice
 
     ASSERT_EQ(r.width(), 80);
@@ -55,7 +57,9 @@ TEST_P(TitleScreen, ShowsTitleMenuAndCreditsInTheDisplaysColours) {
 INSTANTIATE_TEST_SUITE_P(
     Displays, TitleScreen,
     ::testing::Values(TitleColours{HeadlessPlatform::Display::Colour, 'E', '1'},
-                      TitleColours{HeadlessPlatform::Display::Monochrome, '7', '0'}));
+                      TitleColours{HeadlessPlatform::Display::Monochrome, '7', '0'},
+                      TitleColours{HeadlessPlatform::Display::Colour, 'E', '1', true},
+                      TitleColours{HeadlessPlatform::Display::Monochrome, '7', '0', true}));
 
 TEST(Menu, IgnoresKeysItDoesNotList) {
     ScriptedRun untouched;
