@@ -93,6 +93,73 @@ TEST_F(MasksTest, PunctuationHintLineOnEveryPage) {
     EXPECT_EQ(row(25), at_margin("Taper le signe ou valider directement !"));
 }
 
+// The punctuation variant page by page, every sign given up with Enter: the
+// first page holds lines 1 to 22 and the open row of line 23, the second
+// page lines 23 and 24 and the final empty line. Each printed page keeps the
+// plots, under one activity heading.
+TEST_F(MasksTest, PunctuationVariantPagesAsShownAndAsPrinted) {
+    auto masked = [](const std::string& line) {
+        std::string out;
+        for (char ch : line) {
+            if (std::string(".,:?!").find(ch) != std::string::npos)
+                out += "■";
+            else
+                out += ch;
+        }
+        return out;
+    };
+    std::vector<std::string> first_page, second_page;
+    int footers = 0;
+    platform.type("p");
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        const std::string footer = row(25);
+        if (footer == at_margin("BARRE = SUITE  I  F  ESC = MENU")) {
+            if (footers++ == 0) {
+                for (int r = 1; r <= 25; ++r) first_page.push_back(row(r));
+                p.type("i");
+            } else {
+                p.space();
+            }
+        } else if (footer == at_margin("FIN du FICHIER   I  F  ESC = MENU")) {
+            if (!second_page.empty()) return false;
+            for (int r = 1; r <= 25; ++r) second_page.push_back(row(r));
+            p.type("i");
+        } else {
+            p.enter();  // the width notice, then each sign
+        }
+        return true;
+    });
+    EXPECT_FALSE(play());
+    ASSERT_EQ(first_page.size(), 25u);
+    ASSERT_EQ(second_page.size(), 25u);
+
+    const std::vector<std::string>& doc = fable();
+    // Page 1: the title on row 1, the empty line as rows 2 and 3, then line n
+    // on row n + 1 up to line 22 on row 23.
+    EXPECT_EQ(first_page[0], at_margin(masked(doc[1])));
+    EXPECT_EQ(first_page[1], kBlankRow);
+    EXPECT_EQ(first_page[2], kBlankRow);
+    for (int n = 3; n <= 22; ++n)
+        EXPECT_EQ(first_page[static_cast<std::size_t>(n)], at_margin(masked(doc[n]))) << n;
+    EXPECT_EQ(first_page[23], kBlankRow);
+    // Page 2: its own hint line gave way to the end footer.
+    EXPECT_EQ(second_page[0], at_margin(masked(doc[23])));
+    EXPECT_EQ(second_page[1], at_margin(masked(doc[24])));
+    for (int r = 3; r <= 24; ++r)
+        EXPECT_EQ(second_page[static_cast<std::size_t>(r - 1)], kBlankRow) << r;
+    EXPECT_EQ(fg(1, 36, 1), "B");  // the question mark given up, in light cyan
+
+    std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
+    expected += con::cp437("Fichier  ■■■■■■  ■ masquage de la ponctuation.") + "\r\n\r\n";
+    for (int n = 1; n <= 22; ++n) expected += con::cp437(masked(doc[n])) + "\r\n";
+    expected += "\r\n";  // the row line 23 opened before the footer
+    expected += "\r\n";  // after the page
+    expected += con::cp437(masked(doc[23])) + "\r\n" + con::cp437(masked(doc[24])) + "\r\n";
+    expected += "\r\n";  // the final empty line
+    expected += "\r\n";
+    EXPECT_EQ(platform.printed(), expected);
+}
+
 // The end of the document (its final empty line as two rows) and Escape at
 // a footer lead back to the option screen, not to the menu.
 TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {

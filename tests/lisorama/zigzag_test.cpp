@@ -96,6 +96,7 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
     };
     const std::vector<Case> cases = {
         {"five lines", {"un", "deux", "trois", "quatre", "cinq"}, {1, 2, 3}, {5, 4}},
+        {"four lines", {"un", "deux", "trois", "quatre"}, {1, 2}, {4, 3}},
         {"one line", {"seul"}, {1}, {}},
         {"no line", {}, {}, {}},
         {"sparse", {"", "", "a", "", "", "", "b", "", ""}, {3}, {7}},
