@@ -2,8 +2,10 @@
 // script.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -342,6 +344,30 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
         EXPECT_TRUE(c.file_write_text("lost"));
         EXPECT_FALSE(c.close_all_files());  // the disk is full
     }
+}
+
+// A disk that fills up in the middle of a save: the part that got written is
+// taken back, so the file holds exactly what it held before (the reader can
+// save again elsewhere and nothing is lost or doubled). The file-size limit
+// stands for the full disk, in a child process of its own.
+TEST_F(AppendFiles, ASaveCutShortByAFullDiskLeavesTheFileAsItWas) {
+    const auto name = dir / "extrait.txt";
+    { std::ofstream(name, std::ios::binary) << "Fichier  un\r\n"; }
+    auto save_on_a_full_disk = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 40;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool opened = c.open_append(name.string());
+        for (int i = 0; i < 10; ++i) {
+            c.file_write_text(std::string(20, 'x'));
+            c.file_end_line();
+        }
+        const bool closed = c.close_all_files();
+        std::_Exit(opened && !closed ? 0 : 1);
+    };
+    EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(slurp(name), "Fichier  un\r\n");
 }
 
 }  // namespace
