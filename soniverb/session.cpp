@@ -144,13 +144,16 @@ struct Typing {
             blank_cells(w.start_row, from_column, w.reach_col - from_column + 1);
     }
 
-    Step complete_word() {
+    // A word left uncounted because the typing area is full counts no
+    // failure either, so that the score stays a share of the words counted.
+    Step complete_word(double failure = 0) {
         blank_cell(w.start_row + 1, w.start_col);
         if (w.start_row > kLastWordRow) {
             s.text_finished = true;
             return Step::SessionEnded;
         }
         blank_to_reach(w.start_col + w.word_length);
+        s.failures += failure;
         ++s.words_done;
         const double score = (s.words_done - s.failures) * 100.0 / s.words_done;
         c.move_cursor(kScoreRow, kScoreColumn);
@@ -170,8 +173,7 @@ struct Typing {
         w.finish_fg = 14;
         w.finish_bg = 1;
         w.typed = w.model_word;
-        s.failures += w.extra_letters ? 0.5 : 1.0;
-        return complete_word();
+        return complete_word(w.extra_letters ? 0.5 : 1.0);
     }
 
     Step wrong_try() {

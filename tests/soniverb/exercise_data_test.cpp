@@ -77,6 +77,38 @@ TEST(ExerciseData, AFullTypingAreaEndsTheSession) {
     EXPECT_EQ(r.cells(24, 24, 30), " BARRE ");
 }
 
+TEST(ExerciseData, AWordGivenUpWhenTheTypingAreaIsFullCountsNoFailure) {
+    std::vector<std::string> exercise = {"XX"};
+    for (int i = 0; i < 20; ++i) exercise.push_back("a.");
+    exercise.push_back("FIN");
+    for (const bool by_enter : {true, false}) {
+        ScriptedRun r;
+        r.run.script = store_with(exercise);
+        r.stages({
+            [](HeadlessPlatform& p) { p.space().space().type("a "); },  // a new session
+        });
+        r.p.type("2").space();
+        for (int i = 0; i < 17; ++i) r.p.type("a ");
+        // The word on row 22: Enter, or four wrong tries.
+        if (by_enter)
+            r.p.enter();
+        else
+            r.p.type("b b b b ");
+        EXPECT_FALSE(r.go());
+        ASSERT_EQ(r.shots.size(), 2u);
+        const con::Screen& prompt = r.shots[0];
+        EXPECT_EQ(prompt.text(21), padded("a.", 1, 40)) << by_enter;
+        EXPECT_EQ(prompt.text(22), std::string(40, ' ')) << by_enter;
+        EXPECT_EQ(prompt.text(23), padded("100 %", 35, 40)) << by_enter;
+        EXPECT_EQ(r.shots[0].text(25).substr(4, 15), "FIN DU FICHIER ") << by_enter;
+        // The next session's first word keeps the score at 100.
+        EXPECT_EQ(r.row(5), padded("a.", 1, 40)) << by_enter;
+        EXPECT_EQ(r.cells(23, 35, 39), "100 %") << by_enter;
+        EXPECT_EQ(r.run.session.words_done, 18) << by_enter;
+        EXPECT_EQ(r.run.session.failures, 0) << by_enter;
+    }
+}
+
 TEST(ExerciseData, OnlyTheTwentySixLettersForgiveTheCaseOfTheFirstLetter) {
     struct Case {
         std::string model;
