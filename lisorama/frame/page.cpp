@@ -21,9 +21,12 @@ const std::string& program_heading() {
 // The low tone that tells the reader the printer did not take the page.
 constexpr const char* kPrinterFailedTone = "o1l8c";
 
+// Blanks a row across the screen as it stands: an activity that keeps 80
+// columns after the reader chose 40 (the description, the notable words)
+// still has its whole row cleared, typed file names included.
 void blank_row(Run& run, int row) {
     run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(static_cast<std::size_t>(run.display.screen_width), ' '));
+    run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
 }
 
 void empty_page_buffer(PageBuffer& page) {
@@ -120,8 +123,7 @@ void restore_row(Run& run, int row, const std::array<con::Cell, con::kMaxColumns
     const con::Screen& screen = c.screen();
     const int fg = screen.fg + (screen.blink ? 16 : 0);
     const int bg = screen.bg;
-    for (int column = 1; column <= run.display.screen_width && column <= con::kMaxColumns;
-         ++column) {
+    for (int column = 1; column <= screen.width && column <= con::kMaxColumns; ++column) {
         const con::Cell& cell = cells[static_cast<std::size_t>(column - 1)];
         c.set_colours(cell.fg + (cell.blink ? 16 : 0), cell.bg);
         c.move_cursor(row, column);

@@ -17,6 +17,7 @@
 namespace {
 
 using lisorama_test::at_margin;
+using lisorama_test::blank;
 using lisorama_test::read_bytes;
 using lisorama_test::row_from;
 using lisorama_test::TempDir;
@@ -232,6 +233,27 @@ TEST_F(DescriptionTest, SavedPageAndSecondVisitWithoutRescan) {
     EXPECT_EQ(row(9), row_from(12, "114  MOTS, DONT   85  MOTS DIFFÉRENTS,"));
     EXPECT_EQ(row(20), row_from(12, "RICHESSE du vocabulaire :  14   (maximum  20 !)"));
     EXPECT_EQ(row(25), kEndFooter);
+}
+
+TEST_F(DescriptionTest, SaveAfterFortyColumnsClearsTheWholeRowOfTheFileName) {
+    // 40 columns chosen in the recitation (line by line, left at once);
+    // the description keeps 80 columns, its footer stays at the margin of
+    // 40 columns, and a long file name typed on row 23 is wiped off the
+    // whole row once saved.
+    TempDir dir;
+    const std::string path = dir.file("une-description-au-nom-assez-long.txt");
+    ASSERT_GT(path.size(), 40u - 37u);
+    platform.type("x").type("r").enter().type("l").type("g").escape().escape();
+    platform.type("d").enter().type("f").type(path).enter();
+    play(lisorama::main_menu);
+    EXPECT_TRUE(run.display.forty_columns);
+    EXPECT_EQ(console.screen().width, 80);
+    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
+    EXPECT_EQ(row(23), blank());
+    EXPECT_EQ(row(24), blank());
+    EXPECT_EQ(row(25), row_from(1, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(fg(25, 1, 33), std::string(16, 'E') + std::string(17, 'F'));
+    EXPECT_NE(read_bytes(path).find(con::cp437("           13  PHRASES\r\n")), std::string::npos);
 }
 
 }  // namespace
