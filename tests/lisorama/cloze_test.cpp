@@ -274,6 +274,40 @@ TEST_F(ClozeTest, WordListLongWordIsBlankedOnBothRowsItCovered) {
     EXPECT_EQ(row(14), row_from(11, long_word + " "));
 }
 
+// On a monochrome display the key letters stand out in black on light grey,
+// and G at the width notice does not give 40 columns.
+TEST(MonochromeCloze, KeyLettersInBlackOnGreyAndTheDisplayStaysAtEightyColumns) {
+    con::HeadlessPlatform p(con::HeadlessPlatform::Display::Monochrome);
+    con::Console c(p);
+    lisorama::Run r(c);
+    lisorama::start_up(r);
+    std::string fg8, bg8;
+    p.set_idle_hook([&](con::HeadlessPlatform& hp) {
+        if (!fg8.empty()) return false;
+        fg8 = c.screen().fg_codes(8);
+        bg8 = c.screen().bg_codes(8);
+        hp.type("a").type("x").type("g");  // mode, summary line, width notice
+        return true;
+    });
+    try {
+        lisorama::run_cloze(r);
+        ADD_FAILURE() << "returned";
+    } catch (const con::ScriptEnded&) {
+    }
+    EXPECT_EQ(fg8.substr(6, 11), "0BBBBBBBBBB");  // "automatique", its a
+    EXPECT_EQ(bg8.substr(6, 11), "70000000000");
+    EXPECT_EQ(fg8.substr(25, 9), "B0BBBBBBB");  // "aléatoire", its l
+    EXPECT_EQ(bg8.substr(25, 9), "070000000");
+    EXPECT_EQ(fg8.substr(44, 13), "BBBBBB0BBBBBB");
+    EXPECT_EQ(bg8.substr(44, 13), "0000007000000");
+    EXPECT_EQ(fg8.substr(63, 10), "BBBBBB0BBB");
+    EXPECT_EQ(bg8.substr(63, 10), "0000007000");
+    EXPECT_EQ(c.screen().width, 80);
+    EXPECT_FALSE(r.display.forty_columns);
+    EXPECT_EQ(c.screen().text(1), at_margin("La cigale et la fourmi."));
+    EXPECT_EQ(c.screen().text(5), at_margin("Se trouva fort ■■■■■■■■■"));
+}
+
 // The end of the document and Escape at a footer both lead back to the
 // option screen, drawn afresh; Escape there returns to the menu. The item is
 // then visited.
