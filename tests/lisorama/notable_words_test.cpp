@@ -300,3 +300,75 @@ TEST_F(NotableWordsFromStartTest, NoWordThreeTimesGivesOnlyTheHeading) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty two-letter words, three times each: the frequency list runs over
+// two pages.
+std::vector<std::string> thirty_words_three_times() {
+    std::vector<std::string> words;
+    for (char c = 'a'; c <= 'z'; ++c) words.push_back(std::string("b") + c);
+    for (char c = 'a'; c <= 'd'; ++c) words.push_back(std::string("c") + c);
+    std::vector<std::string> lines;
+    for (int line = 0; line < 10; ++line) {
+        std::string text;
+        for (int k = 0; k < 9; ++k)
+            text += words[static_cast<std::size_t>((line * 9 + k) % 30)] + " ";
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST_F(NotableWordsFromStartTest, FrequencyListOverTwoPages) {
+    use_document(thirty_words_three_times());
+    platform.escape();
+    play(lisorama::run_description);
+    TempDir dir;
+    const std::string path = dir.file("frequences.txt");
+    std::vector<std::string> first_page;
+    on_each_wait({
+        [&](con::HeadlessPlatform& p) {
+            for (int r = 1; r <= 25; ++r) first_page.push_back(row(r));
+            p.type("F").type(path).enter().space();
+        },
+        [&](con::HeadlessPlatform& p) { p.type("F").type(path).enter(); },
+    });
+    play(lisorama::run_notable_words);
+    const std::vector<std::string> words = {
+        "ba", "bb", "bc", "bd", "be", "bf", "bg", "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo",
+        "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz", "ca", "cb", "cc", "cd"};
+    auto screen_line = [](const std::string& word) {
+        return row_from(1, "          " + word + "                  3");
+    };
+    auto file_line = [](const std::string& word) {
+        return "     " + word + "                             3\r\n";
+    };
+    // The first page: the heading, an empty row, 21 words on rows 3 to 23.
+    ASSERT_EQ(first_page.size(), 25u);
+    EXPECT_EQ(first_page[0], row_from(1, kFrequencyHeading));
+    EXPECT_EQ(first_page[1], blank());
+    for (int r = 3; r <= 23; ++r)
+        EXPECT_EQ(first_page[static_cast<std::size_t>(r) - 1], screen_line(words[r - 3])) << r;
+    EXPECT_EQ(first_page[23], blank());
+    EXPECT_EQ(first_page[24], kSuiteFooter);
+    // The second page goes on from row 1, column 1, in the light grey the
+    // page turn leaves, and ends with the last footer.
+    for (int r = 1; r <= 9; ++r) {
+        EXPECT_EQ(row(r), screen_line(words[static_cast<std::size_t>(r) + 20])) << r;
+        EXPECT_EQ(fg(r, 11, 2), "77") << r;
+    }
+    for (int r = 10; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
+    EXPECT_EQ(row(25), kEndFooter);
+    EXPECT_EQ(run.analysis.notable.frequency_lines.size(), 32u);
+    // Each page saved once: the first under the headings, the second after
+    // the page buffer's first row, left empty by the page turn.
+    std::string expected =
+        "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\nFichier  ■■■■■■\r\n\r\n" +
+        kFrequencyHeading + "\r\n";
+    for (std::size_t i = 0; i < 21; ++i) expected += file_line(words[i]);
+    expected += "\r\n";
+    for (std::size_t i = 21; i < 30; ++i) expected += file_line(words[i]);
+    EXPECT_EQ(read_bytes(path), con::cp437(expected));
+}
+
+}  // namespace
