@@ -73,6 +73,30 @@ TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
     EXPECT_EQ(c.cursor_column(), 5);
 }
 
+// An entry that runs over the end of a row goes on at column 1 of the next;
+// Backspace takes it back across the row boundary.
+TEST(Keyboard, BackspaceErasesBackAcrossARowBoundary) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    c.move_cursor(10, 78);
+    p.type("abcd").backspace().backspace().type("Z").enter();
+    EXPECT_EQ(c.read_line(), "abZ");
+    EXPECT_EQ(c.screen().text(10), std::string(77, ' ') + "abZ");
+    EXPECT_EQ(c.screen().text(11), std::string(80, ' '));
+    EXPECT_EQ(c.cursor_row(), 11);
+    EXPECT_EQ(c.cursor_column(), 1);
+}
+
+TEST(Keyboard, AnEntryHoldsAtMost255Characters) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    p.type(std::string(255, 'a')).type("bcd").enter();
+    EXPECT_EQ(c.read_line(), std::string(255, 'a'));
+    EXPECT_EQ(c.screen().text(4), std::string(15, 'a') + std::string(65, ' '));
+    EXPECT_EQ(c.cursor_row(), 4);
+    EXPECT_EQ(c.cursor_column(), 16);
+}
+
 TEST(Keyboard, ALongEntryStopsAtTheLastCellInsteadOfScrolling) {
     con::HeadlessPlatform p;
     con::Console c(p);

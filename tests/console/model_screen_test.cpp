@@ -78,6 +78,30 @@ TEST_F(ScreenFixture, TextWrittenAfterTheLastCellScrollsFirst) {
     EXPECT_EQ(row(25), pad("z"));
 }
 
+// After a text that ends in the last cell of the screen the cursor waits
+// there: a line end or a tab then scrolls once, not twice.
+TEST_F(ScreenFixture, LineEndAndTabAfterTheLastCellScrollOnce) {
+    for (const bool tab : {false, true}) {
+        SCOPED_TRACE(tab ? "tab_to" : "end_line");
+        console.clear_screen();
+        fill_rows_with_row_numbers();
+        console.move_cursor(25, 1);
+        console.write_text(std::string(80, '='));
+        if (tab)
+            console.tab_to(5);
+        else
+            console.end_line();
+        EXPECT_EQ(row(1), pad("row2"));
+        EXPECT_EQ(row(23), pad("row24"));
+        EXPECT_EQ(row(24), std::string(80, '='));
+        EXPECT_EQ(row(25), pad(""));
+        EXPECT_EQ(console.cursor_row(), 25);
+        EXPECT_EQ(console.cursor_column(), tab ? 5 : 1);
+        console.write_text("z");
+        EXPECT_EQ(row(25), pad(tab ? "    z" : "z"));
+    }
+}
+
 TEST_F(ScreenFixture, EndLineMovesDownAndScrollsAtTheBottom) {
     fill_rows_with_row_numbers();
     console.move_cursor(3, 7);
