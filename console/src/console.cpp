@@ -300,10 +300,31 @@ double Console::read_number() {
     const std::string line = read_line();
     std::size_t i = 0;
     while (i < line.size() && line[i] == ' ') ++i;
-    const char* start = line.c_str() + i;
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    if (end == start || !std::isfinite(value)) return 0;
+    // Only a plain decimal number is read (sign, digits, point, exponent),
+    // up to the first character that cannot continue it: "0x10" is 0, not
+    // sixteen, and "inf" or "nan" are not numbers.
+    std::string number;
+    auto digits = [&] {
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9') number += line[i++];
+    };
+    if (i < line.size() && (line[i] == '+' || line[i] == '-')) number += line[i++];
+    const std::size_t before_mantissa = number.size();
+    digits();
+    if (i < line.size() && line[i] == '.') {
+        number += line[i++];
+        digits();
+    }
+    if (number.find_first_of("0123456789", before_mantissa) == std::string::npos) return 0;
+    if (i < line.size() && (line[i] == 'e' || line[i] == 'E' || line[i] == 'd' || line[i] == 'D')) {
+        std::string exponent = "e";
+        std::size_t j = i + 1;
+        if (j < line.size() && (line[j] == '+' || line[j] == '-')) exponent += line[j++];
+        const std::size_t before_digits = exponent.size();
+        while (j < line.size() && line[j] >= '0' && line[j] <= '9') exponent += line[j++];
+        if (exponent.size() > before_digits) number += exponent;
+    }
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(value)) return 0;
     return value;
 }
 

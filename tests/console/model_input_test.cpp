@@ -128,7 +128,24 @@ TEST(Keyboard, ReadNumber) {
     struct Case {
         const char* typed;
         double value;
-    } cases[] = {{"12", 12}, {" 7", 7}, {"-3", -3}, {"abc", 0}, {"", 0}, {"3.5", 3.5}, {"5x", 5}};
+    } cases[] = {{"12", 12},
+                 {" 7", 7},
+                 {"-3", -3},
+                 {"abc", 0},
+                 {"", 0},
+                 {"3.5", 3.5},
+                 {"5x", 5},
+                 // Only decimal numbers: no hexadecimal, no infinity, no "nan".
+                 {"0x10", 0},
+                 {"inf", 0},
+                 {"nan", 0},
+                 {"1e400", 0},
+                 {".5", 0.5},
+                 {"-.", 0},
+                 {"2e3", 2000},
+                 {"2D2", 200},
+                 {"4e", 4},
+                 {"1,5", 1}};
     for (const Case& k : cases) {
         con::HeadlessPlatform p;
         con::Console c(p);
