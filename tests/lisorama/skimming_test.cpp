@@ -181,6 +181,90 @@ TEST_F(SkimmingTest, OneSentenceInTwo) {
     EXPECT_EQ(run.page.excerpt_title, "  : survol, une phrase sur  2");
 }
 
+// The step of the sentence view against the 13 sentence ends of the fable,
+// one display after the other: Enter alone gives 5; a step above the count
+// becomes the count less one (14 gives 12, like 12 itself); 13 stays 13 and
+// shows only what follows the last end; a negative step shows the first
+// sentence alone. Each shown sentence comes after N - 1 passed over.
+TEST_F(SkimmingTest, SentenceStepAgainstTheSentenceCount) {
+    run.menu.description_done = true;
+    run.analysis.description.sentence_count = 13;
+    struct Case {
+        std::string typed;
+        std::string title;
+        std::vector<std::pair<int, std::string>> rows;  // the rows not blank
+    };
+    const std::string title = row_from(20, kFable[1]);
+    const std::vector<Case> cases = {
+        {"",
+         "  : survol, une phrase sur  5",
+         {{2, title},
+          {4, row_from(44, "»")},
+          {5, row_from(20, kFable[17])},
+          {7, row_from(20, "- Vous chantiez ?")}}},
+        {"14",
+         "  : survol, une phrase sur  12",
+         {{2, title}, {5, row_from(20, "Eh bien, dansez maintenant !")}}},
+        {"12",
+         "  : survol, une phrase sur  12",
+         {{2, title}, {5, row_from(20, "Eh bien, dansez maintenant !")}}},
+        {"13", "  : survol, une phrase sur  13", {{2, title}, {4, row_from(51, "»")}}},
+        {"-3", "  : survol, une phrase sur -3", {{2, title}}},
+    };
+    std::vector<std::string> titles;
+    platform.type("p").type(cases[0].typed).enter().enter();  // and the width notice
+    std::vector<std::function<void(con::HeadlessPlatform&)>> steps;
+    for (std::size_t i = 1; i <= cases.size(); ++i) {
+        steps.push_back([&, i](con::HeadlessPlatform& p) {
+            titles.push_back(con::utf8_from_cp437(run.page.excerpt_title));
+            p.space();  // back to the option screen
+            if (i < cases.size()) p.type("p").type(cases[i].typed).enter();
+        });
+    }
+    on_each_wait(steps);
+    play();
+    ASSERT_EQ(titles.size(), cases.size());
+    ASSERT_GE(shots.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::vector<std::string> expected(25, kBlank);
+        for (const auto& [r, text] : cases[i].rows)
+            expected[static_cast<std::size_t>(r - 1)] = text;
+        expected[24] = kEndFooter;
+        const std::vector<std::string> shown = screen_at(i);
+        for (int r = 1; r <= 25; ++r)
+            EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)],
+                      expected[static_cast<std::size_t>(r - 1)])
+                << "step " << cases[i].typed << ", row " << r;
+        EXPECT_EQ(titles[i], cases[i].title) << cases[i].typed;
+    }
+}
+
+// A sentence view left with Escape at a footer while a sentence is passed
+// over starts afresh on the next visit: the first sentence is shown again.
+TEST_F(SkimmingTest, SentenceViewLeftWhileHidingStartsAfresh) {
+    std::vector<std::string> lines(22, "mot");
+    lines.push_back("fin. suite");
+    lines.push_back("autre.");
+    lines.push_back("encore.");
+    use_document(lines);
+    run.menu.description_done = true;
+    run.analysis.description.sentence_count = 3;
+    platform.type("p").type("2").enter().enter();
+    on_each_wait({[](con::HeadlessPlatform& p) { p.escape().type("p").type("2").enter(); },
+                  [](con::HeadlessPlatform& p) { p.escape(); }});
+    play();
+    ASSERT_GE(shots.size(), 2u);
+    for (std::size_t visit = 0; visit < 2; ++visit) {
+        const std::vector<std::string> shown = screen_at(visit);
+        EXPECT_EQ(shown[0], kBlank) << visit;
+        for (int r = 2; r <= 23; ++r)
+            EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)], row_from(20, "mot"))
+                << visit << " " << r;
+        EXPECT_EQ(shown[23], row_from(20, "fin.")) << visit;
+        EXPECT_EQ(shown[24], row_from(20, "BARRE = SUITE  I  F  ESC = MENU")) << visit;
+    }
+}
+
 // Before the description: the option screen says so, the sentence view
 // (N becomes -1) shows only the first sentence and the long-word view only
 // its heading.
