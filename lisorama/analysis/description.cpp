@@ -263,7 +263,7 @@ void run_description(Run& run) {
         run.con.clear_screen();
         build_result_rows(run);
         for (int row = 1; row <= 23; ++row) {
-            run.con.write_text(run.page.page_buffer[static_cast<std::size_t>(row)]);
+            run.con.write_text(run.page.row(row));
             run.con.end_line();
         }
     } else {

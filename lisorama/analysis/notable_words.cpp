@@ -46,7 +46,6 @@ bool is_grammatical_word(const Run& run, std::string_view word) {
 
 namespace {
 
-using analysis_text::set_page_row;
 using analysis_text::whole_ratio;
 using con::number_text;
 
@@ -125,19 +124,15 @@ struct ListRows {
 void add_listed_word(Run& run, ListRows& rows, const std::string& word) {
     PageBuffer& page = run.page;
     if (page.page_row < 1) page.page_row = 1;
-    std::string* row =
-        page.page_row <= 25 ? &page.page_buffer[static_cast<std::size_t>(page.page_row)] : nullptr;
-    const std::size_t current = row != nullptr ? row->size() : 0;
-    if (current + word.size() > 80) {
+    if (page.current_row().size() + word.size() > 80) {
         ++page.page_row;
         ++rows.stored;
     }
     std::string& line = stored_line(run.analysis.notable.notable_lines, rows.stored);
-    if (page.page_row >= 1 && page.page_row <= 25) {
-        std::string& target = page.page_buffer[static_cast<std::size_t>(page.page_row)];
-        target += word;
-        if (target.size() < 80) target += ' ';
-        line = target;
+    if (PageBuffer::has_row(page.page_row)) {
+        page.append_to_current_row(word);
+        if (page.current_row().size() < 80) page.append_to_current_row(" ");
+        line = page.current_row();
     } else {
         line += word;
         if (line.size() < 80) line += ' ';
@@ -165,7 +160,7 @@ bool compute_notable_screen(Run& run) {
     con::Console& con = run.con;
     nb.notable_done = true;
     nb.notable_lines.clear();
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     const int avg_len = average_length(run);
 
     con.clear_screen();
@@ -173,8 +168,8 @@ bool compute_notable_screen(Run& run) {
     page.page_row = 1;
     const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
     const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
-    set_page_row(run, 1, heading);
-    set_page_row(run, 2, from);
+    run.page.set_row(1, heading);
+    run.page.set_row(2, from);
     stored_line(nb.notable_lines, 1) = heading;
     stored_line(nb.notable_lines, 2) = from;
     stored_line(nb.notable_lines, 3).clear();
@@ -223,7 +218,7 @@ bool compute_notable_screen(Run& run) {
     rows.stored += 2;
     con.set_colours(14);
     const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
-    set_page_row(run, page.page_row, hapax_heading);
+    page.set_current_row(hapax_heading);
     stored_line(nb.notable_lines, rows.stored) = hapax_heading;
     con.write_text(hapax_heading);
     con.end_line();
@@ -249,7 +244,7 @@ bool compute_notable_screen(Run& run) {
     con.end_line();
     page.page_row += 2;
     con.set_colours(14);
-    set_page_row(run, page.page_row, t.most_frequent);
+    page.set_current_row(t.most_frequent);
     con.write_text(t.most_frequent);
     con.end_line();
     con.end_line();
@@ -257,7 +252,7 @@ bool compute_notable_screen(Run& run) {
     const DescriptionStats& st = run.analysis.description;
     const std::string record =
         t.record + table_word(run, st.record_index) + "   " + number_text(st.record_count);
-    set_page_row(run, page.page_row, record);
+    page.set_current_row(record);
     con.write_text(record);
     con.end_line();
     con.end_line();
@@ -286,7 +281,7 @@ bool show_stored_line(Run& run, const std::string& line) {
     // the footer leaves the cursor at the margin).
     run.con.move_cursor(run.con.cursor_row(), 1);
     ++run.page.page_row;
-    set_page_row(run, run.page.page_row, line);
+    run.page.set_current_row(line);
     print_line(run, line);
     return true;
 }
@@ -296,7 +291,7 @@ bool show_stored_line(Run& run, const std::string& line) {
 bool redisplay_notable_screen(Run& run) {
     const Texts& t = texts();
     run.con.clear_screen();
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     run.page.page_row = 1;
     for (const std::string& line : run.analysis.notable.notable_lines) {
         if (!show_stored_line(run, line)) return false;
@@ -323,10 +318,10 @@ void compute_frequency_screen(Run& run) {
     con.clear_screen();
     nb.frequency_done = true;
     nb.frequency_lines.clear();
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     con.set_colours(14);
     page.page_row = 1;
-    set_page_row(run, 1, t.frequency_heading);
+    run.page.set_row(1, t.frequency_heading);
     stored_line(nb.frequency_lines, 1) = t.frequency_heading;
     stored_line(nb.frequency_lines, 2).clear();
     print_line(run, t.frequency_heading);
@@ -345,7 +340,7 @@ void compute_frequency_screen(Run& run) {
             con.move_cursor(con.cursor_row(), 1);
             ++page.page_row;
             const std::string line = frequency_line(word, f);
-            set_page_row(run, page.page_row, line);
+            page.set_current_row(line);
             nb.frequency_lines.push_back(line);
             con.write_spaces(10);
             con.write_text(word);
@@ -358,7 +353,7 @@ void compute_frequency_screen(Run& run) {
 
 void redisplay_frequency_screen(Run& run) {
     run.con.clear_screen();
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     run.page.page_row = 2;
     for (const std::string& line : run.analysis.notable.frequency_lines) {
         if (!show_stored_line(run, line)) return;

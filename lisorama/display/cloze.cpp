@@ -19,10 +19,7 @@ namespace lisorama {
 
 namespace {
 
-using hiding::append_to_page_row;
-using hiding::blank_row;
 using hiding::draw_option;
-using hiding::is_separator;
 using hiding::start_page_buffer;
 
 constexpr int kClozeItem = 3;
@@ -153,7 +150,7 @@ bool complete_word(Run& run, const std::string& trailing) {
         if (run.page.back_to_menu) return false;
         run.con.write_text(word);
         run.con.write_text(trailing);
-        append_to_page_row(run, word + trailing);
+        run.page.append_to_current_row(word + trailing);
         if (static_cast<double>(word.size()) > h.cloze_min_length) ++h.shown_since_hidden;
     }
     run.cursor.current_word.clear();
@@ -179,8 +176,7 @@ void show_cloze(Run& run) {
         if (cur.end_of_document) break;
         c.move_cursor(c.cursor_row(), run.display.margin);
         if (cur.empty_line) {
-            if (run.page.page_row >= 1 && run.page.page_row <= 25)
-                run.page.page_buffer[static_cast<std::size_t>(run.page.page_row)].clear();
+            run.page.set_current_row("");
             c.end_line();
             continue;
         }
@@ -194,26 +190,12 @@ void show_cloze(Run& run) {
 
 namespace hiding {
 
-bool is_separator(const Run& run, const std::string& ch) {
-    return ch.size() == 1 && run.chars.punctuation_chars.find(ch[0]) != std::string::npos;
-}
-
-void append_to_page_row(Run& run, const std::string& text) {
-    const int row = run.page.page_row;
-    if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += text;
-}
-
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(80, ' '));
-}
-
 bool read_line_words(Run& run, WordHandler complete) {
     ReadingCursor& cur = run.cursor;
     for (;;) {
         next_char(run);
         const std::string ch = cur.current_char;
-        const bool separator = !cur.end_of_line && is_separator(run, ch);
+        const bool separator = !cur.end_of_line && run.chars.is_punctuation(ch);
         if (cur.end_of_line || (separator && !cur.current_word.empty())) {
             if (!cur.current_word.empty() && !complete(run, ch)) return false;
             if (cur.end_of_line) return true;
@@ -221,7 +203,7 @@ bool read_line_words(Run& run, WordHandler complete) {
             page_footer(run);
             if (run.page.back_to_menu) return false;
             run.con.write_text(ch);
-            append_to_page_row(run, ch);
+            run.page.append_to_current_row(ch);
         } else {
             cur.current_word += ch;
         }
@@ -229,7 +211,7 @@ bool read_line_words(Run& run, WordHandler complete) {
 }
 
 void start_page_buffer(Run& run) {
-    for (auto& row : run.page.page_buffer) row.clear();
+    run.page.clear();
     run.page.page_row = 0;
 }
 

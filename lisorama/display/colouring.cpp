@@ -42,10 +42,6 @@ const std::string kWordsHeading2 = "dans la couleur choisie.";
 // What the colour display ends with.
 enum class Outcome { finished, abandoned };
 
-bool is_separator(const Run& run, const std::string& c) {
-    return c.size() == 1 && run.chars.punctuation_chars.find(c[0]) != std::string::npos;
-}
-
 void draw_option_screen(Run& run) {
     run.frame.activity_title = kActivityTitle;
     if (run.display.forty_columns) run.con.set_width(80);
@@ -205,7 +201,7 @@ Outcome show_words(Run& run) {
             next_char(run);
             const std::string c = run.cursor.current_char;
             const bool at_end = run.cursor.end_of_line;
-            const bool separator = !at_end && is_separator(run, c);
+            const bool separator = !at_end && run.chars.is_punctuation(c);
             if (!at_end && !separator) {
                 run.cursor.current_word += c;
                 continue;

@@ -24,16 +24,6 @@ namespace hiding {
 void draw_option(Run& run, const std::string& label, int column, const std::string& key,
                  int key_column);
 
-// Whether a character (one-byte text) separates words: one of the
-// punctuation characters, the space, apostrophe and hyphen included.
-bool is_separator(const Run& run, const std::string& ch);
-
-// Appends to the page buffer row being filled; a row beyond 25 is dropped.
-void append_to_page_row(Run& run, const std::string& text);
-
-// 80 spaces from column 1 of the row, in the current colours.
-void blank_row(Run& run, int row);
-
 // What becomes of a complete word: handed the text that ends it (a
 // separator, or "" at the end of the line); false when the reader left at a
 // page footer.
@@ -45,7 +35,8 @@ using WordHandler = bool (*)(Run& run, const std::string& trailing);
 // which empties current_word. Returns false when the reader left at a footer.
 bool read_line_words(Run& run, WordHandler complete);
 
-// Empties the page buffer for a display that starts afresh.
+// Empties the page buffer for a display that starts afresh, before its
+// first row.
 void start_page_buffer(Run& run);
 
 }  // namespace hiding

@@ -18,8 +18,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::append_to_page_row;
-using hiding::blank_row;
 using hiding::draw_option;
 using hiding::start_page_buffer;
 
@@ -155,7 +153,7 @@ bool show_char(Run& run, char ch) {
             return true;
     }
     c.write_text(shown);
-    append_to_page_row(run, shown);
+    run.page.append_to_current_row(shown);
     return true;
 }
 
@@ -183,7 +181,7 @@ void show_masked_text(Run& run) {
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
         if (line.empty()) {
             // An empty line shows as two empty rows, one row of the page.
-            page.page_buffer[static_cast<std::size_t>(page.page_row)].clear();
+            page.set_current_row("");
             c.end_line();
             page_footer(run);
             if (page.back_to_menu) return;

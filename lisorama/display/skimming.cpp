@@ -111,9 +111,7 @@ void show_line(Run& run, const std::string& line) {
 }
 
 const std::string& last_stored_row(const Run& run) {
-    const int row = run.page.page_row;
-    if (row < 1 || row > 25) return kNoText;
-    return run.page.page_buffer[static_cast<std::size_t>(row)];
+    return run.page.current_row();
 }
 
 // The document's last line closes the paragraph and line views, unless it
@@ -185,8 +183,7 @@ void show_one_line_in(Run& run) {
 
 // Appends a shown character to the page buffer row of the current line.
 void keep_char(Run& run, const std::string& c) {
-    const int row = run.page.page_row;
-    if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += c;
+    run.page.append_to_current_row(c);
 }
 
 void show_one_sentence_in(Run& run) {

@@ -16,7 +16,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::append_to_page_row;
 using hiding::draw_option;
 using hiding::start_page_buffer;
 
@@ -98,7 +97,7 @@ bool complete_word(Run& run, const std::string& trailing) {
         c.write_text(word);
         c.set_colours(7);
         c.write_text(trailing);
-        append_to_page_row(run, word + trailing);
+        run.page.append_to_current_row(word + trailing);
     } else {
         std::string& mask = run.page.mask_text;
         mask.clear();
@@ -106,7 +105,7 @@ bool complete_word(Run& run, const std::string& trailing) {
         c.set_colours(7);
         c.write_text(mask);
         c.write_text(trailing);
-        append_to_page_row(run, mask + trailing);
+        run.page.append_to_current_row(mask + trailing);
         mask.clear();
     }
     word.clear();

@@ -55,6 +55,12 @@ void type_prompt_line(Run& run);
 void store_page_row(Run& run);
 void guess_masked_word(Run& run);
 
+// Blanks a row across the screen as it stands, in the current colours: an
+// activity that keeps 80 columns after the reader chose 40 (the description,
+// the notable words) still has its whole row cleared. The cursor is left
+// where the spaces end.
+void blank_row(Run& run, int row);
+
 // Writes n spaces from the cursor one cell after another, so that they cover
 // exactly what n typed characters covered, over the end of the row and on
 // into the next one as the typing did.
