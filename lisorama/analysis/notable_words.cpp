@@ -18,27 +18,16 @@ namespace lisorama {
 
 namespace {
 
-// The grammatical words, the second group of the built-in texts, read once
-// by a reader of their own: a check never moves the read position of the
-// run, whoever else is reading the built-in texts.
-const std::vector<std::string>& grammatical_words(con::Console& console) {
-    static const std::vector<std::string> kWords = [&console] {
-        Run reader(console);
-        restart_built_in_texts(reader, 2);
-        std::vector<std::string> words;
-        for (std::string item = read_built_in_text(reader); item != "*";
-             item = read_built_in_text(reader)) {
-            words.push_back(item);
-        }
-        return words;
-    }();
+// The grammatical words, the second group of the built-in texts, read once.
+const std::vector<std::string>& grammatical_words() {
+    static const std::vector<std::string> kWords = built_in_text_group(2);
     return kWords;
 }
 
 }  // namespace
 
-bool is_grammatical_word(const Run& run, std::string_view word) {
-    for (const std::string& item : grammatical_words(run.con)) {
+bool is_grammatical_word(std::string_view word) {
+    for (const std::string& item : grammatical_words()) {
         if (item == word) return true;
     }
     return false;
@@ -152,20 +141,15 @@ bool footer_before_word(Run& run, ListRows& rows) {
     return false;
 }
 
-// The first screen, computed. False when the reader has left.
-bool compute_notable_screen(Run& run) {
+// The first screen's heading rows, the colour legend and the waiting
+// notice on row 6.
+void draw_notable_heading(Run& run, int avg_len) {
     const Texts& t = texts();
     NotableState& nb = run.analysis.notable;
-    PageBuffer& page = run.page;
     con::Console& con = run.con;
-    nb.notable_done = true;
-    nb.notable_lines.clear();
-    run.page.clear();
-    const int avg_len = average_length(run);
-
     con.clear_screen();
     con.set_colours(14);
-    page.page_row = 1;
+    run.page.page_row = 1;
     const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
     const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
     run.page.set_row(1, heading);
@@ -193,10 +177,13 @@ bool compute_notable_screen(Run& run) {
     con.write_text(t.wait);
     con.end_line();
     con.end_line();
+}
 
-    ListRows rows;
-    page.page_row = 4;
-    rows.stored = 4;
+// The frequent long words that are not grammatical, each in the colour of
+// its frequency; notes the top frequency on the way. False when the reader
+// has left.
+bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
+    NotableState& nb = run.analysis.notable;
     nb.top_frequency = kMinFrequency;
     for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
         const std::string& word = table_word(run, i);
@@ -204,14 +191,23 @@ bool compute_notable_screen(Run& run) {
         if (count > nb.top_frequency) nb.top_frequency = count;
         const bool notable = count >= kMinFrequency &&
                              static_cast<int>(word.size()) >= avg_len + 1 &&
-                             !is_grammatical_word(run, word);
+                             !is_grammatical_word(word);
         if (!notable) continue;
         if (footer_before_word(run, rows)) return false;
-        con.set_colours(count > 23 ? 23 : count);
-        con.write_text(word + " ");
+        run.con.set_colours(count > 23 ? 23 : count);
+        run.con.write_text(word + " ");
         add_listed_word(run, rows, word);
     }
+    return true;
+}
 
+// The hapax heading and the hapax of at least the average length. False
+// when the reader has left.
+bool list_hapax(Run& run, ListRows& rows, int avg_len) {
+    const Texts& t = texts();
+    NotableState& nb = run.analysis.notable;
+    PageBuffer& page = run.page;
+    con::Console& con = run.con;
     con.end_line();
     con.end_line();
     page.page_row += 2;
@@ -239,7 +235,14 @@ bool compute_notable_screen(Run& run) {
     while (!nb.notable_lines.empty() && nb.notable_lines.back().empty()) {
         nb.notable_lines.pop_back();
     }
+    return true;
+}
 
+// The most frequent word overall, with its count.
+void draw_record_word(Run& run) {
+    const Texts& t = texts();
+    PageBuffer& page = run.page;
+    con::Console& con = run.con;
     con.end_line();
     con.end_line();
     page.page_row += 2;
@@ -257,18 +260,40 @@ bool compute_notable_screen(Run& run) {
     con.end_line();
     con.end_line();
     con.end_line();
+}
 
+// The waiting notice is wiped and the offer of the second screen shown.
+void draw_more_offer(Run& run) {
+    con::Console& con = run.con;
     con.set_colours(11);
     const int row = con.cursor_row();
     con.move_cursor(6, 30);
     con.write_spaces(20);
     con.move_cursor(row, 1);
     con.write_spaces(18);
-    con.write_text(t.more_high);
+    con.write_text(texts().more_high);
     con.end_line();
+}
+
+// The first screen, computed. False when the reader has left.
+bool compute_notable_screen(Run& run) {
+    NotableState& nb = run.analysis.notable;
+    nb.notable_done = true;
+    nb.notable_lines.clear();
+    run.page.clear();
+    const int avg_len = average_length(run);
+
+    draw_notable_heading(run, avg_len);
+    ListRows rows;
+    run.page.page_row = 4;
+    rows.stored = 4;
+    if (!list_notable_words(run, rows, avg_len)) return false;
+    if (!list_hapax(run, rows, avg_len)) return false;
+    draw_record_word(run);
+    draw_more_offer(run);
     run.menu.items[kNotableItem].visited = true;
     page_footer(run);
-    return !page.back_to_menu;
+    return !run.page.back_to_menu;
 }
 
 // Prints a stored line where the cursor stands, after the page footer, and

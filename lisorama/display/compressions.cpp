@@ -134,9 +134,9 @@ bool footer_passed(Run& run) {
     return !run.page.back_to_menu;
 }
 
-bool passes_telegram_filter(const Run& run, const std::string& word) {
+bool passes_telegram_filter(const std::string& word) {
     if (word != "pas" && word.size() < 5) return false;
-    return !is_grammatical_word(run, word);
+    return !is_grammatical_word(word);
 }
 
 // Moves to the next row when a row of the page buffer is complete; the
@@ -175,7 +175,7 @@ bool write_word(Run& run, const std::string& word, const std::string& ended_by) 
         return true;
     }
     // The telegram.
-    if (!passes_telegram_filter(run, word)) return true;
+    if (!passes_telegram_filter(word)) return true;
     if (!footer_passed(run)) return false;
     make_room(run, word);
     for (char c : word) {
