@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -36,16 +37,11 @@ const std::string kChoicePrompt = "Taper le(s) mot(s) puis valider : ";
 
 using con::number_text;
 
-// The option screen and its key loop. Returns false on Escape (back to the
-// main menu), true once the mode and its numbers (or words) are set.
-bool choose_cloze_mode(Run& run) {
+// The option screen: the frame and the four rules on row 8.
+void draw_cloze_options(Run& run) {
     con::Console& c = run.con;
-    HidingState& h = run.hiding;
-
     c.clear_screen();
     if (run.display.colour_display) c.set_width(80);
-    h.cloze_by_list = false;
-    h.chosen_count = 0;
     run.page.type_prompt_wanted = true;
     run.page.print_enabled = true;
     run.page.excerpt_title = kTitleStart;
@@ -56,20 +52,31 @@ bool choose_cloze_mode(Run& run) {
     draw_option(run, kRandomLabel, 26, "l", 27);
     draw_option(run, kNumbersLabel, 45, "n", 51);
     draw_option(run, kWordsLabel, 64, "m", 70);
+}
 
+// What the reader chose on the option screen.
+enum class ClozeRule { left, by_numbers, by_list };
+
+// The key loop of the option screen: sets the rule's numbers (or reads the
+// word list) and names the excerpt after them.
+ClozeRule read_cloze_rule(Run& run) {
+    con::Console& c = run.con;
+    HidingState& h = run.hiding;
+    h.cloze_by_list = false;
+    h.chosen_count = 0;
     for (;;) {
         const std::string key = c.wait_key();
         c.set_colours(7, 0);
         if (key.size() != 1) continue;
         switch (key[0]) {
             case 27:
-                return false;
+                return ClozeRule::left;
             case 'a':
             case 'A':
                 h.cloze_interval = 5;
                 h.cloze_min_length = 5;
                 run.page.excerpt_title = kTitleStart + "5 / 5)";
-                break;
+                return ClozeRule::by_numbers;
             case 'l':
             case 'L':
                 c.seed_random(c.seconds_since_midnight());
@@ -90,18 +97,20 @@ bool choose_cloze_mode(Run& run) {
                 h.cloze_by_list = true;
                 run.page.excerpt_title = kTitleStart + "choisis)";
                 word_choice_entry(run);
-                return true;
+                return ClozeRule::by_list;
             default:
                 continue;
         }
-        if (key[0] != 'a' && key[0] != 'A') {
-            run.page.excerpt_title = kTitleStart + number_text(h.cloze_interval) + " / " +
-                                     number_text(h.cloze_min_length) + ")";
-        }
-        break;
+        run.page.excerpt_title = kTitleStart + number_text(h.cloze_interval) + " / " +
+                                 number_text(h.cloze_min_length) + ")";
+        return ClozeRule::by_numbers;
     }
+}
 
-    // The summary line, then any key.
+// The summary of a rule by numbers on row 23, then any key.
+void show_cloze_summary(Run& run) {
+    con::Console& c = run.con;
+    const HidingState& h = run.hiding;
     blank_row(run, 23);
     c.move_cursor(23, 1);
     c.set_colours(14);
@@ -121,16 +130,22 @@ bool choose_cloze_mode(Run& run) {
         }
     }
     c.wait_key();
-    return true;
 }
 
-bool is_hidden(const Run& run, const std::string& word) {
-    const HidingState& h = run.hiding;
-    if (h.cloze_by_list) return is_chosen_word(run, word);
-    const auto length = static_cast<double>(word.size());
-    if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
-    if (h.cloze_interval == 0) return true;
-    return h.shown_since_hidden == h.cloze_interval;
+// The option screen until a rule is chosen. Returns false on Escape (back
+// to the main menu), true once the rule and its numbers (or words) are set.
+bool choose_cloze_mode(Run& run) {
+    draw_cloze_options(run);
+    switch (read_cloze_rule(run)) {
+        case ClozeRule::left:
+            return false;
+        case ClozeRule::by_list:
+            return true;
+        case ClozeRule::by_numbers:
+            show_cloze_summary(run);
+            return true;
+    }
+    return true;
 }
 
 // A complete word with the text that ends it ("" at the end of a line): hidden
@@ -139,7 +154,7 @@ bool is_hidden(const Run& run, const std::string& word) {
 bool complete_word(Run& run, const std::string& trailing) {
     HidingState& h = run.hiding;
     const std::string word = run.cursor.current_word;
-    if (is_hidden(run, word)) {
+    if (cloze_hides_word(h, word)) {
         h.shown_since_hidden = 0;
         run.cursor.current_word = word;
         run.cursor.current_char = trailing;
@@ -229,12 +244,19 @@ void draw_option(Run& run, const std::string& label, int column, const std::stri
 
 }  // namespace hiding
 
-bool is_chosen_word(const Run& run, const std::string& word) {
-    const HidingState& h = run.hiding;
+bool is_chosen_word(const HidingState& h, std::string_view word) {
     for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i) {
         if (h.chosen_words.entries[static_cast<std::size_t>(i)] == word) return true;
     }
     return false;
+}
+
+bool cloze_hides_word(const HidingState& h, std::string_view word) {
+    if (h.cloze_by_list) return is_chosen_word(h, word);
+    const auto length = static_cast<double>(word.size());
+    if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
+    if (h.cloze_interval == 0) return true;
+    return static_cast<double>(h.shown_since_hidden) == h.cloze_interval;
 }
 
 void word_choice_entry(Run& run) {

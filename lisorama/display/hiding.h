@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "lisorama/display/hiding_state.h"
 
 namespace lisorama {
 
@@ -14,7 +17,14 @@ struct Run;
 void word_choice_entry(Run& run);
 
 // Whether the word is one of entries 1 to chosen_count (exact match).
-bool is_chosen_word(const Run& run, const std::string& word);
+bool is_chosen_word(const HidingState& h, std::string_view word);
+
+// Whether the cloze hides a word. By list: exactly the chosen words. By
+// numbers: a word is eligible with more characters than cloze_min_length (any
+// word when it is 0); an eligible word is hidden when cloze_interval is 0, or
+// when shown_since_hidden eligible words have been shown since the last hidden
+// one and that equals cloze_interval (a number with decimals hides none).
+bool cloze_hides_word(const HidingState& h, std::string_view word);
 
 // Small helpers of the three activities.
 namespace hiding {

@@ -92,7 +92,7 @@ bool complete_word(Run& run, const std::string& trailing) {
     std::string& word = run.cursor.current_word;
     page_footer(run);
     if (run.page.back_to_menu) return false;
-    if (is_chosen_word(run, word)) {
+    if (is_chosen_word(run.hiding, word)) {
         c.set_colours(11);
         c.write_text(word);
         c.set_colours(7);
