@@ -298,6 +298,13 @@ bool ends_with_ci(std::string_view name, std::string_view ext) {
 
 }  // namespace
 
+bool encoding_known(const std::string& encoding) {
+    iconv_t cd = iconv_open("UTF-32LE", encoding.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+    iconv_close(cd);
+    return true;
+}
+
 std::string fold_utf8_to_cp437(std::string_view utf8, int& unfolded) {
     int invalid = 0;
     const std::u32string text = compose_all(utf8_to_u32(utf8, invalid));

@@ -51,6 +51,9 @@ struct TextRead {
     bool ok() const { return failure == TextFailure::none; }
 };
 
+// Whether iconv can decode from that encoding.
+bool encoding_known(const std::string& encoding);
+
 // Reads and converts a file.
 TextRead read_text_file(const std::string& path, const TextOptions& options);
 
