@@ -177,9 +177,11 @@ TEST_F(PrinterFixture, CommandThatNeverEndsHoldsNothing) {
         EXPECT_TRUE(comes_back([p]() mutable { p.reset(); }));
     }
     std::ofstream(gate).close();  // the waiting commands end
-    for (int i = 0; i < 500 && slurp(jobs) != kPageText + "suite\n"; ++i)
+    // Both jobs got through (side by side, in either order).
+    while (slurp(jobs).size() < kPageText.size() + 6)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(slurp(jobs), kPageText + "suite\n");
+    const std::string both = slurp(jobs);
+    EXPECT_TRUE(both == kPageText + "suite\n" || both == "suite\n" + kPageText) << both;
 }
 
 // A command that stops reading without ending fails the print instead of
