@@ -227,12 +227,14 @@ TEST_F(PrinterFixture, CommandThatStopsReadingOrIsMissingIsReported) {
     EXPECT_FALSE(missing_lp.print(kPage));
     setenv("PATH", old_path_.c_str(), 1);
 
-    // A shell command that is not found fails its job: the next print says so.
+    // A shell command that is not found fails its job: the print finds the
+    // shell already ended, or the next print says so.
     Printer missing(con::terminal::parse_printer("|no-such-printer-command -x"));
-    missing.print(kPage);
+    const bool first = missing.print(kPage);
     missing.end_job();
     until_jobs_end(missing);
-    EXPECT_FALSE(missing.print(kPage));
+    const bool next = missing.print(kPage);
+    EXPECT_FALSE(first && next);
 }
 
 }  // namespace
