@@ -65,25 +65,21 @@ ClozeRule read_cloze_rule(Run& run) {
     h.cloze_by_list = false;
     h.chosen_count = 0;
     for (;;) {
-        const std::string key = c.wait_key();
+        const con::Key key = c.wait_key().upper();
         c.set_colours(7, 0);
-        if (key.size() != 1) continue;
-        switch (key[0]) {
-            case 27:
-                return ClozeRule::left;
-            case 'a':
+        if (key == con::Key::Escape) return ClozeRule::left;
+        if (!key.is_char()) continue;
+        switch (key.code()) {
             case 'A':
                 h.cloze_interval = 5;
                 h.cloze_min_length = 5;
                 run.page.excerpt_title = kTitleStart + "5 / 5)";
                 return ClozeRule::by_numbers;
-            case 'l':
             case 'L':
                 c.seed_random(c.seconds_since_midnight());
                 h.cloze_interval = std::floor(20 * c.random_unit());
                 h.cloze_min_length = std::floor(10 * c.random_unit());
                 break;
-            case 'n':
             case 'N':
                 c.move_cursor(22, 5);
                 c.write_text(kIntervalPrompt);
@@ -92,7 +88,6 @@ ClozeRule read_cloze_rule(Run& run) {
                 c.write_text(kLengthPrompt);
                 h.cloze_min_length = c.read_number();
                 break;
-            case 'm':
             case 'M':
                 h.cloze_by_list = true;
                 run.page.excerpt_title = kTitleStart + "choisis)";
