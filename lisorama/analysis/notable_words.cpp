@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
@@ -148,7 +149,7 @@ void draw_notable_heading(Run& run, int avg_len) {
     NotableState& nb = run.analysis.notable;
     con::Console& con = run.con;
     con.clear_screen();
-    con.set_colours(14);
+    con.set_colours(colour::Yellow);
     run.page.page_row = 1;
     const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
     const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
@@ -160,20 +161,20 @@ void draw_notable_heading(Run& run, int avg_len) {
     print_line(run, heading);
     print_line(run, from);
 
-    con.set_colours(3);
+    con.set_colours(colour::Cyan);
     con.write_text(t.legend_3);
-    con.set_colours(4);
+    con.set_colours(colour::Red);
     con.write_text(t.legend_4);
-    con.set_colours(5);
+    con.set_colours(colour::Magenta);
     con.write_text(t.legend_5);
-    con.set_colours(6);
+    con.set_colours(colour::Brown);
     con.write_text(t.legend_6);
-    con.set_colours(7);
+    con.set_colours(colour::LightGrey);
     con.write_text(t.legend_7);
     con.end_line();
 
     con.move_cursor(6, 30);
-    con.set_colours(23);
+    con.set_colours(colour::LightGrey + colour::Blink);
     con.write_text(t.wait);
     con.end_line();
     con.end_line();
@@ -212,7 +213,7 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     con.end_line();
     page.page_row += 2;
     rows.stored += 2;
-    con.set_colours(14);
+    con.set_colours(colour::Yellow);
     const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
     page.set_current_row(hapax_heading);
     stored_line(nb.notable_lines, rows.stored) = hapax_heading;
@@ -223,7 +224,7 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     rows.stored += 2;
     stored_line(nb.notable_lines, rows.stored - 1).clear();
 
-    con.set_colours(7);
+    con.set_colours(colour::LightGrey);
     for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         if (table_count(run, i) > 1 || static_cast<int>(word.size()) < avg_len) continue;
@@ -246,7 +247,7 @@ void draw_record_word(Run& run) {
     con.end_line();
     con.end_line();
     page.page_row += 2;
-    con.set_colours(14);
+    con.set_colours(colour::Yellow);
     page.set_current_row(t.most_frequent);
     con.write_text(t.most_frequent);
     con.end_line();
@@ -265,7 +266,7 @@ void draw_record_word(Run& run) {
 // The waiting notice is wiped and the offer of the second screen shown.
 void draw_more_offer(Run& run) {
     con::Console& con = run.con;
-    con.set_colours(11);
+    con.set_colours(colour::LightCyan);
     const int row = con.cursor_row();
     con.move_cursor(6, 30);
     con.write_spaces(20);
@@ -344,14 +345,14 @@ void compute_frequency_screen(Run& run) {
     nb.frequency_done = true;
     nb.frequency_lines.clear();
     run.page.clear();
-    con.set_colours(14);
+    con.set_colours(colour::Yellow);
     page.page_row = 1;
     run.page.set_row(1, t.frequency_heading);
     stored_line(nb.frequency_lines, 1) = t.frequency_heading;
     stored_line(nb.frequency_lines, 2).clear();
     print_line(run, t.frequency_heading);
     con.end_line();
-    con.set_colours(11);
+    con.set_colours(colour::LightCyan);
     // The highest frequency is taken from the whole table, also when the
     // first screen was left before the end of its list.
     nb.top_frequency = top_frequency(run);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
@@ -20,7 +21,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::draw_option;
 using hiding::start_page_buffer;
 
 constexpr int kClozeItem = 3;
@@ -66,7 +66,7 @@ ClozeRule read_cloze_rule(Run& run) {
     h.chosen_count = 0;
     for (;;) {
         const con::Key key = c.wait_key().upper();
-        c.set_colours(7, 0);
+        c.set_colours(colour::LightGrey, colour::Black);
         if (key == con::Key::Escape) return ClozeRule::left;
         if (!key.is_char()) continue;
         switch (key.code()) {
@@ -108,7 +108,7 @@ void show_cloze_summary(Run& run) {
     const HidingState& h = run.hiding;
     blank_row(run, 23);
     c.move_cursor(23, 1);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text("Closure ");
     if (h.cloze_interval == 1 && h.cloze_min_length == 0) {
         c.write_text(" un mot sur deux.");
@@ -154,7 +154,7 @@ bool complete_word(Run& run, const std::string& trailing) {
         run.cursor.current_word = word;
         run.cursor.current_char = trailing;
         guess_masked_word(run);
-        run.con.set_colours(7);
+        run.con.set_colours(colour::LightGrey);
     } else {
         page_footer(run);
         if (run.page.back_to_menu) return false;
@@ -223,18 +223,6 @@ bool read_line_words(Run& run, WordHandler complete) {
 void start_page_buffer(Run& run) {
     run.page.clear();
     run.page.page_row = 0;
-}
-
-void draw_option(Run& run, const std::string& label, int column, const std::string& key,
-                 int key_column) {
-    con::Console& c = run.con;
-    c.set_colours(11, 0);
-    c.move_cursor(8, column);
-    c.write_text(label);
-    c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
-    c.move_cursor(8, key_column);
-    c.write_text(key);
-    c.set_colours(7, 0);
 }
 
 }  // namespace hiding

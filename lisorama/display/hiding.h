@@ -29,11 +29,6 @@ bool cloze_hides_word(const HidingState& h, std::string_view word);
 // Small helpers of the three activities.
 namespace hiding {
 
-// An option label on row 8 in colour 11, its key letter written again over it
-// in the hotkey colours; leaves colours 7 on 0.
-void draw_option(Run& run, const std::string& label, int column, const std::string& key,
-                 int key_column);
-
 // What becomes of a complete word: handed the text that ends it (a
 // separator, or "" at the end of the line); false when the reader left at a
 // page footer.

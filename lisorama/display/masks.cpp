@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
@@ -18,7 +19,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::draw_option;
 using hiding::start_page_buffer;
 
 constexpr int kMasksItem = 2;
@@ -55,11 +55,11 @@ bool contains(const std::string& set, char ch) {
 void draw_plot_line(Run& run) {
     con::Console& c = run.con;
     c.move_cursor(20, 5);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.write_text(kPlotLineStart);
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.write_text(run.chars.plot + run.chars.plot + run.chars.plot);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.write_text(kPlotLineEnd);
     c.end_line();
 }
@@ -95,12 +95,12 @@ bool choose_mask_mode(Run& run) {
     draw_option(run, "les consonnes", 24, "c", 28);
     draw_option(run, "les voyelles", 45, "v", 49);
     draw_option(run, "la ponctuation", 62, "p", 65);
-    c.set_colours(7, 0);
+    c.set_colours(colour::LightGrey, colour::Black);
     draw_plot_line(run);
 
     for (;;) {
         const con::Key key = c.wait_key();
-        c.set_colours(7, 0);
+        c.set_colours(colour::LightGrey, colour::Black);
         if (key == con::Key::Escape) return false;
         if (key.is_letter_ci('X')) {
             change_plot(run);
@@ -148,7 +148,7 @@ bool show_char(Run& run, char ch) {
             run.cursor.current_word = text;
             run.cursor.current_char.clear();
             guess_masked_word(run);
-            c.set_colours(7);
+            c.set_colours(colour::LightGrey);
             return true;
     }
     c.write_text(shown);
@@ -170,7 +170,7 @@ void show_masked_text(Run& run) {
         page.type_word = "signe";
         type_prompt_line(run);
     }
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
 
     const int last = std::min(run.doc.line_count, static_cast<int>(run.doc.doc_lines.size()) - 1);
     for (int n = 1; n <= last; ++n) {

@@ -49,6 +49,12 @@ void reset_activity_state(Run& run);
 // frame.narrow_frame; resets the reading cursor).
 void show_activity_frame(Run& run);
 
+// An option of an option screen on row 8: its label in light cyan, its key
+// letter written again over it in the hotkey colours; leaves light grey on
+// black.
+void draw_option(Run& run, const std::string& label, int column, const std::string& key,
+                 int key_column);
+
 // Paged display.
 void page_footer(Run& run);
 void type_prompt_line(Run& run);

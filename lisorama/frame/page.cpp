@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
@@ -27,17 +28,17 @@ void draw_footer(Run& run) {
     con::Console& c = run.con;
     PageBuffer& page = run.page;
     if (!page.graphics_footer) {
-        c.set_colours(7, 0);
+        c.set_colours(colour::LightGrey, colour::Black);
         blank_row(run, 25);
         c.move_cursor(25, run.display.margin);
-        c.set_colours(15, 0);
+        c.set_colours(colour::White, colour::Black);
     } else {
         c.move_cursor(25, 1);
     }
     if (run.cursor.end_of_document) {
-        if (!page.graphics_footer) c.set_colours(14);
+        if (!page.graphics_footer) c.set_colours(colour::Yellow);
         c.write_text("FIN du FICHIER  ");
-        if (!page.graphics_footer) c.set_colours(15);
+        if (!page.graphics_footer) c.set_colours(colour::White);
     } else {
         c.write_text("BARRE = SUITE ");
     }
@@ -170,7 +171,7 @@ void page_footer(Run& run) {
             c.clear_screen();
             if (page.type_prompt_wanted) type_prompt_line(run);
             c.move_cursor(1, run.display.margin);
-            if (!page.graphics_footer) c.set_colours(7);
+            if (!page.graphics_footer) c.set_colours(colour::LightGrey);
             if (run.cursor.end_of_document) page.back_to_menu = true;
             return;
         }
@@ -181,9 +182,9 @@ void page_footer(Run& run) {
 void type_prompt_line(Run& run) {
     con::Console& c = run.con;
     c.move_cursor(25, run.display.margin);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text("Taper le " + run.page.type_word + " ou valider directement !");
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.move_cursor(1, run.display.margin);
 }
 
@@ -208,7 +209,7 @@ void guess_masked_word(Run& run) {
         c.move_cursor(row, column);
         c.set_colours(colour);
         c.write_text(word);
-        c.set_colours(7);
+        c.set_colours(colour::LightGrey);
         c.write_text(r.current_char);
     };
     for (;;) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "lisorama/analysis/analysis_state.h"
 #include "lisorama/display/hiding_state.h"
@@ -19,6 +20,9 @@
 #include "lisorama/frame/page_buffer.h"
 
 namespace lisorama {
+
+// The PC's colours by name: colour::Yellow, colour::Blink.
+namespace colour = con::colour;
 
 struct Run;
 
