@@ -274,7 +274,7 @@ void run_description(Run& run) {
         build_result_rows(run);
     }
     run.menu.description_done = true;
-    run.page.print_enabled = true;
+    use_page_settings(run, PageSettings().printing());
     run.cursor.end_of_document = true;
     run.menu.items[kDescriptionItem].visited = true;
     page_footer(run);

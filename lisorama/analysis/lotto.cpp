@@ -89,9 +89,7 @@ void play(Run& run) {
 
 void run_lotto(Run& run) {
     static const std::string kTitle = con::cp437(" ■ Loto masqué (mots déjà cités).");
-    run.page.print_enabled = true;
-    run.page.type_prompt_wanted = true;
-    run.page.excerpt_title = kTitle;
+    use_page_settings(run, PageSettings().printing().with_type_prompt().excerpt(kTitle));
     run.cursor.current_word.clear();
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;

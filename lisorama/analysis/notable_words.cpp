@@ -392,7 +392,7 @@ void run_notable_words(Run& run) {
     // The main menu offers this entry only once the description has run;
     // the word table is empty before.
     if (!run.menu.description_done) return;
-    run.page.print_enabled = true;
+    use_page_settings(run, PageSettings().printing());
     run.page.back_to_menu = false;
     run.cursor.end_of_document = false;
     const bool stay = run.analysis.notable.notable_done ? redisplay_notable_screen(run)

@@ -34,8 +34,7 @@ const Texts& texts() {
 void draw_options(Run& run) {
     const Texts& t = texts();
     con::Console& con = run.con;
-    run.frame.activity_title = t.title;
-    show_activity_frame(run);
+    show_activity_frame(run, {t.title, PageSettings()});
     con.set_colours(11, 0);
     con.move_cursor(8, 7);
     con.write_text(t.line_by_line);
@@ -170,7 +169,6 @@ void show_with_cues(Run& run) {
 
 void run_recitation(Run& run) {
     RecitationState& rs = run.analysis.recitation;
-    run.page.print_enabled = false;
     for (;;) {
         draw_options(run);
         for (;;) {

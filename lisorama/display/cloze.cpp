@@ -42,11 +42,8 @@ void draw_cloze_options(Run& run) {
     con::Console& c = run.con;
     c.clear_screen();
     if (run.display.colour_display) c.set_width(80);
-    run.page.type_prompt_wanted = true;
-    run.page.print_enabled = true;
-    run.page.excerpt_title = kTitleStart;
-    run.frame.activity_title = kActivityTitle;
-    show_activity_frame(run);
+    show_activity_frame(
+        run, {kActivityTitle, PageSettings().printing().with_type_prompt().excerpt(kTitleStart)});
 
     draw_option(run, kAutomaticLabel, 7, "a", 7);
     draw_option(run, kRandomLabel, 26, "l", 27);

@@ -44,13 +44,10 @@ const std::string kWordsHeading2 = "dans la couleur choisie.";
 enum class Outcome { finished, abandoned };
 
 void draw_option_screen(Run& run) {
-    run.frame.activity_title = kActivityTitle;
     if (run.display.forty_columns) run.con.set_width(80);
-    run.frame.narrow_frame = true;
-    run.cursor.line_index = 0;
-    run.surface.chosen_fg = 7;
-    run.surface.chosen_bg = 0;
-    show_activity_frame(run);
+    run.surface.chosen_fg = colour::LightGrey;
+    run.surface.chosen_bg = colour::Black;
+    show_activity_frame(run, {kActivityTitle, PageSettings(), FrameWidth::narrow});
     draw_option(run, kLinesLabel, 22, "l", 32);
     draw_option(run, kWordsLabel, 43, "m", 52);
 }

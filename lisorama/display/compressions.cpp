@@ -61,9 +61,7 @@ void draw_option_screen(Run& r) {
     r.surface.no_spaces = false;
     r.surface.no_vowels = false;
     r.surface.telex = false;
-    r.frame.activity_title = kActivityTitle;
-    r.frame.narrow_frame = false;
-    show_activity_frame(r);
+    show_activity_frame(r, {kActivityTitle, PageSettings().printing()});
     for (const ModeOption& option : kModeOptions)
         draw_option(r, con::cp437(option.label), option.label_column, option.key_letter,
                     option.key_column);
@@ -278,7 +276,6 @@ void run_compressions(Run& run) {
     for (;;) {
         draw_option_screen(run);
         if (!choose_mode(run)) return;
-        run.page.print_enabled = true;
         run.page.page_rows_frozen = true;
         if (run.surface.telex) ask_for_sounds(run);
 

@@ -87,9 +87,7 @@ void change_plot(Run& run) {
 // main menu), true once a mode is chosen.
 bool choose_mask_mode(Run& run) {
     con::Console& c = run.con;
-    run.frame.activity_title = kActivityTitle;
-    run.page.print_enabled = true;
-    show_activity_frame(run);
+    show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
     run.hiding.mask_mode = MaskMode::unset;
     draw_option(run, con::cp437("les lettres ≡"), 7, "l", 11);
     draw_option(run, "les consonnes", 24, "c", 28);

@@ -75,8 +75,7 @@ void run_shuffled_words(Run& run) {
 
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;
-    run.page.print_enabled = true;
-    run.page.excerpt_title = kTitle;
+    use_page_settings(run, PageSettings().printing().excerpt(kTitle));
     choose_width(run);
     if (run.display.forty_columns) c.set_width(40);
     c.clear_screen();

@@ -53,9 +53,7 @@ const std::string& doc_line(const Run& run, int n) {
 void draw_option_screen(Run& run) {
     run.page.row_text.clear();
     run.surface.first_text_line = 0;
-    run.frame.activity_title = kActivityTitle;
-    run.frame.narrow_frame = false;
-    show_activity_frame(run);
+    show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
     draw_option(run, kParagraphLabel1, 5, "d", 5);
     write_at(run.con, 9, 5, colour::LightCyan, colour::Black, kParagraphLabel2);
     draw_option(run, kLineLabel, 42, "l", 46);
@@ -258,8 +256,6 @@ void show_long_words(Run& run) {
 }  // namespace
 
 void run_skimming(Run& run) {
-    run.frame.activity_title = kActivityTitle;
-    run.page.print_enabled = true;
     for (;;) {
         draw_option_screen(run);
         con::Key key;

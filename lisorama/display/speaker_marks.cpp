@@ -55,10 +55,8 @@ void load_marks(Run& run, int group) {
 // main menu), true once the words to show are in place.
 bool choose_marks(Run& run) {
     con::Console& c = run.con;
-    run.page.print_enabled = true;
-    run.frame.activity_title = kActivityTitle;
     run.hiding.chosen_count = 0;
-    show_activity_frame(run);
+    show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
     draw_option(run, "moi je nous", 7, "j", 11);
     draw_option(run, "toi tu vous", 26, "t", 30);
     draw_option(run, "il elle etc.", 45, "i", 45);

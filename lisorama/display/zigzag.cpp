@@ -26,7 +26,7 @@ void run_zigzag(Run& run) {
     const auto& lines = run.doc.doc_lines;
     const int last_slot = static_cast<int>(lines.size()) - 1;
 
-    run.page.print_enabled = true;
+    use_page_settings(run, PageSettings().printing());
     // The excerpt covers the whole screen; rows this activity leaves empty
     // must not carry an earlier page.
     for (std::string& row : run.page.page_buffer) row.clear();

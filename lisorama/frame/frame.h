@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lisorama {
@@ -54,8 +56,51 @@ void set_activity_table(Run& run);
 // machinery of the last activity (the headings done in this run stay done).
 void reset_activity_state(Run& run);
 
-// An activity's option screen (reads frame.activity_title and
-// frame.narrow_frame; resets the reading cursor).
+// What an activity's pages offer: printing and saving each page (I and F at
+// the footer), the type prompt on each new page, and the title of the
+// excerpt when the activity names it here (a choice on its option screen
+// may name it later instead).
+struct PageSettings {
+    bool print_enabled = false;
+    bool type_prompt_wanted = false;
+    std::optional<std::string> excerpt_title;
+
+    PageSettings& printing() {
+        print_enabled = true;
+        return *this;
+    }
+    PageSettings& with_type_prompt() {
+        type_prompt_wanted = true;
+        return *this;
+    }
+    PageSettings& excerpt(std::string title) {
+        excerpt_title = std::move(title);
+        return *this;
+    }
+};
+
+enum class FrameWidth { wide, narrow };
+
+// An activity's option screen, and the settings of the pages after it.
+struct ActivityFrame {
+    ActivityFrame(std::string title, PageSettings page_settings,
+                  FrameWidth frame_width = FrameWidth::wide)
+        : activity_title(std::move(title)), pages(std::move(page_settings)), width(frame_width) {}
+
+    std::string activity_title;
+    PageSettings pages;
+    FrameWidth width;
+};
+
+// Puts an activity's page settings in place for the page footer.
+void use_page_settings(Run& run, const PageSettings& pages);
+
+// An activity's option screen: keeps the frame in the run (frame), puts its
+// page settings in place, resets the reading cursor and draws the frame.
+void show_activity_frame(Run& run, const ActivityFrame& frame);
+
+// Draws the option screen's frame as the run's frame record holds it, and
+// resets the reading cursor.
 void show_activity_frame(Run& run);
 
 // An option of an option screen on row 8: its label in light cyan, its key

@@ -333,6 +333,19 @@ void main_menu(Run& run) {
     }
 }
 
+void use_page_settings(Run& run, const PageSettings& pages) {
+    run.page.print_enabled = pages.print_enabled;
+    run.page.type_prompt_wanted = pages.type_prompt_wanted;
+    if (pages.excerpt_title) run.page.excerpt_title = *pages.excerpt_title;
+}
+
+void show_activity_frame(Run& run, const ActivityFrame& frame) {
+    run.frame.activity_title = frame.activity_title;
+    run.frame.narrow_frame = frame.width == FrameWidth::narrow;
+    use_page_settings(run, frame.pages);
+    show_activity_frame(run);
+}
+
 void show_activity_frame(Run& run) {
     con::Console& c = run.con;
     run.cursor.end_of_document = false;

@@ -20,6 +20,8 @@ struct PageBuffer {
     std::array<std::string, kRows + 1> page_buffer{};  // rows 1 to 25; slot 0 unused
     int page_row = 0;                                  // the row being filled
     std::string row_text;
+    // The activity's page settings, put in place by use_page_settings or
+    // show_activity_frame.
     bool print_enabled = false;
     bool page_rows_frozen = false;
     bool graphics_footer = false;
