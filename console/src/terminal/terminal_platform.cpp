@@ -148,7 +148,7 @@ class TerminalPlatform final : public Platform {
     explicit TerminalPlatform(Settings settings)
         : settings_(std::move(settings)),
           sound_(make_sound(settings_.sound)),
-          printer_(settings_.printer) {
+          printer_(settings_.printer, settings_.files) {
         start_screen();
     }
     ~TerminalPlatform() override { shutdown(); }
@@ -264,6 +264,8 @@ class TerminalPlatform final : public Platform {
 
     bool print(std::string_view bytes) override { return printer_.print(bytes); }
 
+    TextFiles text_files() const override { return settings_.files; }
+
     void shutdown() override {
         if (!up_) return;
         up_ = false;
@@ -284,9 +286,10 @@ class TerminalPlatform final : public Platform {
 
   private:
     void start_screen() {
-        std::setlocale(LC_ALL, "");
-        // The glyphs need a UTF-8 terminal; without a locale saying so, use
-        // the C library's own UTF-8 one.
+        // Only the character set matters here (numbers, dates and messages
+        // are the programs' own): the user's, or when it is not UTF-8 (the
+        // glyphs need a UTF-8 terminal) the C library's own UTF-8 one.
+        std::setlocale(LC_CTYPE, "");
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
             std::fputs("Ce programme doit être lancé dans un terminal.\n", stderr);
@@ -491,7 +494,10 @@ class TerminalPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> make_terminal_platform() {
-    return std::make_unique<TerminalPlatform>(terminal::read_settings());
+    terminal::Settings settings = terminal::read_settings();
+    // Said before the screen hides the terminal's own lines.
+    terminal::report_problems(settings, stderr);
+    return std::make_unique<TerminalPlatform>(std::move(settings));
 }
 
 }  // namespace con
