@@ -187,9 +187,7 @@ void run_filter(Run& run) {
     if (!choose_mode(run)) return;
     choose_length(run);
     blank_row(run, 24);
-    choose_width(run);
-    if (run.display.forty_columns) con.set_width(40);
-    con.clear_screen();
+    open_text_screen(run);
     for (;;) {
         filter_pass(run);
         fs.filter_length += fs.filter_mode == FilterMode::at_least ? -1 : 1;

@@ -95,9 +95,7 @@ void run_lotto(Run& run) {
     run.cursor.end_of_document = false;
     run.page.clear();
     run.page.page_row = 0;
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
-    run.con.clear_screen();
+    open_text_screen(run);
     type_prompt_line(run);
     run.analysis.lotto.seen_count = 0;
     play(run);

@@ -56,9 +56,7 @@ void draw_options(Run& run) {
 }
 
 void start_showing(Run& run) {
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
-    run.con.clear_screen();
+    open_text_screen(run);
 }
 
 void show_line_by_line(Run& run) {

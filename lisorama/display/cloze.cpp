@@ -170,9 +170,7 @@ void show_cloze(Run& run) {
     con::Console& c = run.con;
     ReadingCursor& cur = run.cursor;
 
-    choose_width(run);
-    if (run.display.forty_columns) c.set_width(40);
-    c.clear_screen();
+    open_text_screen(run);
     type_prompt_line(run);
     run.hiding.shown_since_hidden = 0;
     cur.current_word.clear();

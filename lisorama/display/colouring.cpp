@@ -101,8 +101,7 @@ void set_up_lines_page(Run& run, int& line_row, int& line_column) {
 }
 
 Outcome show_lines(Run& run) {
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
+    use_chosen_width(run);
     int line_row = 4;
     int line_column = 1;
     set_up_lines_page(run, line_row, line_column);
@@ -175,8 +174,7 @@ WordStep colour_word(Run& run) {
 }
 
 Outcome show_words(Run& run) {
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
+    use_chosen_width(run);
     run.cursor.current_word.clear();
     set_up_words_page(run);
     for (;;) {

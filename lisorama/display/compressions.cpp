@@ -279,8 +279,7 @@ void run_compressions(Run& run) {
         run.page.page_rows_frozen = true;
         if (run.surface.telex) ask_for_sounds(run);
 
-        choose_width(run);
-        if (run.display.forty_columns) run.con.set_width(40);
+        use_chosen_width(run);
         run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.clear_screen();
         run.cursor.current_word.clear();

@@ -97,9 +97,7 @@ void run_cursor_reading(Run& run) {
     s.pause_key_hidden = true;
     s.step_delay = kNormalStep;
     s.page_first_line = 1;
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
-    run.con.clear_screen();
+    open_text_screen(run);
     draw_key_bar(run, false);
     run.con.move_cursor(1, 1);
 

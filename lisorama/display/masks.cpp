@@ -160,9 +160,7 @@ void show_masked_text(Run& run) {
     con::Console& c = run.con;
     PageBuffer& page = run.page;
 
-    choose_width(run);
-    if (run.display.forty_columns) c.set_width(40);
-    c.clear_screen();
+    open_text_screen(run);
     start_page_buffer(run);
     if (run.hiding.mask_mode == MaskMode::punctuation) {
         page.type_word = "signe";

@@ -192,9 +192,7 @@ void start_pass(Run& run) {
     run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
     run.con.move_cursor(25, 1);
     run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
-    run.con.clear_screen();
+    open_text_screen(run);
     run.con.set_colours(7);
 
     PacingState& s = run.pacing;

@@ -76,9 +76,7 @@ void run_shuffled_words(Run& run) {
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;
     use_page_settings(run, PageSettings().printing().excerpt(kTitle));
-    choose_width(run);
-    if (run.display.forty_columns) c.set_width(40);
-    c.clear_screen();
+    open_text_screen(run);
     c.set_colours(14);
     c.move_cursor(25, run.display.margin);
     c.write_text(kHint);

@@ -72,9 +72,7 @@ void draw_option_screen(Run& run) {
 }
 
 void start_display(Run& run) {
-    choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
-    run.con.clear_screen();
+    open_text_screen(run);
 }
 
 void find_first_text_line(Run& run) {

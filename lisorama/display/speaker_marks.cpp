@@ -115,9 +115,7 @@ void show_marks(Run& run) {
     con::Console& c = run.con;
     ReadingCursor& cur = run.cursor;
 
-    choose_width(run);
-    if (run.display.forty_columns) c.set_width(40);
-    c.clear_screen();
+    open_text_screen(run);
     c.set_colours(colour::LightGrey);
     cur.current_word.clear();
     run.page.mask_text.clear();

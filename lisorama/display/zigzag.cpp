@@ -31,9 +31,7 @@ void run_zigzag(Run& run) {
     // must not carry an earlier page.
     for (std::string& row : run.page.page_buffer) row.clear();
     run.page.page_row = 25;
-    choose_width(run);
-    if (run.display.forty_columns) c.set_width(40);
-    c.clear_screen();
+    open_text_screen(run);
     z.upper_row = 1;
     z.lower_row = 23;
     z.upper_line = 1;

@@ -88,4 +88,14 @@ void choose_width(Run& run) {
     d.screen_width = 80;
 }
 
+void use_chosen_width(Run& run) {
+    choose_width(run);
+    if (run.display.forty_columns) run.con.set_width(40);
+}
+
+void open_text_screen(Run& run) {
+    use_chosen_width(run);
+    run.con.clear_screen();
+}
+
 }  // namespace lisorama

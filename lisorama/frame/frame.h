@@ -45,6 +45,13 @@ void next_char(Run& run);
 // The longest-line notice and the offer of 40 columns, once per run.
 void choose_width(Run& run);
 
+// What an activity does before its text: choose_width, then the screen in
+// 40 columns when they were chosen.
+void use_chosen_width(Run& run);
+
+// The same, then a clear screen.
+void open_text_screen(Run& run);
+
 // The main menu loop: draws the menu, runs the chosen activities and
 // returns when the reader has left through the closing screen.
 void main_menu(Run& run);
