@@ -47,10 +47,8 @@ class PrompterTest : public lisorama_test::LisoramaTest {
     void play() { returned = LisoramaTest::play(lisorama::run_prompter); }
 
     void record() {
-        Shot shot;
-        shot.time = platform.time();
-        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = row(r);
-        if (shots.empty() || shots.back().rows != shot.rows) shots.push_back(shot);
+        Shot shot = shot_now();
+        if (shots.empty() || !shots.back().same_text(shot)) shots.push_back(shot);
     }
 
     long long ticks_since_start(const Shot& shot) const { return tick_of(shot.time) - start_tick; }

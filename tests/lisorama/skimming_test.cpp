@@ -46,7 +46,9 @@ class SkimmingTest : public lisorama_test::LisoramaTest {
     }
     // Rows 1 to 25 of the screen kept at the nth wait, from index 0.
     std::vector<std::string> screen_at(std::size_t n) const {
-        return std::vector<std::string>(shots[n].rows.begin() + 1, shots[n].rows.end());
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r) rows.push_back(shots[n].row(r));
+        return rows;
     }
 
     lisorama_test::TempDir dir;
