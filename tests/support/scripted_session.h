@@ -44,9 +44,20 @@ inline void PrintTo(Ended ended, std::ostream* os) {
 
 // The screen as the program left it when it went to wait for a key, and the
 // clock's time then.
+// `length` colour codes of a row's codes from the column on.
+inline std::string codes_from(const std::string& codes, int column, int length) {
+    return codes.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+}
+
 struct Shot : con::Screen {
     double time = 0;
     std::string row(int r) const { return text(r); }
+    std::string fg(int r, int column, int length) const {
+        return codes_from(fg_codes(r), column, length);
+    }
+    std::string bg(int r, int column, int length) const {
+        return codes_from(bg_codes(r), column, length);
+    }
     // The same text on every row (colours aside).
     bool same_text(const con::Screen& other) const {
         for (int r = 1; r <= 25; ++r)
@@ -107,11 +118,11 @@ class ScriptedSession {
     // from the column on.
     std::string fg(int r) const { return console.screen().fg_codes(r); }
     std::string fg(int r, int column, int length) const {
-        return fg(r).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+        return codes_from(fg(r), column, length);
     }
     std::string bg(int r) const { return console.screen().bg_codes(r); }
     std::string bg(int r, int column, int length) const {
-        return bg(r).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+        return codes_from(bg(r), column, length);
     }
 
     con::HeadlessPlatform platform;
