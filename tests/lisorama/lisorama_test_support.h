@@ -77,11 +77,11 @@ inline std::vector<std::string> fable_text_lines() {
 }
 
 // A fresh run of lisorama after its start-up, on a colour display unless
-// the test says otherwise.
-class LisoramaSession : public ::testing::Test, public testsupport::ScriptedSession {
-  protected:
-    explicit LisoramaSession(Display display = Display::Colour) : ScriptedSession(display) {}
-    void SetUp() override { lisorama::start_up(run); }
+// told otherwise.
+struct LisoramaSession : testsupport::ScriptedSession {
+    explicit LisoramaSession(Display display = Display::Colour) : ScriptedSession(display) {
+        lisorama::start_up(run);
+    }
 
     // Runs an activity (or the menu) until it returns or the key script ends.
     Ended play(const std::function<void(lisorama::Run&)>& entry) {
@@ -102,10 +102,16 @@ class LisoramaSession : public ::testing::Test, public testsupport::ScriptedSess
     lisorama::Run run{console};
 };
 
-// The former names, kept for tests not yet written against LisoramaSession.
-class LisoramaTest : public LisoramaSession {
+// The same as a test fixture.
+class LisoramaSessionTest : public ::testing::Test, public LisoramaSession {
   protected:
-    using LisoramaSession::LisoramaSession;
+    explicit LisoramaSessionTest(Display display = Display::Colour) : LisoramaSession(display) {}
+};
+
+// The former names, kept for tests not yet written against LisoramaSession.
+class LisoramaTest : public LisoramaSessionTest {
+  protected:
+    using LisoramaSessionTest::LisoramaSessionTest;
     bool play(const std::function<void(lisorama::Run&)>& entry) {
         return LisoramaSession::play(entry) == Ended::Returned;
     }
