@@ -18,13 +18,14 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
+using lisorama_test::fable;
 using lisorama_test::read_bytes;
-using lisorama_test::row_from;
+using lisorama_test::screen_row;
 using lisorama_test::TempDir;
 
 const std::string kEndFooter = at_margin("FIN du FICHIER   I  F  ESC = MENU");
 
-class DescriptionTest : public lisorama_test::LisoramaTest {
+class DescriptionTest : public lisorama_test::LisoramaSessionTest {
   protected:
     // The word table, entries 1 to distinct_count, in UTF-8.
     std::vector<std::pair<std::string, int>> table() const {
@@ -92,8 +93,8 @@ TEST_F(DescriptionTest, WithoutSentenceEndTheWordsPerSentenceShowZero) {
     use_document({"l'été"});
     play(lisorama::run_description);
     EXPECT_EQ(page_row_text(17), "           moyenne du nombre de mots par phrase :  0");
-    EXPECT_EQ(row(17), row_from(10, "moyenne du nombre de mots par phrase : 0"));
-    EXPECT_EQ(row(15), row_from(10, "longueur moyenne de tous les mots :    2"));
+    EXPECT_EQ(row(17), screen_row(10, "moyenne du nombre de mots par phrase : 0"));
+    EXPECT_EQ(row(15), screen_row(10, "longueur moyenne de tous les mots :    2"));
     EXPECT_EQ(page_row_text(20), "           RICHESSE du vocabulaire :  20   (maximum  20 !)");
 }
 
@@ -105,10 +106,10 @@ TEST_F(DescriptionTest, WithoutWordsEveryAverageShowsZero) {
     EXPECT_EQ(page_row_text(15), "           longueur moyenne de tous les mots :  0");
     EXPECT_EQ(page_row_text(17), "           moyenne du nombre de mots par phrase :  0");
     EXPECT_EQ(page_row_text(20), "           RICHESSE du vocabulaire :  0   (maximum  20 !)");
-    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  0   (maximum 20 !)"));
-    EXPECT_EQ(row(13), row_from(10, "longueur moyenne des mots différents : 0"));
-    EXPECT_EQ(row(15), row_from(10, "longueur moyenne de tous les mots :    0"));
-    EXPECT_EQ(row(17), row_from(10, "moyenne du nombre de mots par phrase : 0"));
+    EXPECT_EQ(row(20), screen_row(10, "RICHESSE du vocabulaire :  0   (maximum 20 !)"));
+    EXPECT_EQ(row(13), screen_row(10, "longueur moyenne des mots différents : 0"));
+    EXPECT_EQ(row(15), screen_row(10, "longueur moyenne de tous les mots :    0"));
+    EXPECT_EQ(row(17), screen_row(10, "moyenne du nombre de mots par phrase : 0"));
 }
 
 TEST_F(DescriptionTest, TwiceEachWordGivesRichnessTen) {
@@ -141,30 +142,30 @@ TEST_F(DescriptionTest, FullWordTableStopsGrowing) {
 
 TEST_F(DescriptionTest, FableFiguresOnTheScreenAndInThePage) {
     play(lisorama::run_description);
-    EXPECT_EQ(row(3), row_from(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)"));
+    EXPECT_EQ(row(3), screen_row(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)"));
     EXPECT_EQ(fg(3, 1, 58),
               std::string(35, 'E') + std::string(6, 'B') + std::string(16, 'F') + "7");
-    EXPECT_EQ(row(5), row_from(5, "CE DOCUMENT CONTIENT :"));
-    EXPECT_EQ(row(7), row_from(10, "13   PHRASES"));
+    EXPECT_EQ(row(5), screen_row(5, "CE DOCUMENT CONTIENT :"));
+    EXPECT_EQ(row(7), screen_row(10, "13   PHRASES"));
     EXPECT_EQ(fg(7, 9, 4), "CCCC");
     EXPECT_EQ(fg(7, 15, 7), "FFFFFFF");
-    EXPECT_EQ(row(9), row_from(10, "114  MOTS, DONT  85   MOTS DIFFÉRENTS,"));
+    EXPECT_EQ(row(9), screen_row(10, "114  MOTS, DONT  85   MOTS DIFFÉRENTS,"));
     EXPECT_EQ(fg(9, 9, 5), "BBBBB");
     EXPECT_EQ(fg(9, 15, 10), "FFFFFFFFFF");
     EXPECT_EQ(fg(9, 26, 4), "DDDD");
     EXPECT_EQ(fg(9, 32, 16), std::string(16, 'F'));
-    EXPECT_EQ(row(11), row_from(10, "ET 69   HAPAX (utilisés une seule fois)"));
+    EXPECT_EQ(row(11), screen_row(10, "ET 69   HAPAX (utilisés une seule fois)"));
     EXPECT_EQ(fg(11, 10, 2) + fg(11, 12, 4) + fg(11, 16, 2), "FFEEEEFF");
-    EXPECT_EQ(row(13), row_from(10, "longueur moyenne des mots différents : 4"));
+    EXPECT_EQ(row(13), screen_row(10, "longueur moyenne des mots différents : 4"));
     EXPECT_EQ(fg(13, 10, 38), std::string(38, 'B'));
     EXPECT_EQ(fg(13, 49, 1), "E");
-    EXPECT_EQ(row(15), row_from(10, "longueur moyenne de tous les mots :    4"));
+    EXPECT_EQ(row(15), screen_row(10, "longueur moyenne de tous les mots :    4"));
     EXPECT_EQ(fg(15, 10, 36), std::string(36, 'B'));
     EXPECT_EQ(fg(15, 49, 1), "A");
-    EXPECT_EQ(row(17), row_from(10, "moyenne du nombre de mots par phrase : 8"));
+    EXPECT_EQ(row(17), screen_row(10, "moyenne du nombre de mots par phrase : 8"));
     EXPECT_EQ(fg(17, 10, 38), std::string(38, 'A'));
     EXPECT_EQ(fg(17, 49, 1), "C");
-    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
+    EXPECT_EQ(row(20), screen_row(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
     EXPECT_EQ(fg(20, 10, 26) + fg(20, 36, 4) + fg(20, 40, 16),
               std::string(26, 'E') + "FFFF" + std::string(16, 'E'));
     EXPECT_EQ(row(25), kEndFooter);
@@ -229,9 +230,9 @@ TEST_F(DescriptionTest, SavedPageAndSecondVisitWithoutRescan) {
     run.cursor.end_of_document = false;
     play(lisorama::run_description);
     EXPECT_EQ(table(), entries);
-    EXPECT_EQ(row(3), row_from(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)"));
-    EXPECT_EQ(row(9), row_from(12, "114  MOTS, DONT   85  MOTS DIFFÉRENTS,"));
-    EXPECT_EQ(row(20), row_from(12, "RICHESSE du vocabulaire :  14   (maximum  20 !)"));
+    EXPECT_EQ(row(3), screen_row(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)"));
+    EXPECT_EQ(row(9), screen_row(12, "114  MOTS, DONT   85  MOTS DIFFÉRENTS,"));
+    EXPECT_EQ(row(20), screen_row(12, "RICHESSE du vocabulaire :  14   (maximum  20 !)"));
     EXPECT_EQ(row(25), kEndFooter);
 }
 
@@ -248,10 +249,10 @@ TEST_F(DescriptionTest, SaveAfterFortyColumnsClearsTheWholeRowOfTheFileName) {
     play(lisorama::main_menu);
     EXPECT_TRUE(run.display.forty_columns);
     EXPECT_EQ(console.screen().width, 80);
-    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
+    EXPECT_EQ(row(20), screen_row(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
     EXPECT_EQ(row(23), blank());
     EXPECT_EQ(row(24), blank());
-    EXPECT_EQ(row(25), row_from(1, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 1, 33), std::string(16, 'E') + std::string(17, 'F'));
     EXPECT_NE(read_bytes(path).find(con::cp437("           13  PHRASES\r\n")), std::string::npos);
 }

@@ -12,9 +12,9 @@ using namespace lisorama_test;
 
 const std::string kBlankRow = blank();
 
-class MasksTest : public LisoramaTest {
+class MasksTest : public LisoramaSessionTest {
   protected:
-    bool play() { return LisoramaTest::play(lisorama::run_masks); }
+    Ended play() { return LisoramaSession::play(lisorama::run_masks); }
 };
 
 // Each mode on a line with digits, guillemets, brackets, a capital Ç and a
@@ -71,7 +71,7 @@ TEST_F(MasksTest, PunctuationVariantAsksEverySignButSpaceApostropheAndHyphen) {
     platform.type(",").enter();  // right
     platform.type("x").enter();  // wrong for the full stop
     platform.enter();            // given up
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(row(1), at_margin("« Tout l'été, dit-elle■ »"));
     EXPECT_EQ(fg(1, 32, 1), "E");
     EXPECT_EQ(fg(1, 42, 1), "B");
@@ -88,7 +88,7 @@ TEST_F(MasksTest, PunctuationHintLineOnEveryPage) {
     platform.type("p").enter();
     for (int i = 0; i < 80; ++i) platform.enter();  // the spare ones fall on the footer
     platform.space();
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(row(1), at_margin("- Vous chantiez ■"));
     EXPECT_EQ(row(25), at_margin("Taper le signe ou valider directement !"));
 }
@@ -129,7 +129,7 @@ TEST_F(MasksTest, PunctuationVariantPagesAsShownAndAsPrinted) {
         }
         return true;
     });
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     ASSERT_EQ(first_page.size(), 25u);
     ASSERT_EQ(second_page.size(), 25u);
 
@@ -176,7 +176,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             EXPECT_EQ(run.page.page_buffer[3], "");
             p.space();
         } else if (stage == 1) {
-            EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Masquage du document  ■■■■■■"));
             EXPECT_EQ(cells(row(8), 7, 13), "les lettres ≡");
             EXPECT_EQ(cells(row(8), 24, 13), "les consonnes");
             EXPECT_EQ(cells(row(8), 45, 12), "les voyelles");
@@ -195,7 +195,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             EXPECT_EQ(run.page.page_buffer[3], con::cp437("■a ■i■a■e aya■■ ■■a■■é"));
             p.escape();  // leave at the first footer
         } else if (stage == 3) {
-            EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Masquage du document  ■■■■■■"));
             EXPECT_TRUE(run.menu.items[2].visited);
             p.escape();
         } else {
@@ -204,7 +204,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
         ++stage;
         return true;
     });
-    EXPECT_TRUE(play());
+    EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
 }
 
@@ -220,17 +220,17 @@ TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         switch (stage++) {
             case 0:
-                EXPECT_EQ(row(22), row_from(5,
-                                            "Taper le signe au clavier ou avec ALT + n° Ascii. "
-                                            "Valider pour ■"));
-                EXPECT_EQ(row(23), row_from(5,
-                                            "par exemple, 124 = |  126 = ~  205 = ═ 176 = ░  "
-                                            "220 = ▄  250 = ·  "));
+                EXPECT_EQ(row(22), screen_row(5,
+                                              "Taper le signe au clavier ou avec ALT + n° Ascii. "
+                                              "Valider pour ■"));
+                EXPECT_EQ(row(23), screen_row(5,
+                                              "par exemple, 124 = |  126 = ~  205 = ═ 176 = ░  "
+                                              "220 = ▄  250 = ·  "));
                 p.left().type("~");
                 return true;
             case 1:
                 EXPECT_EQ(run.chars.plot, "~");
-                EXPECT_EQ(row(20), row_from(5, plot_line_start + "~~~" + plot_line_end));
+                EXPECT_EQ(row(20), screen_row(5, plot_line_start + "~~~" + plot_line_end));
                 EXPECT_EQ(fg(20, 28, 3), "BBB");
                 EXPECT_EQ(row(22), kBlankRow);
                 EXPECT_EQ(row(23), kBlankRow);
@@ -238,13 +238,13 @@ TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
                 return true;
             case 2:
                 EXPECT_EQ(run.chars.plot, "\xFE");
-                EXPECT_EQ(row(20), row_from(5, plot_line_start + "■■■" + plot_line_end));
+                EXPECT_EQ(row(20), screen_row(5, plot_line_start + "■■■" + plot_line_end));
                 p.type("X~").escape();
                 return true;
             case 3:  // back in the menu
-                EXPECT_EQ(row(20), row_from(3,
-                                            " ≡  itinéraire sans voir les mots. Pour changer "
-                                            "les ~~~ passer par masques."));
+                EXPECT_EQ(row(20), screen_row(3,
+                                              " ≡  itinéraire sans voir les mots. Pour changer "
+                                              "les ~~~ passer par masques."));
                 p.type("m");
                 return true;
             case 4: {

@@ -24,7 +24,11 @@ namespace {
 
 using lisorama_test::blank;
 using lisorama_test::cells;
-using lisorama_test::RowText;
+using lisorama_test::Ended;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSession;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
 using lisorama_test::Shot;
 
 long long tick_of(double seconds) {
@@ -33,10 +37,10 @@ long long tick_of(double seconds) {
 
 // Keeps every screen the prompter shows while it waits (each change once),
 // and lets a test answer there through on_idle.
-class PrompterTest : public lisorama_test::LisoramaTest {
+class PrompterTest : public lisorama_test::LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         start_tick = tick_of(platform.time());
         platform.set_idle_hook([this](con::HeadlessPlatform& hp) {
             record();
@@ -44,7 +48,7 @@ class PrompterTest : public lisorama_test::LisoramaTest {
         });
     }
 
-    void play() { returned = LisoramaTest::play(lisorama::run_prompter); }
+    void play() { outcome = LisoramaSession::play(lisorama::run_prompter); }
 
     void record() {
         Shot shot = shot_now();
@@ -69,30 +73,26 @@ class PrompterTest : public lisorama_test::LisoramaTest {
     con::Console& c = console;
     std::function<bool(con::HeadlessPlatform&)> on_idle;
     long long start_tick = 0;
-    bool returned = false;
+    Ended outcome = Ended::WaitingForKey;
 };
 
-const std::string kKeyBar80 = RowText()
-                                  .put(2, "◄-FREIN")
-                                  .put(20, "=N")
-                                  .put(26, "BARREPAUSE")
-                                  .put(48, "◄┘ FIN ")
-                                  .put(64, "-►ACCEL");
-const std::string kEndRow80 = RowText().put(22, "BARREREPRISE ").put(48, "◄┘MENU");
-const std::string kPauseRow80 = RowText().put(22, "BARREREPRISE ").put(50, "◄┘ FIN ");
+const std::string kKeyBar80 =
+    screen_row({{2, "◄-FREIN"}, {20, "=N"}, {26, "BARREPAUSE"}, {48, "◄┘ FIN "}, {64, "-►ACCEL"}});
+const std::string kEndRow80 = screen_row({{22, "BARREREPRISE "}, {48, "◄┘MENU"}});
+const std::string kPauseRow80 = screen_row({{22, "BARREREPRISE "}, {50, "◄┘ FIN "}});
 
 TEST_F(PrompterTest, WordsAppearAfterTheirLettersAndPunctuationPausesFollow) {
     use_document({"mot, autre."});
     p.enter().enter();  // no instructions; 80 columns
     play();
-    ASSERT_FALSE(returned);
+    ASSERT_EQ(outcome, Ended::WaitingForKey);
     ASSERT_FALSE(shots.empty()) << c.screen().dump();
 
     // Three letter ticks, then "mot" and its comma at once; the comma's 30
     // units (6 ticks) and five more letters; then "autre." and its 90 units
     // (17 ticks) before the end screen.
-    const Shot* first = first_with(1, RowText().put(20, "mot,"));
-    const Shot* second = first_with(1, RowText().put(20, "mot, autre."));
+    const Shot* first = first_with(1, screen_row(20, "mot,"));
+    const Shot* second = first_with(1, screen_row(20, "mot, autre."));
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_TRUE(first && second && end) << c.screen().dump();
     EXPECT_EQ(shots.front().row(1), blank());
@@ -108,8 +108,8 @@ TEST_F(PrompterTest, BracketsPauseSixtyUnitsEach) {
     use_document({"(mot)"});
     p.enter().enter();
     play();
-    const Shot* open = first_with(1, RowText().put(20, "("));
-    const Shot* closed = first_with(1, RowText().put(20, "(mot)"));
+    const Shot* open = first_with(1, screen_row(20, "("));
+    const Shot* closed = first_with(1, screen_row(20, "(mot)"));
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_TRUE(open && closed && end) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*open), 0);
@@ -122,7 +122,7 @@ TEST_F(PrompterTest, MicroSignShowsAsHyphenWithinTheWord) {
     p.enter().enter();
     play();
     ASSERT_NE(first_with(25, kEndRow80), nullptr) << c.screen().dump();
-    EXPECT_EQ(c.screen().text(1), std::string(RowText().put(20, "a -b c")));
+    EXPECT_EQ(c.screen().text(1), screen_row(20, "a -b c"));
 }
 
 TEST_F(PrompterTest, FableCarriesRow23ToTheNextPage) {
@@ -137,13 +137,13 @@ TEST_F(PrompterTest, FableCarriesRow23ToTheNextPage) {
         if (s.row(23) != blank() && s.row(25) == kKeyBar80) page_one = &s;
     ASSERT_NE(page_one, nullptr);
     for (int r = 1; r <= 23; ++r)
-        EXPECT_EQ(page_one->row(r), std::string(RowText().put(20, fable_line(r)))) << "row " << r;
+        EXPECT_EQ(page_one->row(r), screen_row(20, fable_line(r))) << "row " << r;
     EXPECT_EQ(page_one->row(24), blank());
 
     // The second page: the words of row 23 that ended at a space (the "?"
     // and the ":" stay behind), then the last line at row 2.
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "- Vous chantiez  J'en suis fort aise")));
-    EXPECT_EQ(end->row(2), std::string(RowText().put(20, "Eh bien, dansez maintenant ! »")));
+    EXPECT_EQ(end->row(1), screen_row(20, "- Vous chantiez  J'en suis fort aise"));
+    EXPECT_EQ(end->row(2), screen_row(20, "Eh bien, dansez maintenant ! »"));
     for (int r = 3; r <= 24; ++r) EXPECT_EQ(end->row(r), blank()) << "row " << r;
 }
 
@@ -210,7 +210,7 @@ TEST_F(PrompterTest, AtUnitZeroTheWordsComeWithoutWaiting) {
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*end), 3);
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "abcdefgh.")));
+    EXPECT_EQ(end->row(1), screen_row(20, "abcdefgh."));
 }
 
 TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
@@ -223,7 +223,7 @@ TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*end), 1 + 6);
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a,")));
+    EXPECT_EQ(end->row(1), screen_row(20, "a,"));
 }
 
 TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
@@ -239,7 +239,7 @@ TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
         r.doc.doc_lines[1] = "ab, cd!";
         r.doc.line_count = 2;
         hp.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
-        const std::string whole = RowText().put(20, "ab, cd!");
+        const std::string whole = screen_row(20, "ab, cd!");
         bool shown = false, replayed = false;
         hp.set_idle_hook([&](con::HeadlessPlatform&) {
             const std::string first = own_console.screen().text(1);
@@ -277,7 +277,7 @@ TEST_F(PrompterTest, KeysTypedDuringAWaitAreHeldFifteenAtMostTheNewest) {
     play();
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b c d e f g h i j k l m n o ")));
+    EXPECT_EQ(end->row(1), screen_row(20, "a, b c d e f g h i j k l m n o "));
     EXPECT_EQ(most_held, 15u);
 }
 
@@ -312,14 +312,14 @@ TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
         }
         if (replaying && !ended_again && bottom == kEndRow80) {
             ended_again = true;
-            EXPECT_EQ(c.screen().text(1), std::string(RowText().put(20, "abcd efg.")));
+            EXPECT_EQ(c.screen().text(1), screen_row(20, "abcd efg."));
             hp.enter();
             return true;
         }
         return false;
     };
     play();
-    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
     EXPECT_TRUE(paused && ended && replaying && ended_again);
     EXPECT_NEAR(unit_at_end, 0.016, 1e-12);
     EXPECT_DOUBLE_EQ(unit_in_replay, 0.01);
@@ -345,7 +345,7 @@ TEST_F(PrompterTest, PauseResumesWhereTheWordWasInterrupted) {
     EXPECT_TRUE(bar_after_pause);
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "abc def.")));
+    EXPECT_EQ(end->row(1), screen_row(20, "abc def."));
 }
 
 TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
@@ -358,37 +358,20 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
     };
     const WidthCase cases[] = {
         {"\r", 80, kKeyBar80,
-         RowText()
-             .put(2, "0077777")
-             .put(20, "07")
-             .put(26, "0000077777")
-             .put(48, "0077777")
-             .put(64, "0077777"),
-         RowText()
-             .put(2, "6600000")
-             .put(20, "60")
-             .put(26, "6666600000")
-             .put(48, "6600000")
-             .put(64, "6600000")},
+         screen_row(
+             {{2, "0077777"}, {20, "07"}, {26, "0000077777"}, {48, "0077777"}, {64, "0077777"}}),
+         screen_row(
+             {{2, "6600000"}, {20, "60"}, {26, "6666600000"}, {48, "6600000"}, {64, "6600000"}})},
         {"g", 40,
-         RowText(40)
-             .put(1, "◄-FREIN")
-             .put(10, "=N")
-             .put(13, "BARREPAUSE")
-             .put(24, "◄┘ FIN ")
-             .put(32, "-►ACCEL"),
-         RowText(40)
-             .put(1, "0077777")
-             .put(10, "07")
-             .put(13, "0000077777")
-             .put(24, "0077777")
-             .put(32, "0077777"),
-         RowText(40)
-             .put(1, "6600000")
-             .put(10, "60")
-             .put(13, "6666600000")
-             .put(24, "6600000")
-             .put(32, "6600000")},
+         screen_row(
+             {{1, "◄-FREIN"}, {10, "=N"}, {13, "BARREPAUSE"}, {24, "◄┘ FIN "}, {32, "-►ACCEL"}},
+             40),
+         screen_row(
+             {{1, "0077777"}, {10, "07"}, {13, "0000077777"}, {24, "0077777"}, {32, "0077777"}},
+             40),
+         screen_row(
+             {{1, "6600000"}, {10, "60"}, {13, "6666600000"}, {24, "6600000"}, {32, "6600000"}},
+             40)},
     };
     for (const WidthCase& wc : cases) {
         SCOPED_TRACE(wc.width);
@@ -432,7 +415,7 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
             if (ch == ' ') ch = '0';
         EXPECT_EQ(fg, want_fg);
         EXPECT_EQ(bg, want_bg);
-        EXPECT_EQ(line, std::string(RowText(wc.width).put(r.display.margin, "ab.")));
+        EXPECT_EQ(line, screen_row(r.display.margin, "ab.", wc.width));
         // Back at the menu in 80 columns.
         EXPECT_EQ(own_console.screen().width, 80);
         EXPECT_TRUE(r.menu.items[15].visited);
@@ -469,13 +452,12 @@ TEST_F(PrompterTest, InstructionsStayUnderTheWidthNotice) {
         }
         ASSERT_TRUE(looked);
         for (const auto& [row, text] : instructions)
-            EXPECT_EQ(seen.text(row), std::string(RowText().put(6, text))) << "row " << row;
-        EXPECT_EQ(seen.text(25), width_chosen
-                                     ? blank()
-                                     : std::string(RowText().put(
-                                           1,
-                                           "Ligne la plus longue 39 caractères. Taper G  (40 "
-                                           "colonnes) ou Valider")));
+            EXPECT_EQ(seen.text(row), screen_row(6, text)) << "row " << row;
+        EXPECT_EQ(seen.text(25),
+                  width_chosen ? blank()
+                               : screen_row(1,
+                                            "Ligne la plus longue 39 caractères. Taper G  (40 "
+                                            "colonnes) ou Valider"));
     }
 }
 
@@ -484,8 +466,8 @@ TEST_F(PrompterTest, StartPromptIsWrittenOverTheMenuScreen) {
     c.write_text("menu");
     play();  // the script is empty: the run ends at the first wait
     EXPECT_EQ(c.screen().text(25),
-              std::string(RowText().put(1, "Taper C pour lire les consignes, sinon valider.")));
-    EXPECT_EQ(c.screen().text(3), std::string(RowText().put(1, "menu")));
+              screen_row(1, "Taper C pour lire les consignes, sinon valider."));
+    EXPECT_EQ(c.screen().text(3), screen_row(1, "menu"));
 }
 
 TEST_F(PrompterTest, AWaitSpanningMidnightEnds) {
@@ -498,7 +480,7 @@ TEST_F(PrompterTest, AWaitSpanningMidnightEnds) {
     play();
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b.")));
+    EXPECT_EQ(end->row(1), screen_row(20, "a, b."));
 }
 
 TEST_F(PrompterTest, FromTheMenuAPassEndsBackAtTheMenuWithTheItemVisited) {
