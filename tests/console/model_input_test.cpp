@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "tests/support/test_files.h"
 
 namespace con {
 void PrintTo(const Key& key, std::ostream* os) {
@@ -421,12 +421,6 @@ class AppendFiles : public ::testing::Test {
         std::filesystem::permissions(dir / "ro.txt", std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(dir, ec);
     }
-    static std::string slurp(const std::filesystem::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::filesystem::path dir;
     con::HeadlessPlatform p;
     con::Console c{p};
@@ -442,7 +436,7 @@ TEST_F(AppendFiles, CreatesAppendsAndNeverTruncates) {
     EXPECT_TRUE(c.file_write_text("deux"));
     EXPECT_TRUE(c.file_end_line());
     EXPECT_TRUE(c.close_all_files());
-    EXPECT_EQ(slurp(name), "un\r\ndeux\r\n");
+    EXPECT_EQ(testsupport::read_bytes(name), "un\r\ndeux\r\n");
     EXPECT_TRUE(c.close_all_files());  // nothing open: nothing to do
 }
 
@@ -454,7 +448,7 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
     { std::ofstream(ro) << "keep"; }
     std::filesystem::permissions(ro, std::filesystem::perms::owner_read);
     EXPECT_FALSE(c.open_append(ro.string()));  // read-only, even for the superuser
-    EXPECT_EQ(slurp(ro), "keep");
+    EXPECT_EQ(testsupport::read_bytes(ro), "keep");
     EXPECT_FALSE(c.file_write_text("nowhere"));  // nothing open
     if (std::filesystem::exists("/dev/full")) {
         ASSERT_TRUE(c.open_append("/dev/full"));
@@ -484,7 +478,7 @@ TEST_F(AppendFiles, ASaveCutShortByAFullDiskLeavesTheFileAsItWas) {
         std::_Exit(opened && !closed ? 0 : 1);
     };
     EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(slurp(name), "Fichier  un\r\n");
+    EXPECT_EQ(testsupport::read_bytes(name), "Fichier  un\r\n");
 }
 
 }  // namespace

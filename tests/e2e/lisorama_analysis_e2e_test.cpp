@@ -3,14 +3,11 @@
 // notable words reached from the menu.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "console/cp437.h"
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -18,15 +15,12 @@ namespace {
 using testsupport::rtrim;
 
 TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lisorama_analysis_e2e_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("lisorama_analysis_e2e");
 
     testsupport::SessionOptions options;
     options.binary = LISORAMA_BINARY;
     options.env = {{"CONSOLE_SOUND", "off"}};
-    options.working_dir = dir.string();
+    options.working_dir = dir.path().string();
     testsupport::VtermSession s(options);
 
     ASSERT_TRUE(s.wait_for_text("description")) << s.dump();
@@ -54,8 +48,7 @@ TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
                s.row(25).find("FIN du FICHIER") != std::string::npos;
     })) << s.dump();
 
-    std::ifstream in(dir / "extrait.txt", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testsupport::read_bytes(dir.path() / "extrait.txt");
     const std::string expected = con::cp437(
         "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n"
         "\r\nFichier  ■■■■■■\r\n\r\n"
@@ -92,7 +85,6 @@ TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
     s.type(" ");
     EXPECT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.restore_problems(), "");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -157,25 +157,17 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
         {"2.5\r0\r", true, "Closure  tous les 2.5  mots ", " 2.5 /  0)"},
     };
     for (const Case& k : cases) {
-        con::HeadlessPlatform p;
-        con::Console c(p);
-        lisorama::Run r(c);
-        lisorama::start_up(r);
-        p.type(k.typed ? "n" : "a").type(k.keys);
-        try {
-            lisorama::run_cloze(r);
-            ADD_FAILURE() << "returned";
-        } catch (const con::ScriptEnded&) {
-        }
+        LisoramaSession session;
+        session.platform.type(k.typed ? "n" : "a").type(k.keys);
+        EXPECT_EQ(session.play(lisorama::run_cloze), Ended::WaitingForKey);
         const std::string& s = k.summary;
-        EXPECT_EQ(c.screen().text(23), screen_row(1, s)) << s;
-        EXPECT_EQ(c.screen().fg_codes(23).substr(0, s.size()), std::string(s.size(), 'E')) << s;
-        EXPECT_EQ(r.page.excerpt_title,
+        EXPECT_EQ(session.row(23), screen_row(1, s)) << s;
+        EXPECT_EQ(session.fg(23).substr(0, s.size()), std::string(s.size(), 'E')) << s;
+        EXPECT_EQ(session.run.page.excerpt_title,
                   con::cp437(" ■ closures (masquage de mots) ") + k.title_end);
         if (k.typed) {
             const std::string interval = k.keys.substr(0, k.keys.find('\r'));
-            EXPECT_EQ(c.screen().text(22),
-                      screen_row(5, "Closure tous les ... mots : " + interval));
+            EXPECT_EQ(session.row(22), screen_row(5, "Closure tous les ... mots : " + interval));
         }
     }
 }
@@ -207,19 +199,13 @@ TEST_F(ClozeTest, IntervalOneHidesEverySecondWordAndZeroHidesAll) {
     EXPECT_EQ(row(3), at_margin("■■ cigale ■■■■■ chanté"));
     EXPECT_EQ(row(4), at_margin("■■■■ l'■■■,"));  // the last plots wait for their answer
 
-    con::HeadlessPlatform p;
-    con::Console c(p);
-    lisorama::Run r(c);
-    lisorama::start_up(r);
-    p.type("n").type("0").enter().type("0").enter().type("x").enter();
-    for (int i = 0; i < 200; ++i) p.enter();  // the spare ones fall on the footer
-    try {
-        lisorama::run_cloze(r);
-    } catch (const con::ScriptEnded&) {
-    }
-    EXPECT_EQ(c.screen().text(1), at_margin("■■ ■■■■■■ ■■ ■■ ■■■■■■."));
-    EXPECT_EQ(c.screen().text(14), at_margin("■ ■■ ■■■■ ■■■■■■■, ■■■ ■■■-■■■■,"));
-    EXPECT_EQ(c.screen().text(23), at_margin("- ■■■■ ■■■■■■■■ ? ■'■■ ■■■■ ■■■■ ■■■■ :"));
+    LisoramaSession session;
+    session.platform.type("n").type("0").enter().type("0").enter().type("x").enter();
+    for (int i = 0; i < 200; ++i) session.platform.enter();  // the spare ones fall on the footer
+    session.play(lisorama::run_cloze);
+    EXPECT_EQ(session.row(1), at_margin("■■ ■■■■■■ ■■ ■■ ■■■■■■."));
+    EXPECT_EQ(session.row(14), at_margin("■ ■■ ■■■■ ■■■■■■■, ■■■ ■■■-■■■■,"));
+    EXPECT_EQ(session.row(23), at_margin("- ■■■■ ■■■■■■■■ ? ■'■■ ■■■■ ■■■■ ■■■■ :"));
 }
 
 // The word list hides exactly the typed words: the case counts, and the
@@ -278,23 +264,16 @@ TEST_F(ClozeTest, WordListLongWordIsBlankedOnBothRowsItCovered) {
 // On a monochrome display the key letters stand out in black on light grey,
 // and G at the width notice does not give 40 columns.
 TEST(MonochromeCloze, KeyLettersInBlackOnGreyAndTheDisplayStaysAtEightyColumns) {
-    con::HeadlessPlatform p(con::HeadlessPlatform::Display::Monochrome);
-    con::Console c(p);
-    lisorama::Run r(c);
-    lisorama::start_up(r);
+    LisoramaSession session(con::HeadlessPlatform::Display::Monochrome);
     std::string fg8, bg8;
-    p.set_idle_hook([&](con::HeadlessPlatform& hp) {
+    session.platform.set_idle_hook([&](con::HeadlessPlatform& hp) {
         if (!fg8.empty()) return false;
-        fg8 = c.screen().fg_codes(8);
-        bg8 = c.screen().bg_codes(8);
+        fg8 = session.fg(8);
+        bg8 = session.bg(8);
         hp.type("a").type("x").type("g");  // mode, summary line, width notice
         return true;
     });
-    try {
-        lisorama::run_cloze(r);
-        ADD_FAILURE() << "returned";
-    } catch (const con::ScriptEnded&) {
-    }
+    EXPECT_EQ(session.play(lisorama::run_cloze), Ended::WaitingForKey);
     EXPECT_EQ(fg8.substr(6, 11), "0BBBBBBBBBB");  // "automatique", its a
     EXPECT_EQ(bg8.substr(6, 11), "70000000000");
     EXPECT_EQ(fg8.substr(25, 9), "B0BBBBBBB");  // "aléatoire", its l
@@ -303,10 +282,10 @@ TEST(MonochromeCloze, KeyLettersInBlackOnGreyAndTheDisplayStaysAtEightyColumns) 
     EXPECT_EQ(bg8.substr(44, 13), "0000007000000");
     EXPECT_EQ(fg8.substr(63, 10), "BBBBBB0BBB");
     EXPECT_EQ(bg8.substr(63, 10), "0000007000");
-    EXPECT_EQ(c.screen().width, 80);
-    EXPECT_FALSE(r.display.forty_columns);
-    EXPECT_EQ(c.screen().text(1), at_margin("La cigale et la fourmi."));
-    EXPECT_EQ(c.screen().text(5), at_margin("Se trouva fort ■■■■■■■■■"));
+    EXPECT_EQ(session.screen().width, 80);
+    EXPECT_FALSE(session.run.display.forty_columns);
+    EXPECT_EQ(session.row(1), at_margin("La cigale et la fourmi."));
+    EXPECT_EQ(session.row(5), at_margin("Se trouva fort ■■■■■■■■■"));
 }
 
 // The end of the document and Escape at a footer both lead back to the

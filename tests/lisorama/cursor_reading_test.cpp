@@ -180,36 +180,30 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
     };
     for (const PaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "ab cd";
-        r.doc.line_count = 2;
-        const long long start = tick_of(hp.time());
-        hp.enter();
-        pc.keys(hp);
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "ab cd";
+        session.run.doc.line_count = 2;
+        const long long start = tick_of(session.platform.time());
+        session.platform.enter();
+        pc.keys(session.platform);
         long long ticks = -1;
         std::string line, footer;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            if (own_console.screen().text(25).find("FIN du FICHIER") != std::string::npos) {
-                ticks = tick_of(hp.time()) - start;
-                line = own_console.screen().text(1);
-                footer = own_console.screen().text(25);
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            if (session.row(25).find("FIN du FICHIER") != std::string::npos) {
+                ticks = tick_of(session.platform.time()) - start;
+                line = session.row(1);
+                footer = session.row(25);
             }
             return false;
         });
-        try {
-            lisorama::run_cursor_reading(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_cursor_reading);
         EXPECT_EQ(ticks, pc.ticks);
         EXPECT_EQ(line, screen_row(21, "█b c█"));
         EXPECT_EQ(footer, kEndFooter);
         if (pc.delay == 0.0) {
-            EXPECT_EQ(r.pacing.step_delay, 0.0);
+            EXPECT_EQ(session.run.pacing.step_delay, 0.0);
         } else {
-            EXPECT_NEAR(r.pacing.step_delay, pc.delay, 1e-12);
+            EXPECT_NEAR(session.run.pacing.step_delay, pc.delay, 1e-12);
         }
     }
 }
@@ -226,38 +220,29 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
     };
     for (const FooterCase& fc : cases) {
         SCOPED_TRACE(fc.last_line);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        for (auto& line : r.doc.doc_lines) line.clear();
-        for (int n = 1; n <= 22; ++n) r.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
-        r.doc.doc_lines[23] = fc.last_line;
-        r.doc.doc_lines[24] = "yz";
-        r.doc.line_count = 25;
-        hp.enter();
+        LisoramaSession session;
+        for (auto& line : session.run.doc.doc_lines) line.clear();
+        for (int n = 1; n <= 22; ++n) session.run.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
+        session.run.doc.doc_lines[23] = fc.last_line;
+        session.run.doc.doc_lines[24] = "yz";
+        session.run.doc.line_count = 25;
+        session.platform.enter();
         bool next_page_footer = false, second_page = false;
-        hp.set_idle_hook([&](con::HeadlessPlatform& k) {
-            const std::string bottom = own_console.screen().text(25);
+        session.platform.set_idle_hook([&](con::HeadlessPlatform& k) {
+            const std::string bottom = session.row(25);
             if (bottom == kNextPageFooter) {
                 next_page_footer = true;
                 k.space();
                 return true;
             }
             if (bottom == kEndFooter) {
-                second_page = own_console.screen().text(1) == screen_row(21, "█z");
+                second_page = session.row(1) == screen_row(21, "█z");
                 k.escape();
                 return true;
             }
             return false;
         });
-        bool back = false;
-        try {
-            lisorama::run_cursor_reading(r);
-            back = true;
-        } catch (const con::ScriptEnded&) {
-        }
-        EXPECT_TRUE(back);
+        EXPECT_EQ(session.play(lisorama::run_cursor_reading), Ended::Returned);
         EXPECT_EQ(next_page_footer, fc.footer);
         EXPECT_TRUE(second_page);
     }
@@ -274,10 +259,7 @@ TEST_F(CursorReadingTest, FromTheMenuTheRunEndsBackAtTheMenuWithTheItemVisited) 
         hp.space();
         return true;
     };
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     EXPECT_EQ(footers, 2);
     EXPECT_TRUE(run.menu.items[14].visited);
     EXPECT_EQ(cells(row(17), 26, 8), "courseur") << c.screen().dump();

@@ -37,28 +37,21 @@ TEST_F(MasksTest, EachModeHidesItsClass) {
          "L■ c■g■l■ ■■■nt ch■nt■"},
     };
     for (const Case& k : cases) {
-        con::HeadlessPlatform p;
-        con::Console c(p);
-        lisorama::Run r(c);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = con::cp437("« Ça fait 12 ÉTÉS (dit-il) ! »");
-        p.type(k.key).enter();  // mode, width notice
-        try {
-            lisorama::run_masks(r);
-            ADD_FAILURE() << "returned";
-        } catch (const con::ScriptEnded&) {
-        }
-        EXPECT_EQ(c.screen().text(1), at_margin(k.shown)) << k.key;
-        EXPECT_EQ(r.page.page_buffer[1], con::cp437(k.shown)) << k.key;
-        EXPECT_EQ(r.page.excerpt_title, con::cp437(k.title));
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = con::cp437("« Ça fait 12 ÉTÉS (dit-il) ! »");
+        session.platform.type(k.key).enter();  // mode, width notice
+        EXPECT_EQ(session.play(lisorama::run_masks), Ended::WaitingForKey);
+        EXPECT_EQ(session.row(1), at_margin(k.shown)) << k.key;
+        EXPECT_EQ(session.run.page.page_buffer[1], con::cp437(k.shown)) << k.key;
+        EXPECT_EQ(session.run.page.excerpt_title, con::cp437(k.title));
         // The fable's own lines go on below, an empty line as two rows.
-        EXPECT_EQ(c.screen().text(2), kBlankRow);
-        EXPECT_EQ(c.screen().text(3), kBlankRow);
-        EXPECT_EQ(r.page.page_buffer[2], "");
-        EXPECT_EQ(c.screen().text(4), at_margin(k.line3));
-        EXPECT_EQ(r.page.page_buffer[3], con::cp437(k.line3));
+        EXPECT_EQ(session.row(2), kBlankRow);
+        EXPECT_EQ(session.row(3), kBlankRow);
+        EXPECT_EQ(session.run.page.page_buffer[2], "");
+        EXPECT_EQ(session.row(4), at_margin(k.line3));
+        EXPECT_EQ(session.run.page.page_buffer[3], con::cp437(k.line3));
         // Page full: the footer waits on row 25.
-        EXPECT_EQ(c.screen().text(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+        EXPECT_EQ(session.row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
     }
 }
 
@@ -261,10 +254,7 @@ TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
                 return false;
         }
     });
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     EXPECT_EQ(stage, 6);
 }
 

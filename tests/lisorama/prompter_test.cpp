@@ -173,25 +173,19 @@ TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
     };
     for (const PaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
-        r.doc.line_count = 2;
-        hp.enter().enter();
-        pc.keys(hp);
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
+        session.run.doc.line_count = 2;
+        session.platform.enter().enter();
+        pc.keys(session.platform);
         // Looked at on the end screen, once every key has been read (one at
         // each letter).
         double seen = -1;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            seen = r.pacing.delay_unit;
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            seen = session.run.pacing.delay_unit;
             return false;
         });
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_prompter);
         if (pc.unit == 0.0) {
             EXPECT_EQ(seen, 0.0);
         } else {
@@ -232,32 +226,23 @@ TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
     // its own instead of replaying the text or leaving for the menu.
     for (const char* key : {" ", "\r"}) {
         SCOPED_TRACE(key[0] == ' ' ? "space" : "enter");
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "ab, cd!";
-        r.doc.line_count = 2;
-        hp.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "ab, cd!";
+        session.run.doc.line_count = 2;
+        session.platform.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
         const std::string whole = screen_row(20, "ab, cd!");
         bool shown = false, replayed = false;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            const std::string first = own_console.screen().text(1);
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            const std::string first = session.row(1);
             if (first == whole) shown = true;
             if (shown && first != whole) replayed = true;
             return false;
         });
-        bool returned_to_menu = true;
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-            returned_to_menu = false;
-        }
-        EXPECT_FALSE(returned_to_menu);
-        EXPECT_EQ(hp.keys_left(), 0u);
+        EXPECT_EQ(session.play(lisorama::run_prompter), Ended::WaitingForKey);
+        EXPECT_EQ(session.platform.keys_left(), 0u);
         EXPECT_FALSE(replayed);
-        EXPECT_EQ(own_console.screen().text(25), kEndRow80) << own_console.screen().dump();
-        EXPECT_EQ(own_console.screen().text(1), whole);
+        EXPECT_EQ(session.row(25), kEndRow80) << session.screen().dump();
+        EXPECT_EQ(session.row(1), whole);
     }
 }
 
@@ -375,37 +360,31 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
     };
     for (const WidthCase& wc : cases) {
         SCOPED_TRACE(wc.width);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "ab.";
-        r.doc.line_count = 2;
-        hp.enter().bytes(wc.width_key);
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "ab.";
+        session.run.doc.line_count = 2;
+        session.platform.enter().bytes(wc.width_key);
         int width_seen = 0;
         std::string bar, fg, bg, line;
-        hp.set_idle_hook([&](con::HeadlessPlatform& k) {
+        session.platform.set_idle_hook([&](con::HeadlessPlatform& k) {
             if (width_seen == 0) {  // at the first letter
-                width_seen = own_console.screen().width;
-                bar = own_console.screen().text(25);
-                fg = own_console.screen().fg_codes(25);
-                bg = own_console.screen().bg_codes(25);
+                width_seen = session.screen().width;
+                bar = session.row(25);
+                fg = session.fg(25);
+                bg = session.bg(25);
                 // Blanks are light grey on black.
                 for (char& ch : fg)
                     if (ch == ' ') ch = '7';
                 return false;
             }
-            if (line.empty() && own_console.screen().text(25).find("MENU") != std::string::npos) {
-                line = own_console.screen().text(1);
+            if (line.empty() && session.row(25).find("MENU") != std::string::npos) {
+                line = session.row(1);
                 k.enter();  // the end screen: back to the menu
                 return true;
             }
             return false;
         });
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_prompter);
         EXPECT_EQ(width_seen, wc.width);
         EXPECT_EQ(bar, wc.bar);
         std::string want_fg = wc.fg, want_bg = wc.bg;
@@ -415,10 +394,10 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
             if (ch == ' ') ch = '0';
         EXPECT_EQ(fg, want_fg);
         EXPECT_EQ(bg, want_bg);
-        EXPECT_EQ(line, screen_row(r.display.margin, "ab.", wc.width));
+        EXPECT_EQ(line, screen_row(session.run.display.margin, "ab.", wc.width));
         // Back at the menu in 80 columns.
-        EXPECT_EQ(own_console.screen().width, 80);
-        EXPECT_TRUE(r.menu.items[15].visited);
+        EXPECT_EQ(session.screen().width, 80);
+        EXPECT_TRUE(session.run.menu.items[15].visited);
     }
 }
 
@@ -433,23 +412,17 @@ TEST_F(PrompterTest, InstructionsStayUnderTheWidthNotice) {
     }};
     for (bool width_chosen : {false, true}) {
         SCOPED_TRACE(width_chosen ? "width already chosen" : "first activity");
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.display.width_chosen = width_chosen;
-        hp.type("c");
+        LisoramaSession session;
+        session.run.display.width_chosen = width_chosen;
+        session.platform.type("c");
         con::Screen seen;
         bool looked = false;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            if (!looked) seen = own_console.screen();
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            if (!looked) seen = session.screen();
             looked = true;
             return false;
         });
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_prompter);
         ASSERT_TRUE(looked);
         for (const auto& [row, text] : instructions)
             EXPECT_EQ(seen.text(row), screen_row(6, text)) << "row " << row;
@@ -493,10 +466,7 @@ TEST_F(PrompterTest, FromTheMenuAPassEndsBackAtTheMenuWithTheItemVisited) {
         hp.enter();
         return true;
     };
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(run.menu.items[15].visited);
     EXPECT_EQ(cells(row(17), 45, 9), "prompteur") << c.screen().dump();

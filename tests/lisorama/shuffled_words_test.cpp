@@ -70,36 +70,30 @@ TEST_F(ShuffledWordsTest, AnswersAreAcceptedOrRefusedByTheWordsInTheirOrder) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.answer);
-        con::HeadlessPlatform p;
-        con::Console c{p};
-        lisorama::Run r{c};
-        lisorama::start_up(r);
-        p.enter().enter().enter();  // width notice, title, first verse
-        p.type(k.answer).enter();
-        try {
-            lisorama::run_shuffled_words(r);
-            FAIL() << "the activity returned";
-        } catch (const con::ScriptEnded&) {
-        }
+        LisoramaSession session;
+        session.platform.enter().enter().enter();  // width notice, title, first verse
+        session.platform.type(k.answer).enter();
+        EXPECT_EQ(session.play(lisorama::run_shuffled_words), Ended::WaitingForKey)
+            << "the activity returned";
         if (k.accepted) {
             // The line in its own order, in yellow, where its disorder was;
             // the next line's disorder takes the answer row.
-            EXPECT_EQ(c.screen().text(5), screen_row(20, "Tout l'été,"));
-            EXPECT_EQ(c.screen().fg_codes(5).substr(19, 11), std::string(11, 'E'));
-            EXPECT_EQ(c.screen().text(6), screen_row(20, "Se fort trouva dépourvue "));
-            EXPECT_EQ(c.screen().text(7), screen_row(20, "_"));
+            EXPECT_EQ(session.row(5), screen_row(20, "Tout l'été,"));
+            EXPECT_EQ(session.fg(5, 20, 11), std::string(11, 'E'));
+            EXPECT_EQ(session.row(6), screen_row(20, "Se fort trouva dépourvue "));
+            EXPECT_EQ(session.row(7), screen_row(20, "_"));
         } else {
             // The same answer row again: the blinking mark over the start of
             // what was typed, the disorder unchanged above it.
-            EXPECT_EQ(c.screen().text(5), screen_row(20, "l ' , été Tout "));
+            EXPECT_EQ(session.row(5), screen_row(20, "l ' , été Tout "));
             const std::string typed = k.answer;
-            EXPECT_EQ(c.screen().text(6), screen_row(20, "_" + typed.substr(1)));
-            EXPECT_TRUE(c.screen().at(6, 20).blink);
-            EXPECT_EQ(c.screen().cursor_row, 6);
-            EXPECT_EQ(c.screen().cursor_column, 20);
+            EXPECT_EQ(session.row(6), screen_row(20, "_" + typed.substr(1)));
+            EXPECT_TRUE(session.screen().at(6, 20).blink);
+            EXPECT_EQ(session.screen().cursor_row, 6);
+            EXPECT_EQ(session.screen().cursor_column, 20);
         }
         // The page keeps the disorder either way.
-        EXPECT_EQ(con::utf8_from_cp437(r.page.page_buffer[4]), "l ' , été Tout ");
+        EXPECT_EQ(con::utf8_from_cp437(session.run.page.page_buffer[4]), "l ' , été Tout ");
     }
 }
 

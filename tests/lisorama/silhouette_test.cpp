@@ -112,18 +112,15 @@ TEST_F(SilhouetteTest, TheFableIsDrawnAsBarsAndDotsInTheColourMode) {
 TEST_F(SilhouetteTest, TheFooterLeavesToTextModeAtEightyColumns) {
     for (const char* key : {" ", "\x1b"}) {
         SCOPED_TRACE(key[0] == ' ' ? "space" : "escape");
-        con::HeadlessPlatform p;
-        con::Console c{p};
-        lisorama::Run r{c};
-        lisorama::start_up(r);
-        p.enter().bytes(key);  // Enter does nothing at the footer
-        lisorama::run_silhouette(r);
-        EXPECT_EQ(c.screen().mode, 0);
-        EXPECT_EQ(c.screen().width, 80);
-        EXPECT_EQ(c.screen().fg, 7);
-        EXPECT_TRUE(r.menu.items[1].visited);
-        EXPECT_FALSE(r.page.graphics_footer);
-        EXPECT_EQ(p.printed(), "");
+        LisoramaSession session;
+        session.platform.enter().bytes(key);  // Enter does nothing at the footer
+        session.play(lisorama::run_silhouette);
+        EXPECT_EQ(session.screen().mode, 0);
+        EXPECT_EQ(session.screen().width, 80);
+        EXPECT_EQ(session.screen().fg, 7);
+        EXPECT_TRUE(session.run.menu.items[1].visited);
+        EXPECT_FALSE(session.run.page.graphics_footer);
+        EXPECT_EQ(session.platform.printed(), "");
     }
 }
 
@@ -192,24 +189,20 @@ std::string text_shape(const std::string& shape) {
     return out;
 }
 
-std::string padded(const std::string& utf8) {
-    return screen_row(1, utf8);
-}
-
 TEST_F(TextOnlySilhouetteTest, WithoutGraphicsTheShapeIsDrawnInTextCells) {
     EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(screen().mode, 0);
-    EXPECT_EQ(row(1), padded(text_shape(kTitleShape)));
+    EXPECT_EQ(row(1), screen_row(1, text_shape(kTitleShape)));
     EXPECT_EQ(row(2), blank());
-    EXPECT_EQ(row(3), padded(text_shape(kFirstVerseShape)));
-    EXPECT_EQ(row(4), padded(text_shape(kSecondVerseShape)));
-    EXPECT_EQ(row(14), padded(text_shape(kLineFourteenShape)));
-    EXPECT_EQ(row(24), padded(text_shape(kLastVerseShape)));
+    EXPECT_EQ(row(3), screen_row(1, text_shape(kFirstVerseShape)));
+    EXPECT_EQ(row(4), screen_row(1, text_shape(kSecondVerseShape)));
+    EXPECT_EQ(row(14), screen_row(1, text_shape(kLineFourteenShape)));
+    EXPECT_EQ(row(24), screen_row(1, text_shape(kLastVerseShape)));
     // Letters in white, signs in light magenta, the apostrophe in light cyan.
     EXPECT_EQ(fg(1, 20, 2), "FF");
     EXPECT_EQ(fg(1, 42, 1), "D");
     EXPECT_EQ(fg(4, 25, 5), "FBFFF");
-    EXPECT_EQ(row(25), padded("FIN du FICHIER    ESC = MENU"));
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER    ESC = MENU"));
 }
 
 TEST_F(TextOnlySilhouetteTest, ALongDocumentTakesMoreThanOnePageOfText) {
@@ -218,16 +211,16 @@ TEST_F(TextOnlySilhouetteTest, ALongDocumentTakesMoreThanOnePageOfText) {
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         if (first_page_seen) return false;
         first_page_seen = true;
-        EXPECT_EQ(row(24), padded(text_shape("bb bb")));
-        EXPECT_EQ(row(25), padded("BARRE = SUITE   ESC = MENU"));
+        EXPECT_EQ(row(24), screen_row(1, text_shape("bb bb")));
+        EXPECT_EQ(row(25), screen_row(1, "BARRE = SUITE   ESC = MENU"));
         p.space();
         return true;
     });
     EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_TRUE(first_page_seen);
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(row(r), padded(text_shape("bb bb")));
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(row(r), screen_row(1, text_shape("bb bb")));
     EXPECT_EQ(row(6), blank());
-    EXPECT_EQ(row(25), padded("FIN du FICHIER    ESC = MENU"));
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER    ESC = MENU"));
 }
 
 }  // namespace

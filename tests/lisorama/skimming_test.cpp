@@ -306,10 +306,7 @@ TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
     platform.escape();           // its end footer
     platform.type("v").enter();  // skimming
     platform.type("m").enter();  // long words, Enter at the width notice
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     ASSERT_EQ(shots.size(), 1u);
     const std::vector<std::string> screen = screen_at(0);
     ASSERT_TRUE(run.menu.description_done);

@@ -104,21 +104,16 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        con::HeadlessPlatform p;
-        con::Console c{p};
-        lisorama::Run r{c};
-        lisorama::start_up(r);
-        for (std::string& slot : r.doc.doc_lines) slot.clear();
-        for (std::size_t i = 0; i < k.lines.size(); ++i) r.doc.doc_lines[i + 1] = k.lines[i];
-        r.doc.line_count = static_cast<int>(k.lines.size()) + 1;
+        LisoramaSession session;
+        for (std::string& slot : session.run.doc.doc_lines) slot.clear();
+        for (std::size_t i = 0; i < k.lines.size(); ++i)
+            session.run.doc.doc_lines[i + 1] = k.lines[i];
+        session.run.doc.line_count = static_cast<int>(k.lines.size()) + 1;
         // Enter goes on between pairs and is ignored by the footer, so the
         // run stops at the footer however many pairs there were.
-        for (int i = 0; i < 12; ++i) p.enter();
-        try {
-            lisorama::run_zigzag(r);
-            FAIL() << "returned before the footer";
-        } catch (const con::ScriptEnded&) {
-        }
+        for (int i = 0; i < 12; ++i) session.platform.enter();
+        EXPECT_EQ(session.play(lisorama::run_zigzag), Ended::WaitingForKey)
+            << "returned before the footer";
         std::vector<std::string> expected(24, kBlank);
         for (std::size_t i = 0; i < k.top.size(); ++i) {
             expected[i + 1] = screen_row(20, k.lines[static_cast<std::size_t>(k.top[i] - 1)]);
@@ -127,11 +122,10 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
             expected[23 - i] = screen_row(20, k.lines[static_cast<std::size_t>(k.bottom[i] - 1)]);
         }
         for (int row = 1; row <= 23; ++row) {
-            EXPECT_EQ(c.screen().text(row), expected[static_cast<std::size_t>(row)])
-                << "row " << row;
+            EXPECT_EQ(session.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
         }
-        EXPECT_EQ(c.screen().text(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
-        EXPECT_TRUE(r.menu.items[7].visited);
+        EXPECT_EQ(session.row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
+        EXPECT_TRUE(session.run.menu.items[7].visited);
     }
 }
 

@@ -1,6 +1,7 @@
 // A scripted session on the headless backend: the test queues keys, plays an
 // entry of a program, and looks at what the user would have seen (whole rows
-// of text and colours, the screens at each wait, the printer's bytes).
+// of text and colours, the screens at each wait, the printer's bytes; the
+// files it wrote through test_files.h).
 //
 //   testsupport::ScriptedSession s;
 //   s.platform.type("a").enter();
@@ -15,12 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -29,6 +26,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "tests/support/test_files.h"
 
 namespace testsupport {
 
@@ -192,34 +190,5 @@ inline std::string cells(const std::string& utf8_row, int column, int length) {
     }
     return out;
 }
-
-// --- Files ---
-
-// The bytes of a file ("" when it cannot be read).
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A folder of its own for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "test_XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 }  // namespace testsupport
