@@ -97,6 +97,29 @@ TEST(Keyboard, KeysCompareAsValuesAndFoldTheirCase) {
     EXPECT_FALSE(ext('D').is_letter_ci('D'));  // an extended key with that scan code
 }
 
+// A typed letter matches its letter in either case, and nothing else does:
+// not the characters one bit away in the code (@ and `, [ and {), not the
+// accented capitals, not an extended key.
+TEST(Keyboard, ALetterInEitherCaseAndNothingElse) {
+    using con::Key;
+    struct Match {
+        Key key;
+        char letter;
+        bool same;
+    };
+    const Match matches[] = {
+        {Key::chr('a'), 'A', true},      {Key::chr('A'), 'a', true},  {Key::chr('z'), 'Z', true},
+        {Key::chr('Z'), 'z', true},      {Key::chr('m'), 'm', true},  {Key::chr('@'), '`', false},
+        {Key::chr('`'), '@', false},     {Key::chr('['), '{', false}, {Key::chr('{'), '[', false},
+        {Key::chr(0x82), '\x90', false},  // é and É
+        {Key::chr(0x87), '\x80', false},  // ç and Ç
+        {Key::chr('b'), 'a', false},     {ext('A'), 'a', false},      {Key(), 'a', false},
+    };
+    for (const Match& m : matches)
+        EXPECT_EQ(m.key.is_letter_ci(m.letter), m.same)
+            << int(m.key.code()) << " / " << int(static_cast<unsigned char>(m.letter));
+}
+
 TEST(Keyboard, KeysTypedWhileIdlingWaitInTheBufferFifteenAtMost) {
     con::HeadlessPlatform p;
     con::Console c(p);

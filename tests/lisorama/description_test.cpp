@@ -86,7 +86,22 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{{"un elle elles ELLE"}, {{"un", 1}, {"elle", 3}}, 0},
         ScanCase{{"un des de"}, {{"un", 1}, {"des", 1}, {"de", 1}}, 0},
         ScanCase{{"un mots mot mots"}, {{"un", 1}, {"mot", 3}}, 0},
-        ScanCase{{"un mon mont"}, {{"un", 1}, {"mon", 1}, {"mont", 1}}, 0}));
+        ScanCase{{"un mon mont"}, {{"un", 1}, {"mon", 1}, {"mont", 1}}, 0},
+        // Each condition of the merge on its own: the length differs by one
+        // exactly, the longer ends in s or e, the shorter is its beginning,
+        // and an entry longer than the new word takes the new word's form.
+        ScanCase{{"un mot motss"}, {{"un", 1}, {"mot", 1}, {"motss", 1}}, 0},
+        ScanCase{{"un mot mote"}, {{"un", 1}, {"mot", 2}}, 0},
+        ScanCase{{"un mot motx"}, {{"un", 1}, {"mot", 1}, {"motx", 1}}, 0},
+        ScanCase{{"un mot mats"}, {{"un", 1}, {"mot", 1}, {"mats", 1}}, 0},
+        ScanCase{{"un porte port"}, {{"un", 1}, {"port", 2}}, 0},
+        ScanCase{{"un chat cha"}, {{"un", 1}, {"chat", 1}, {"cha", 1}}, 0},
+        ScanCase{{"un dames dame"}, {{"un", 1}, {"dame", 2}}, 0},
+        ScanCase{{"un mo mos"}, {{"un", 1}, {"mo", 2}}, 0},
+        // Entry 1 is neither counted for a variant nor shortened by one.
+        ScanCase{{"voisines voisine"}, {{"voisines", 1}, {"voisine", 1}}, 0},
+        // The first entry that fits takes the word; later ones are not looked at.
+        ScanCase{{"un mot motes mote"}, {{"un", 1}, {"mot", 2}, {"motes", 1}}, 0}));
 
 TEST_F(DescriptionTest, WithoutSentenceEndTheWordsPerSentenceShowZero) {
     // Words but no sentence end: the figure whose divisor is zero shows 0.
