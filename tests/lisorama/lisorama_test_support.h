@@ -83,7 +83,9 @@ struct LisoramaSession : testsupport::ScriptedSession {
         lisorama::start_up(run);
     }
 
-    // Runs an activity (or the menu) until it returns or the key script ends.
+    // Runs an activity (or the menu) until it returns or the key script ends;
+    // or any other entry, given as a function of no argument.
+    using ScriptedSession::play;
     Ended play(const std::function<void(lisorama::Run&)>& entry) {
         return ScriptedSession::play([&] { entry(run); });
     }

@@ -48,6 +48,9 @@ inline std::string codes_from(const std::string& codes, int column, int length) 
 }
 
 struct Shot : con::Screen {
+    Shot() = default;
+    Shot(const con::Screen& screen, double at) : con::Screen(screen), time(at) {}
+
     double time = 0;
     std::string row(int r) const { return text(r); }
     std::string fg(int r, int column, int length) const {
@@ -103,12 +106,7 @@ class ScriptedSession {
     }
 
     // --- The screen now ---
-    Shot shot_now() const {
-        Shot shot;
-        static_cast<con::Screen&>(shot) = console.screen();
-        shot.time = platform.time();
-        return shot;
-    }
+    Shot shot_now() const { return Shot(console.screen(), platform.time()); }
     const con::Screen& screen() const { return console.screen(); }
     // A whole row, UTF-8, one character a cell.
     std::string row(int r) const { return console.screen().text(r); }
