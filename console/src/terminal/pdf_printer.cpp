@@ -149,6 +149,14 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig, which cairo asks for the font, keeps a few blocks of its
+// configuration for the life of the process: not a leak of this program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 std::string numbered_pdf_name(const std::string& path, int n) {
     const auto slash = path.rfind('/');
     const auto dot = path.rfind('.');
