@@ -5,7 +5,7 @@
 
 #include "console/colour.h"
 #include "soniverb/screens.h"
-#include "soniverb/texts.h"
+#include "soniverb/screen_texts.h"
 
 namespace soniverb {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "soniverb/run.h"
+#include "soniverb/run_state.h"
 
 namespace soniverb {
 

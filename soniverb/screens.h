@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "soniverb/run.h"
+#include "soniverb/run_state.h"
 
 namespace soniverb {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "soniverb/screens.h"
-#include "soniverb/texts.h"
+#include "soniverb/screen_texts.h"
 
 namespace soniverb {
 

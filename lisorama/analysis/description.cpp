@@ -7,9 +7,9 @@
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
-#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/analysis/figures.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 
@@ -17,8 +17,8 @@ namespace {
 
 using con::write_at;
 
-using analysis_text::whole_ratio;
 using con::number_text;
+using figures::whole_ratio;
 
 constexpr int kDescriptionItem = 5;
 

@@ -6,9 +6,8 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
-#include "lisorama/analysis/analysis_text.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

@@ -4,9 +4,8 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
-#include "lisorama/analysis/analysis_text.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 
@@ -60,7 +59,7 @@ bool show_word(Run& run) {
 void play(Run& run) {
     ReadingCursor& cur = run.cursor;
     for (;;) {
-        if (!analysis_text::begin_next_line(run)) return;
+        if (!begin_next_line(run)) return;
         if (cur.empty_line) {
             run.con.end_line();
             continue;

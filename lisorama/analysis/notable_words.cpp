@@ -11,9 +11,9 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
-#include "lisorama/analysis/analysis_text.h"
+#include "lisorama/analysis/figures.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 
@@ -36,8 +36,8 @@ bool is_grammatical_word(std::string_view word) {
 
 namespace {
 
-using analysis_text::whole_ratio;
 using con::number_text;
+using figures::whole_ratio;
 
 constexpr int kNotableItem = 6;
 constexpr int kMinFrequency = 3;

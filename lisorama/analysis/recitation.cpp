@@ -5,9 +5,8 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
-#include "lisorama/analysis/analysis_text.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 
@@ -152,7 +151,7 @@ void show_with_cues(Run& run) {
     start_showing(run);
     run.con.set_colours(7);
     for (;;) {
-        if (!analysis_text::begin_next_line(run)) return;
+        if (!begin_next_line(run)) return;
         if (cur.empty_line) {
             run.con.end_line();
         } else {

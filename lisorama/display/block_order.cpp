@@ -5,7 +5,7 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

@@ -10,7 +10,7 @@
 #include "lisorama/analysis/analysis.h"
 #include "lisorama/display/surface.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

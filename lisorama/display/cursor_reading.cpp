@@ -7,7 +7,7 @@
 #include "lisorama/activities.h"
 #include "lisorama/display/pacing.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

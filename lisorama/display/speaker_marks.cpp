@@ -11,7 +11,7 @@
 #include "lisorama/activities.h"
 #include "lisorama/display/hiding.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

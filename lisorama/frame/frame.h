@@ -42,6 +42,11 @@ std::string read_built_in_text(Run& run);                 // "*" ends a group
 void next_line(Run& run);
 void next_char(Run& run);
 
+// Takes the next document line and puts the cursor at the margin of the
+// current row. At the end of the document runs the last page footer and
+// gives false.
+bool begin_next_line(Run& run);
+
 // The longest-line notice and the offer of 40 columns, once per run.
 void choose_width(Run& run);
 

@@ -9,7 +9,7 @@
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

@@ -7,7 +7,7 @@
 #include "lisorama/frame/document_file.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/program.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 

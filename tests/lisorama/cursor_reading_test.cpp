@@ -15,7 +15,7 @@
 #include "console/headless.h"
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "console/headless.h"
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 #include "tests/support/scripted_session.h"
 
 namespace lisorama_test {

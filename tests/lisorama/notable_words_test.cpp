@@ -13,7 +13,7 @@
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
 #include "lisorama/frame/frame.h"
-#include "lisorama/frame/run.h"
+#include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "soniverb/program.h"
-#include "soniverb/run.h"
+#include "soniverb/run_state.h"
 #include "tests/support/scripted_session.h"
 
 namespace soniverb_test {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "soniverb/texts.h"
+#include "soniverb/screen_texts.h"
 #include "soniverb_fixture.h"
 
 namespace {

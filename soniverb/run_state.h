@@ -42,7 +42,7 @@ struct ScriptRecords {
 
     void go_to(std::size_t position) { read_position = position; }
     bool at_end() const { return read_position >= records.size(); }
-    std::string next_record();
+    std::string next_record() { return at_end() ? "*" : records[read_position++]; }
 };
 
 // The store of this edition.

@@ -1,4 +1,4 @@
-#include "soniverb/texts.h"
+#include "soniverb/screen_texts.h"
 
 #include "console/cp437.h"
 

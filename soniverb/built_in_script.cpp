@@ -4,14 +4,9 @@
 #include <initializer_list>
 
 #include "console/cp437.h"
-#include "soniverb/run.h"
+#include "soniverb/run_state.h"
 
 namespace soniverb {
-
-std::string ScriptRecords::next_record() {
-    if (at_end()) return "*";
-    return records[read_position++];
-}
 
 namespace {
 
