@@ -47,7 +47,9 @@ TEST(TerminalOutput, EveryKindOfTerminalShowsTheSameScreen) {
         SCOPED_TRACE(k.term);
         VtermSession s(demo(k.term));
         ASSERT_TRUE(s.wait_for_row(6, "  brun ◄ ► ░▒▓█")) << s.dump();
-        if (!k.blink) ASSERT_TRUE(s.wait_for_row(5, "  clignote")) << s.dump();
+        if (!k.blink) {
+            ASSERT_TRUE(s.wait_for_row(5, "  clignote")) << s.dump();
+        }
         s.settle(0.2);
         EXPECT_EQ(testsupport::rtrim(s.row(1)), "Démo du terminal");
         EXPECT_EQ(testsupport::rtrim(s.row(2)), "  ╔══════╗");
@@ -66,7 +68,9 @@ TEST(TerminalOutput, EveryKindOfTerminalShowsTheSameScreen) {
             EXPECT_TRUE(s.cell(4, 3).bold);  // light red
             EXPECT_FALSE(s.cell(6, 3).bold);
         }
-        if (k.blink) EXPECT_EQ(s.blink_codes(5).substr(0, 11), "00111111110");
+        if (k.blink) {
+            EXPECT_EQ(s.blink_codes(5).substr(0, 11), "00111111110");
+        }
         // A change, then the terminal larger: the whole screen again, centred.
         s.type("r");
         ASSERT_TRUE(s.wait_for_row(12, "A")) << s.dump();
@@ -77,7 +81,9 @@ TEST(TerminalOutput, EveryKindOfTerminalShowsTheSameScreen) {
         EXPECT_EQ(testsupport::rtrim(s.row(2)), "  Démo du terminal");
         EXPECT_EQ(testsupport::rtrim(s.row(5)), "    Élève à l'école");
         EXPECT_EQ(testsupport::rtrim(s.row(11)), "  touche : 114");
-        if (k.colours) EXPECT_EQ(s.bg_codes(20).substr(2, 80), std::string(80, '0'));
+        if (k.colours) {
+            EXPECT_EQ(s.bg_codes(20).substr(2, 80), std::string(80, '0'));
+        }
         s.type("q");
         ASSERT_TRUE(s.wait_exit()) << s.dump();
         EXPECT_EQ(s.exit_code(), 0);
