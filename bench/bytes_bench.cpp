@@ -191,6 +191,18 @@ void BM_Bytes_OneCellChange(benchmark::State& state) {
     }
     state.counters["bytes"] = median(sizes);
     state.counters["max_bytes"] = *std::max_element(sizes.begin(), sizes.end());
+    // dialog's smallest update beside it: the highlight moved one entry down
+    // (two rows redrawn).
+    const auto dialog = dialog_menu();
+    if (dialog.empty()) return;
+    bench::PtyChild other(program(dialog));
+    other.drain(0.5);
+    std::vector<double> moves;
+    for (int i = 0; i < 6; ++i) {
+        other.send("\x1bOB");
+        moves.push_back(static_cast<double>(other.drain(0.2).size()));
+    }
+    state.counters["dialog_move_bytes"] = median(moves);
 }
 
 void BM_Bytes_TypedLetterInTheTranscription(benchmark::State& state) {

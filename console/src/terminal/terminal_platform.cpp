@@ -290,6 +290,13 @@ class TerminalPlatform final : public Platform {
         set_up_keyboard(input_);
         curs_set(0);
         TermCaps caps = terminal_caps();
+        if (caps.cup.empty()) {
+            // Without cursor addressing there is no screen to draw on.
+            endwin();
+            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
+                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            std::exit(1);
+        }
         monochrome_ = settings_.display == DisplaySetting::Monochrome || caps.colours == 0;
         soft_blink_ = settings_.blink == BlinkSetting::Soft || caps.blink.empty();
         caps.blink_attribute = !soft_blink_;
