@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -128,6 +129,11 @@ class ScriptedSession {
   private:
     std::vector<Step> steps_;
 };
+
+// The PC clock's tick (18.2 a second) at a time of the virtual clock.
+inline long long tick_of(double seconds) {
+    return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
+}
 
 // --- Rows as the user sees them (UTF-8, one character a cell) ---
 
