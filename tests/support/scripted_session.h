@@ -41,13 +41,13 @@ inline void PrintTo(Ended ended, std::ostream* os) {
     *os << (ended == Ended::Returned ? "Ended::Returned" : "Ended::WaitingForKey");
 }
 
-// The screen as the program left it when it went to wait for a key, and the
-// clock's time then.
 // `length` colour codes of a row's codes from the column on.
 inline std::string codes_from(const std::string& codes, int column, int length) {
     return codes.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
 }
 
+// The screen as the program left it when it went to wait for a key, and the
+// clock's time then.
 struct Shot : con::Screen {
     Shot() = default;
     Shot(const con::Screen& screen, double at) : con::Screen(screen), time(at) {}
