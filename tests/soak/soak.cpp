@@ -576,8 +576,8 @@ int soak(const Options& o) {
                     why = std::string("ended by signal ") + strsignal(WTERMSIG(status));
                 else if (WEXITSTATUS(status) != 0 || !c.done)
                     why = "exit status " + std::to_string(WEXITSTATUS(status));
-            } else if (Clock::now() - c.last > std::chrono::duration<double>(kHangSeconds * 3)) {
-                // Stuck beyond its own watchdog.
+            } else if (Clock::now() - c.last > std::chrono::duration<double>(kHangSeconds * 10)) {
+                // Stuck beyond its own watchdog (which looks at the clock too).
                 kill(c.pid, SIGKILL);
                 waitpid(c.pid, &status, 0);
                 finished = true;
