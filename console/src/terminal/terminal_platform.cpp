@@ -24,6 +24,7 @@
 #include <string>
 #include <thread>
 
+#include "console/pcm_timeline.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -240,6 +241,13 @@ class TerminalPlatform final : public Platform {
 
     bool print(std::string_view bytes) override { return printer_.print(bytes); }
 
+    bool pcm_audible() override { return false; }
+    void pcm_queue(const std::int16_t* samples, std::size_t count) override {
+        silent_pcm_.queue(samples, count, monotonic_seconds());
+    }
+    std::size_t pcm_queued() override { return silent_pcm_.queued(monotonic_seconds()); }
+    void pcm_clear() override { silent_pcm_.clear(monotonic_seconds()); }
+
     void shutdown() override {
         if (!up_) return;
         up_ = false;
@@ -446,6 +454,7 @@ class TerminalPlatform final : public Platform {
 
     Settings settings_;
     std::unique_ptr<Sound> sound_;
+    PcmTimeline silent_pcm_;
     Printer printer_;
     SCREEN* screen_ = nullptr;
     std::optional<KeyReader> keys_;
