@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace lisorama {
 
@@ -20,9 +21,11 @@ void start_up(Run& run);
 // through the closing screen.
 void start_reading_program(Run& run);
 
-// The built-in texts.
-void restart_built_in_texts(Run& run, int group);  // group 1 to 6
-std::string read_built_in_text(Run& run);          // "*" ends a group
+// The built-in texts: a whole group as a list (without its end marker), or
+// one item at a time from the run's read position.
+std::vector<std::string> built_in_text_group(int group);  // group 1 to 6
+void restart_built_in_texts(Run& run, int group);         // group 1 to 6
+std::string read_built_in_text(Run& run);                 // "*" ends a group
 
 // The reading cursor.
 void next_line(Run& run);

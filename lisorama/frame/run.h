@@ -14,6 +14,7 @@
 #include "lisorama/display/pacing_state.h"
 #include "lisorama/display/shape_state.h"
 #include "lisorama/display/surface_state.h"
+#include "lisorama/frame/document.h"
 
 namespace lisorama {
 
@@ -27,17 +28,6 @@ using ActivityEntry = void (*)(Run&);
 // marks. Read one item at a time from a read position.
 struct BuiltInTexts {
     std::size_t read_position = 0;  // index of the next item in the whole list
-};
-
-struct DocumentModel {
-    std::array<std::string, 31> doc_lines{};  // slot n holds line n; slot 0 unused
-    int max_lines = 30;
-    int line_count = 0;  // loaded lines plus one
-    int longest_line = 39;
-    std::string document_name;  // six plots
-    std::array<std::string, 211> word_list{};
-    std::array<int, 211> word_counts{};
-    std::array<std::string, 211> seen_words{};
 };
 
 struct CharacterClasses {

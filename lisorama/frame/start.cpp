@@ -78,20 +78,6 @@ void set_boxes_and_grid(Run& run) {
     }
 }
 
-void load_document(Run& run) {
-    DocumentModel& doc = run.doc;
-    restart_built_in_texts(run, 1);
-    for (;;) {
-        ++doc.line_count;
-        std::string item = read_built_in_text(run);
-        if (item == "*") break;
-        // The tables hold max_lines lines; a longer text would be cut here.
-        if (doc.line_count > doc.max_lines - 1) continue;
-        doc.doc_lines[static_cast<std::size_t>(doc.line_count)] = item;
-    }
-    doc.line_count = std::min(doc.line_count, doc.max_lines);
-}
-
 }  // namespace
 
 void start_up(Run& run) {
@@ -99,18 +85,11 @@ void start_up(Run& run) {
 
     DocumentModel& doc = run.doc;
     doc.document_name = std::string(6, static_cast<char>(254));
-    doc.max_lines = 30;
-    doc.longest_line = 39;
-    doc.line_count = 0;
     run.chars.plot = std::string(1, static_cast<char>(254));
-    for (auto& line : doc.doc_lines) line.clear();
-    for (auto& w : doc.word_list) w.clear();
-    for (auto& w : doc.seen_words) w.clear();
-    for (auto& n : doc.word_counts) n = 0;
 
     set_classes_and_signs(run);
     set_boxes_and_grid(run);
-    load_document(run);
+    load_document(doc, built_in_text_group(1));
     set_activity_table(run);
 
     SessionDisplay& d = run.display;

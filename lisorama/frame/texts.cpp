@@ -66,15 +66,28 @@ const std::vector<std::string>& items() {
     return table;
 }
 
-}  // namespace
-
-void restart_built_in_texts(Run& run, int group) {
+// The index of the first item of a group.
+std::size_t group_start(int group) {
     const auto& list = items();
     std::size_t position = 0;
     for (int g = 1; g < group && position < list.size(); ++position) {
         if (list[position] == "*") ++g;
     }
-    run.texts.read_position = position;
+    return position;
+}
+
+}  // namespace
+
+std::vector<std::string> built_in_text_group(int group) {
+    const auto& list = items();
+    std::vector<std::string> out;
+    for (std::size_t i = group_start(group); i < list.size() && list[i] != "*"; ++i)
+        out.push_back(list[i]);
+    return out;
+}
+
+void restart_built_in_texts(Run& run, int group) {
+    run.texts.read_position = group_start(group);
 }
 
 std::string read_built_in_text(Run& run) {

@@ -242,7 +242,7 @@ TEST_F(CompressionsTest, RowFilledExactly) {
         SCOPED_TRACE(mode);
         const bool telegram = mode[0] == 'x';
         const std::string document_line = telegram ? line + "." : line + " fin.";
-        run.doc.doc_lines.fill("");
+        run.doc.doc_lines.assign(run.doc.doc_lines.size(), "");
         run.doc.doc_lines[1] = document_line;
         run.doc.line_count = 2;
         std::filesystem::remove(excerpt());

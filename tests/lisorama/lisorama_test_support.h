@@ -202,11 +202,9 @@ class LisoramaTest : public ::testing::Test {
     }
     // Replaces the document by these lines (UTF-8).
     void use_document(const std::vector<std::string>& lines) {
-        run.doc.doc_lines.fill("");
-        int n = 0;
-        for (const std::string& line : lines)
-            run.doc.doc_lines[static_cast<std::size_t>(++n)] = con::cp437(line);
-        run.doc.line_count = n + 1;
+        std::vector<std::string> encoded;
+        for (const std::string& line : lines) encoded.push_back(con::cp437(line));
+        lisorama::load_document(run.doc, encoded);
     }
 
     con::HeadlessPlatform platform;

@@ -131,7 +131,7 @@ TEST_F(LottoTest, NextPageGoesOnInRowOne) {
 }
 
 TEST_F(LottoTest, EscapeAtTheFirstFooterLeaves) {
-    run.doc.doc_lines.fill("");
+    run.doc.doc_lines.assign(run.doc.doc_lines.size(), "");
     for (int i = 1; i <= 26; ++i)
         run.doc.doc_lines[static_cast<std::size_t>(i)] =
             "m" + std::to_string(i) + ", x" + std::to_string(i);

@@ -1,0 +1,54 @@
+# The programs' own code is portable: it talks to the console model only, and
+# only a program's main.cpp chooses a backend. add_program_library() builds a
+# program's code (everything under its folder but main.cpp) into a library on
+# console_model, after checking at configure time that no source includes a
+# terminal or sound library header. check_program_sources() makes the checked
+# files configure dependencies, so the check runs again when one changes.
+
+set(PROGRAM_CODE_FORBIDDEN_INCLUDES
+  "console/terminal\\.h"
+  "console/src/terminal/"
+  "src/terminal/"
+  "terminal/[A-Za-z_]+\\.h"
+  "n?cursesw?/"
+  "n?cursesw?\\.h"
+  "ncurses_dll\\.h"
+  "term\\.h"
+  "SDL2?/"
+  "SDL[A-Za-z_]*\\.h"
+  "alsa/")
+
+function(check_program_sources)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+  list(JOIN PROGRAM_CODE_FORBIDDEN_INCLUDES "|" forbidden)
+  set(offences "")
+  foreach(source IN LISTS ARGN)
+    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+    foreach(line IN LISTS includes)
+      if(line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]*/)?(${forbidden})")
+        file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${source}")
+        string(STRIP "${line}" line)
+        string(APPEND offences "\n  ${shown}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  if(offences)
+    message(FATAL_ERROR
+      "Program code must use the console model only; a terminal or sound "
+      "library header may be included by a program's main.cpp alone. "
+      "Offending includes:${offences}")
+  endif()
+endfunction()
+
+# add_program_library(<name> <folder>): every .cpp and .h under <folder>
+# except its main.cpp.
+function(add_program_library name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${folder}/*.cpp" "${folder}/*.h")
+  list(FILTER sources EXCLUDE REGEX "^${folder}/main\\.cpp$")
+  check_program_sources(${sources})
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  add_library(${name} STATIC ${compiled})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC console_model)
+endfunction()
