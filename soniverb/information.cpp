@@ -12,7 +12,6 @@ namespace {
 
 const std::string kSectionMark(1, '\xE6');   // µ
 const std::string kSectionClear(2, '\xE6');  // µµ
-constexpr char kRightArrowScan = 77;
 
 enum class FooterEnd { Menu, GoOn, Failed };
 
@@ -28,10 +27,6 @@ int record_number(const std::string& record) {
         ++i;
     }
     return static_cast<int>(negative ? -value : value);
-}
-
-bool is_extended(const std::string& key, char scan_code) {
-    return key.size() == 2 && key[0] == '\0' && key[1] == scan_code;
 }
 
 void new_page(con::Console& c, Run& run) {
@@ -102,18 +97,18 @@ FooterEnd page_footer(con::Console& c, Run& run) {
     c.set_colours(run.colours.text_colour, run.colours.background);
     run.reader.print_mode = true;
     for (;;) {
-        const std::string key = c.read_key_now();
-        if (key == "\r") {
+        const con::Key key = c.read_key_now();
+        if (key == con::Key::Enter) {
             run.reader.print_mode = false;
             c.clear_screen();
             return FooterEnd::Menu;
         }
-        if (key == "i" || key == "I") {
+        if (key.is_letter_ci('I')) {
             if (!print_page(c, run)) {
                 run.reader.print_mode = false;
                 return FooterEnd::Failed;
             }
-        } else if (is_extended(key, kRightArrowScan) || key == "6") {
+        } else if (key.is_extended(con::scan::kRight) || key.is_char('6')) {
             run.reader.print_mode = false;
             return FooterEnd::GoOn;
         }
@@ -127,14 +122,14 @@ FooterEnd pause_footer(con::Console& c, Run& run) {
     footer_item(c, run, 45, texts::kSpaceKey, texts::kForNext);
     c.set_colours(run.colours.text_colour, run.colours.background);
     for (;;) {
-        const std::string key = c.read_key_now();
-        if (key == " ") {
+        const con::Key key = c.read_key_now();
+        if (key == con::Key::Space) {
             c.move_cursor(25, 15);
             c.write_text(std::string(56, ' '));
             c.move_cursor(run.reader.saved_row, 1);
             return FooterEnd::GoOn;
         }
-        if (key == "\r") {
+        if (key == con::Key::Enter) {
             run.reader.print_mode = false;
             c.clear_screen();
             return FooterEnd::Menu;

@@ -264,11 +264,11 @@ struct Typing {
         place_marker(k + 1);
     }
 
-    Step handle_extended_key(char scan) {
+    Step handle_extended_key(std::uint8_t scan_code) {
         const int column = c.cursor_column();
         const int end = w.start_col + w.word_length;
-        switch (scan) {
-            case 75:  // left arrow
+        switch (scan_code) {
+            case con::scan::kLeft:
                 if (column > w.start_col) {
                     if (column >= end) {
                         blank_cell(w.start_row, column);
@@ -277,10 +277,10 @@ struct Typing {
                     move_marker(column - 1);
                 }
                 break;
-            case 77:  // right arrow
+            case con::scan::kRight:
                 if (column < end) move_marker(column + 1);
                 break;
-            case 79:  // End
+            case con::scan::kEnd:
                 move_marker(end);
                 break;
             default:
@@ -289,16 +289,15 @@ struct Typing {
         return Step::Open;
     }
 
-    Step handle_key(const std::string& key) {
-        if (key.size() == 2 && key[0] == '\0') return handle_extended_key(key[1]);
-        const char ch = key[0];
-        const auto code = static_cast<unsigned char>(ch);
-        if (code == 9) return Step::Open;
-        if (code == 27) {
+    Step handle_key(con::Key key) {
+        if (key.is_extended()) return handle_extended_key(key.code());
+        const auto ch = static_cast<char>(key.code());
+        if (key == con::Key::Tab) return Step::Open;
+        if (key == con::Key::Escape) {
             blank_cell(w.start_row + 1, c.cursor_column());
             return Step::SessionEnded;
         }
-        if (code == 13) {
+        if (key == con::Key::Enter) {
             const int column = c.cursor_column();
             blank_cell(w.start_row + 1, column);
             blank_cells(w.start_row, w.start_col, static_cast<int>(w.typed.size()));
@@ -306,7 +305,7 @@ struct Typing {
         }
         if (contains(s.validation_keys, ch)) return w.typed.empty() ? Step::Open : validate();
         if (contains(s.separators, ch)) return Step::Open;
-        if (code == 8) {
+        if (key == con::Key::Backspace) {
             const int column = c.cursor_column();
             if (column <= w.start_col) {
                 w.retry_col = w.start_col;
@@ -353,12 +352,12 @@ struct Typing {
 
         place_marker_for_try();
         for (;;) {
-            const std::string key = c.read_key_now();
+            const con::Key key = c.read_key_now();
             Step step = Step::Open;
             // At the right edge anything but Tab, even no key, validates.
-            if (c.cursor_column() >= s.width - 1 && !w.typed.empty() && key != "\t") {
+            if (c.cursor_column() >= s.width - 1 && !w.typed.empty() && key != con::Key::Tab) {
                 step = validate();
-            } else if (!key.empty()) {
+            } else if (key) {
                 step = handle_key(key);
             }
             if (step != Step::Open) return step;
@@ -471,9 +470,9 @@ Next end_prompt(con::Console& c, Run& run) {
         c.write_text(texts::kEndOfText);
     }
     for (;;) {
-        const std::string key = c.read_key_now();
-        if (key == "\x1b") return Next::Notice;
-        if (key == " ") {
+        const con::Key key = c.read_key_now();
+        if (key == con::Key::Escape) return Next::Notice;
+        if (key == con::Key::Space) {
             blank_prompt_rows(c, s.width);
             return Next::Session;
         }
@@ -507,7 +506,7 @@ Next start_session(con::Console& c, Run& run) {
     c.set_colours(15);
     c.move_cursor(23, 10);
     c.write_text(texts::kOpeningKeys);
-    if (c.wait_key() == "\x1b") return Next::Notice;
+    if (c.wait_key() == con::Key::Escape) return Next::Notice;
 
     load_exercise(run);
     s.text_finished = false;

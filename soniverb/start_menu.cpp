@@ -109,10 +109,10 @@ void show_menu(con::Console& c, Run& run) {
 
 Next menu_choice(con::Console& c) {
     for (;;) {
-        const std::string key = c.wait_key();
-        if (key == "0" || key == "\x1b") return Next::Leave;
-        if (key == "1") return Next::Information;
-        if (key == "2") return Next::Demonstration;
+        const con::Key key = c.wait_key();
+        if (key.is_char('0') || key == con::Key::Escape) return Next::Leave;
+        if (key.is_char('1')) return Next::Information;
+        if (key.is_char('2')) return Next::Demonstration;
     }
 }
 

@@ -14,16 +14,16 @@ int main(int argc, char** argv) {
     con::Console c(*platform);
     int round = 0;
     for (;;) {
-        std::string key;
+        con::Key key;
         if (poll) {
             key = c.read_key_now();
             c.seconds_since_midnight();
-            if (key.empty()) continue;
+            if (key.none()) continue;
         } else {
             key = c.wait_key();
         }
-        if (key == "q") break;
-        if (key == "F") {
+        if (key.is_char('q')) break;
+        if (key.is_char('F')) {
             ++round;
             for (int r = 1; r <= 25; ++r) {
                 for (int col = 1; col <= 80; ++col) {
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        if (key == "r") {
+        if (key.is_char('r')) {
             ++round;
             c.set_colours(7, 0);
             c.move_cursor(12, 40);

@@ -198,21 +198,21 @@ void Console::present() {
     platform_.present(screen_);
 }
 
-std::string Console::deliver(const KeyEvent& key) {
+Key Console::deliver(const KeyEvent& key) {
     switch (key.kind) {
         case KeyEvent::Kind::Char:
-            return std::string(1, static_cast<char>(key.code));
+            return Key::chr(key.code);
         case KeyEvent::Kind::Extended:
-            return std::string{'\0', static_cast<char>(key.code)};
+            return Key::extended(key.code);
         case KeyEvent::Kind::Function: {
             const int n = key.code;
             if (n >= 1 && n <= 10 && !function_keys_[static_cast<std::size_t>(n)].empty()) {
                 const std::string& text = function_keys_[static_cast<std::size_t>(n)];
                 for (std::size_t i = 1; i < text.size(); ++i)
                     typed_ahead_.push_back(static_cast<std::uint8_t>(text[i]));
-                return std::string(1, text[0]);
+                return Key::chr(static_cast<std::uint8_t>(text[0]));
             }
-            return std::string{'\0', static_cast<char>(scan::kF1 + n - 1)};
+            return Key::extended(static_cast<std::uint8_t>(scan::kF1 + n - 1));
         }
     }
     return {};
@@ -225,30 +225,56 @@ std::optional<KeyEvent> Console::take_key(double timeout) {
         return k;
     }
     present();
-    return platform_.next_key(timeout);
+    if (auto key = platform_.poll_key()) return key;
+    if (timeout == 0) return std::nullopt;
+    platform_.wait_for_key(timeout);
+    return platform_.poll_key();
 }
 
-std::string Console::read_key_now() {
-    if (!typed_ahead_.empty()) return deliver(*take_key(0));
-    // With no key waiting, idle until the next clock tick: a polling loop
-    // then costs nothing, and the clock has moved on when it looks again.
+Key Console::keyboard_key(double timeout) {
+    auto key = take_key(timeout);
+    return key ? deliver(*key) : Key();
+}
+
+double Console::until_next_tick() {
+    // The rest of a function key's text is there at once.
+    if (!typed_ahead_.empty()) return 0;
     const double t = platform_.now();
     const double next_tick = (std::floor(t * kTicksPerSecond) + 1) * kTickSeconds;
-    const double wait = std::max(0.001, next_tick - t);
-    auto key = take_key(wait);
-    return key ? deliver(*key) : std::string();
+    return std::max(0.001, next_tick - t);
 }
 
-std::string Console::read_key_immediately() {
-    auto key = take_key(0);
-    return key ? deliver(*key) : std::string();
+Key Console::held_key() {
+    const Key key = held_keys_.front();
+    held_keys_.pop_front();
+    return key;
 }
 
-std::string Console::wait_key() {
+Key Console::read_key_now() {
+    if (!held_keys_.empty()) return held_key();
+    // With no key waiting, idle until the next clock tick: a polling loop
+    // then costs nothing, and the clock has moved on when it looks again.
+    return keyboard_key(until_next_tick());
+}
+
+Key Console::read_key_immediately() {
+    if (!held_keys_.empty()) return held_key();
+    return keyboard_key(0);
+}
+
+Key Console::wait_key() {
+    if (!held_keys_.empty()) return held_key();
     for (;;) {
-        auto key = take_key(-1);
-        if (key) return deliver(*key);
+        if (const Key key = keyboard_key(-1)) return key;
     }
+}
+
+void Console::idle_until_next_tick() {
+    const Key key = keyboard_key(until_next_tick());
+    if (!key) return;
+    constexpr std::size_t kBufferSize = 15;
+    if (held_keys_.size() >= kBufferSize) held_keys_.pop_front();
+    held_keys_.push_back(key);
 }
 
 std::string Console::read_line() {
@@ -276,23 +302,22 @@ std::string Console::read_line() {
         cell.blink = false;
     };
     for (;;) {
-        const std::string k = wait_key();
-        const auto c = static_cast<unsigned char>(k[0]);
-        if (k.size() > 1 || c == 0) continue;  // extended keys have no place in a line
-        if (c == 13) return text;
-        if (c == 8) {
+        const Key key = wait_key();
+        if (!key.is_char() || key.code() == 0) continue;  // extended keys have no place in a line
+        if (key == Key::Enter) return text;
+        if (key == Key::Backspace) {
             if (!text.empty()) erase_last();
             continue;
         }
-        if (c == 27) {  // Escape erases the whole entry, as on the PC
+        if (key == Key::Escape) {  // Escape erases the whole entry, as on the PC
             while (!text.empty()) erase_last();
             continue;
         }
-        if (c < 32) continue;
+        if (key.code() < 32) continue;
         // An entry never scrolls the screen: it stops at the last cell.
         if (text.size() >= 255 || screen_.wrap_pending) continue;
-        text += static_cast<char>(c);
-        write_text(std::string_view(&k[0], 1));
+        text += key.text();
+        write_text(key.text());
     }
 }
 

@@ -45,7 +45,18 @@ void HeadlessPlatform::present(const Screen& screen) {
     ++presents_;
 }
 
-std::optional<KeyEvent> HeadlessPlatform::next_key(double timeout) {
+std::optional<KeyEvent> HeadlessPlatform::poll_key() {
+    if (script_.empty()) return std::nullopt;
+    idle_since_ = -1;
+    if (available_at_ < 0) available_at_ = clock_ + script_.front().delay;
+    if (clock_ < available_at_) return std::nullopt;
+    const KeyEvent k = script_.front().key;
+    script_.pop_front();
+    available_at_ = -1;
+    return k;
+}
+
+void HeadlessPlatform::wait_for_key(double timeout) {
     if (script_.empty() && idle_hook_) {
         if (idle_hook_(*this) && !script_.empty()) idle_since_ = -1;
     }
@@ -55,23 +66,18 @@ std::optional<KeyEvent> HeadlessPlatform::next_key(double timeout) {
         if (clock_ - idle_since_ > idle_limit_) throw ScriptEnded();
         clock_ += timeout;
         waited_ += timeout;
-        return std::nullopt;
+        return;
     }
     idle_since_ = -1;
     if (available_at_ < 0) available_at_ = clock_ + script_.front().delay;
-    if (clock_ < available_at_) {
-        if (timeout >= 0 && clock_ + timeout < available_at_) {
-            clock_ += timeout;
-            waited_ += timeout;
-            return std::nullopt;
-        }
-        waited_ += available_at_ - clock_;
-        clock_ = available_at_;
+    if (clock_ >= available_at_) return;
+    if (timeout >= 0 && clock_ + timeout < available_at_) {
+        clock_ += timeout;
+        waited_ += timeout;
+        return;
     }
-    const KeyEvent k = script_.front().key;
-    script_.pop_front();
-    available_at_ = -1;
-    return k;
+    waited_ += available_at_ - clock_;
+    clock_ = available_at_;
 }
 
 void HeadlessPlatform::play(const std::vector<Note>& notes, std::string_view melody) {

@@ -1,6 +1,7 @@
 // The word-length filter: the document with only the words of the chosen
 // length in clear, every other word masked, each further pass widening the
 // filter by one character.
+#include <algorithm>
 #include <string>
 
 #include "console/cp437.h"
@@ -94,14 +95,14 @@ void show_mode_choice(Run& run) {
 // The mode chosen with A or B; false on Escape.
 bool choose_mode(Run& run) {
     for (;;) {
-        const std::string key = run.con.wait_key();
-        if (key == "\x1b") return false;
-        if (key == "a" || key == "A") {
+        const con::Key key = run.con.wait_key();
+        if (key == con::Key::Escape) return false;
+        if (key.is_letter_ci('A')) {
             run.analysis.filter.filter_mode = FilterMode::up_to;
             blank_row(run, 25);
             return true;
         }
-        if (key == "b" || key == "B") {
+        if (key.is_letter_ci('B')) {
             run.analysis.filter.filter_mode = FilterMode::at_least;
             blank_row(run, 24);
             return true;
@@ -118,9 +119,8 @@ void choose_length(Run& run) {
         run.con.write_spaces(21);
         run.con.move_cursor(row, 1);
         run.con.write_text(texts().type_number);
-        const std::string key = run.con.wait_key();
         // The key's numeric value: a digit, anything else 0.
-        fs.filter_length = key.size() == 1 && key[0] >= '0' && key[0] <= '9' ? key[0] - '0' : 0;
+        fs.filter_length = std::max(0, run.con.wait_key().digit());
         if (fs.filter_length >= lowest) return;
     }
 }
@@ -136,8 +136,7 @@ bool page_full_prompt(Run& run) {
     con.set_colours(14);
     con.move_cursor(24, run.display.margin);
     con.write_text(texts().page_full);
-    const std::string key = con.wait_key();
-    if (key == "r" || key == "R") return true;
+    if (con.wait_key().is_letter_ci('R')) return true;
     con.set_colours(7);
     con.clear_screen();
     con.move_cursor(1, run.display.margin);
@@ -191,8 +190,7 @@ void run_filter(Run& run) {
     con.move_cursor(25, 1);
     con.set_colours(14);
     con.write_text(t.help_offer);
-    const std::string key = con.wait_key();
-    if (key == "c" || key == "C") show_help(run);
+    if (con.wait_key().is_letter_ci('C')) show_help(run);
     show_mode_choice(run);
     if (!choose_mode(run)) return;
     choose_length(run);
@@ -216,7 +214,7 @@ void run_filter(Run& run) {
         con.write_text(t.characters);
         con.write_text(fs.filter_mode == FilterMode::up_to ? t.and_less : t.and_more);
         con.set_colours(7);
-        if (con.wait_key() == "\x1b") break;
+        if (con.wait_key() == con::Key::Escape) break;
         con.clear_screen();
     }
     run.menu.items[kFilterItem].visited = true;

@@ -175,18 +175,17 @@ void run_recitation(Run& run) {
     run.page.print_enabled = false;
     for (;;) {
         draw_options(run);
-        std::string key;
         for (;;) {
-            key = run.con.wait_key();
+            const con::Key key = run.con.wait_key();
             run.con.set_colours(7, 0);
-            if (key == "\x1b") return;
-            if (key == "l" || key == "L") {
+            if (key == con::Key::Escape) return;
+            if (key.is_letter_ci('L')) {
                 rs.recitation_mode = RecitationMode::line_by_line;
-            } else if (key == "d" || key == "D") {
+            } else if (key.is_letter_ci('D')) {
                 rs.recitation_mode = RecitationMode::line_ends;
-            } else if (key == "p" || key == "P") {
+            } else if (key.is_letter_ci('P')) {
                 rs.recitation_mode = RecitationMode::first_words;
-            } else if (key == "r" || key == "R") {
+            } else if (key.is_letter_ci('R')) {
                 rs.recitation_mode = RecitationMode::last_words;
             } else {
                 continue;

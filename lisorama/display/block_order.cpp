@@ -87,16 +87,16 @@ void run_block_order(Run& run) {
     bool complete = true;
     for (char expected : kRightOrder) {
         c.set_colours(10);
-        std::string key;
+        con::Key key;
         for (;;) {
             key = c.wait_key();
-            if (key == "\x1b" || key == std::string(1, expected)) break;
+            if (key == con::Key::Escape || key.is_char(expected)) break;
         }
-        if (key == "\x1b") {
+        if (key == con::Key::Escape) {
             complete = false;
             break;
         }
-        c.write_text(key);
+        c.write_text(key.text());
     }
     if (complete) {
         c.set_colours(11);

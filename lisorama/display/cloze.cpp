@@ -61,25 +61,21 @@ bool choose_cloze_mode(Run& run) {
     draw_option(run, kWordsLabel, 64, "m", 70);
 
     for (;;) {
-        const std::string key = c.wait_key();
+        const con::Key key = c.wait_key().upper();
         c.set_colours(7, 0);
-        if (key.size() != 1) continue;
-        switch (key[0]) {
-            case 27:
-                return false;
-            case 'a':
+        if (key == con::Key::Escape) return false;
+        if (!key.is_char()) continue;
+        switch (key.code()) {
             case 'A':
                 h.cloze_interval = 5;
                 h.cloze_min_length = 5;
                 run.page.excerpt_title = kTitleStart + "5 / 5)";
                 break;
-            case 'l':
             case 'L':
                 c.seed_random(c.seconds_since_midnight());
                 h.cloze_interval = std::floor(20 * c.random_unit());
                 h.cloze_min_length = std::floor(10 * c.random_unit());
                 break;
-            case 'n':
             case 'N':
                 c.move_cursor(22, 5);
                 c.write_text(kIntervalPrompt);
@@ -88,7 +84,6 @@ bool choose_cloze_mode(Run& run) {
                 c.write_text(kLengthPrompt);
                 h.cloze_min_length = c.read_number();
                 break;
-            case 'm':
             case 'M':
                 h.cloze_by_list = true;
                 run.page.excerpt_title = kTitleStart + "choisis)";
@@ -97,7 +92,7 @@ bool choose_cloze_mode(Run& run) {
             default:
                 continue;
         }
-        if (key[0] != 'a' && key[0] != 'A') {
+        if (!key.is_char('A')) {
             run.page.excerpt_title = kTitleStart + number_text(h.cloze_interval) + " / " +
                                      number_text(h.cloze_min_length) + ")";
         }

@@ -82,12 +82,10 @@ void draw_legend(Run& run) {
 bool read_colour_key(Run& run) {
     run.surface.chosen_fg = 7;
     run.surface.chosen_bg = 0;
-    const std::string key = run.con.wait_key();
-    if (key == "\x1b") return false;
-    if (key.size() != 1) return true;
-    const char upper = (key[0] >= 'a' && key[0] <= 'z') ? static_cast<char>(key[0] - 32) : key[0];
+    const con::Key key = run.con.wait_key();
+    if (key == con::Key::Escape) return false;
     for (const ColourKey& k : kColourKeys) {
-        if (k.key == upper) {
+        if (key.is_letter_ci(k.key)) {
             run.surface.chosen_fg = k.fg;
             run.surface.chosen_bg = k.bg;
         }
@@ -231,17 +229,16 @@ Outcome show_words(Run& run) {
 void run_colouring(Run& run) {
     for (;;) {
         draw_option_screen(run);
-        std::string key;
+        con::Key key;
         for (;;) {
             key = run.con.wait_key();
-            if (key == "\x1b" || key == "L" || key == "l" || key == "M" || key == "m") break;
+            if (key == con::Key::Escape || key.is_letter_ci('L') || key.is_letter_ci('M')) break;
         }
-        if (key == "\x1b") {
+        if (key == con::Key::Escape) {
             run.frame.narrow_frame = false;
             return;
         }
-        run.surface.colour_unit =
-            (key == "L" || key == "l") ? ColourUnit::lines : ColourUnit::words;
+        run.surface.colour_unit = key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
         const Outcome outcome =
             run.surface.colour_unit == ColourUnit::lines ? show_lines(run) : show_words(run);
         if (outcome == Outcome::finished) run.menu.items[kColouringItem].visited = true;

@@ -77,29 +77,25 @@ void draw_option_screen(Run& r) {
 // Reads keys until a mode is chosen (true) or Escape (false).
 bool choose_mode(Run& run) {
     for (;;) {
-        const std::string key = run.con.wait_key();
+        const con::Key key = run.con.wait_key().upper();
         run.con.set_colours(7, 0);
-        if (key == "\x1b") return false;
-        if (key.size() != 1) continue;
-        switch (key[0]) {
+        if (key == con::Key::Escape) return false;
+        if (!key.is_char()) continue;
+        switch (key.code()) {
             case 'P':
-            case 'p':
                 run.surface.no_punctuation = true;
                 run.page.excerpt_title = kTitleNoPunctuation;
                 return true;
             case 'E':
-            case 'e':
                 run.surface.no_spaces = true;
                 run.page.excerpt_title = kTitleNoSpaces;
                 return true;
             case 'V':
-            case 'v':
                 run.surface.no_punctuation = true;
                 run.surface.no_vowels = true;
                 run.page.excerpt_title = kTitleNoVowels;
                 return true;
             case 'X':
-            case 'x':
                 run.surface.telex = true;
                 run.page.excerpt_title = kTitleTelex;
                 return true;
@@ -113,8 +109,7 @@ void ask_for_sounds(Run& run) {
     run.con.move_cursor(25, 1);
     run.con.set_colours(14);
     run.con.write_text(kSoundQuestion);
-    const std::string key = run.con.wait_key();
-    const bool sounds = key == "S" || key == "s";
+    const bool sounds = run.con.wait_key().is_letter_ci('S');
     run.surface.letter_sound = sounds ? kLetterSound : "";
     run.surface.stop_sound = sounds ? kStopSound : "";
     run.surface.row_sound = sounds ? kRowSound : "";

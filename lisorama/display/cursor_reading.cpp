@@ -19,9 +19,6 @@ constexpr double kBrakeStep = 0.03;
 constexpr double kAccelStep = 0.001;
 constexpr char kBlock = static_cast<char>(219);
 constexpr int kBlockColour = 6;
-constexpr char kEnter = 13;
-constexpr char kLeftScan = 75;
-constexpr char kRightScan = 77;
 
 // How the cursor run ended.
 enum class CursorRun { finished, stopped };
@@ -32,17 +29,14 @@ bool pause_step(Run& run) {
     PacingState& s = run.pacing;
     const double start = run.con.seconds_since_midnight();
     while (!passed(start, run.con.seconds_since_midnight(), s.step_delay)) {
-        const std::string key = poll_key(run);
-        if (key.size() == 1) {
-            if (key[0] == kEnter) return true;
-            if (key[0] == '=') s.step_delay = kNormalStep;
-        } else if (key.size() == 2 && key[0] == '\0') {
-            if (key[1] == kLeftScan) s.step_delay += kBrakeStep;
-            if (key[1] == kRightScan) {
-                s.step_delay -= kAccelStep;
-                // Below a trillionth the delay is the rounding left over from the steps.
-                if (s.step_delay < 1e-12) s.step_delay = 0;
-            }
+        const con::Key key = run.con.read_key_now();
+        if (key == con::Key::Enter) return true;
+        if (key.is_char('=')) s.step_delay = kNormalStep;
+        if (key.is_extended(con::scan::kLeft)) s.step_delay += kBrakeStep;
+        if (key.is_extended(con::scan::kRight)) {
+            s.step_delay -= kAccelStep;
+            // Below a trillionth the delay is the rounding left over from the steps.
+            if (s.step_delay < 1e-12) s.step_delay = 0;
         }
     }
     return false;
@@ -98,7 +92,7 @@ void leave(Run& run) {
 
 void run_cursor_reading(Run& run) {
     PacingState& s = run.pacing;
-    s.held_keys.clear();
+    run.con.clear_keyboard_buffer();
     run.con.set_colours(7);
     s.pause_key_hidden = true;
     s.step_delay = kNormalStep;

@@ -75,11 +75,11 @@ void change_plot(Run& run) {
     c.end_line();
     c.write_text("    " + kPlotExamples);
     c.end_line();
-    std::string key;
+    con::Key key;
     do {
         key = c.wait_key();
-    } while (key.size() != 1 || key[0] == '\0');
-    run.chars.plot = key[0] == 13 ? kDefaultPlot : key;
+    } while (!key.is_char() || key.code() == 0);
+    run.chars.plot = key == con::Key::Enter ? kDefaultPlot : key.text();
     blank_row(run, 22);
     blank_row(run, 23);
     draw_plot_line(run);
@@ -101,16 +101,15 @@ bool choose_mask_mode(Run& run) {
     draw_plot_line(run);
 
     for (;;) {
-        const std::string key = c.wait_key();
+        const con::Key key = c.wait_key();
         c.set_colours(7, 0);
-        if (key.size() != 1) continue;
-        if (key[0] == 27) return false;
-        if (key[0] == 'x' || key[0] == 'X') {
+        if (key == con::Key::Escape) return false;
+        if (key.is_letter_ci('X')) {
             change_plot(run);
             continue;
         }
         for (const ModeChoice& choice : kModes) {
-            if (key[0] == choice.lower || key[0] == choice.lower - 'a' + 'A') {
+            if (key.is_letter_ci(choice.lower)) {
                 run.hiding.mask_mode = choice.mode;
                 run.page.excerpt_title = con::cp437(choice.title);
                 return true;

@@ -17,11 +17,6 @@ const std::string kPauseLabel = "PAUSE";
 const std::string kEndLabel = " FIN ";
 const std::string kAccelLabel = "ACCEL";
 
-// The keys held during the waits are as many as the PC's type-ahead buffer
-// holds; beyond them the oldest give way, so that the last key typed (Enter
-// to stop, after a held arrow key) is never the one lost.
-constexpr std::size_t kHeldKeysLimit = 15;
-
 }  // namespace
 
 int bar_column(const Run& run, int column80) {
@@ -51,32 +46,6 @@ void draw_key_bar(Run& run, bool clear_first) {
     if (!run.pacing.pause_key_hidden) draw_key_cap(run, 26, kPauseCap, kPauseLabel);
     draw_key_cap(run, 48, run.chars.enter_key_sign, kEndLabel);
     draw_key_cap(run, 64, run.chars.right_key_sign, kAccelLabel);
-}
-
-std::string poll_key(Run& run) {
-    if (!run.pacing.held_keys.empty()) {
-        std::string key = run.pacing.held_keys.front();
-        run.pacing.held_keys.pop_front();
-        return key;
-    }
-    return run.con.read_key_now();
-}
-
-std::string poll_key_at_once(Run& run) {
-    if (!run.pacing.held_keys.empty()) return poll_key(run);
-    return run.con.read_key_immediately();
-}
-
-std::string wait_for_key(Run& run) {
-    if (!run.pacing.held_keys.empty()) return poll_key(run);
-    return run.con.wait_key();
-}
-
-void idle_tick(Run& run) {
-    std::string key = run.con.read_key_now();
-    if (key.empty()) return;
-    if (run.pacing.held_keys.size() >= kHeldKeysLimit) run.pacing.held_keys.pop_front();
-    run.pacing.held_keys.push_back(std::move(key));
 }
 
 bool reached(double start, double now, double seconds) {

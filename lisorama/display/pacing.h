@@ -1,6 +1,5 @@
 // What the prompter and the cursor-paced reading share: the key bar on the
-// bottom row, its key caps, and the keyboard and clock helpers of their
-// timed waits.
+// bottom row, its key caps, and the clock helpers of their timed waits.
 #pragma once
 
 #include <string>
@@ -23,22 +22,6 @@ void draw_key_cap(Run& run, int column80, const std::string& cap, const std::str
 // pacing.pause_key_hidden), end and accelerator. Clears the screen first when
 // clear_first is set.
 void draw_key_bar(Run& run, bool clear_first);
-
-// The next key without waiting: a held key first, else the keyboard ("" when
-// none; the console then idles until the next clock tick).
-std::string poll_key(Run& run);
-
-// The next key without waiting at all: a held key first, else the keyboard
-// ("" at once when none).
-std::string poll_key_at_once(Run& run);
-
-// The next key, waiting for it as long as it takes (held keys first).
-std::string wait_for_key(Run& run);
-
-// Sleeps until the next clock tick without acting on the keyboard: a key that
-// arrives meanwhile is held for the next poll_key or wait_for_key (the last
-// 15 keys at most).
-void idle_tick(Run& run);
 
 // The two timed waits compare the time of day with its tick. Both end when
 // the clock goes back (past midnight it starts again from 0).

@@ -3,7 +3,6 @@
 // block cursor blots the page out as it runs through it.
 #pragma once
 
-#include <deque>
 #include <string>
 
 namespace lisorama {
@@ -23,11 +22,6 @@ struct PacingState {
     double step_delay = 0.01;  // seconds the cursor stays at each step
     int page_first_line = 1;   // document lines shown on the current page
     int page_last_line = 0;
-
-    // Keys that arrived while a wait was not reading the keyboard; they are
-    // read first, in order, at the next look at the keyboard (15 at most,
-    // the newest).
-    std::deque<std::string> held_keys;
 };
 
 }  // namespace lisorama

@@ -39,11 +39,6 @@ const std::string kEndLabel = " FIN ";
 const std::string kMenuLabel = "MENU";
 const std::string kMicro = con::cp437("µ");
 
-constexpr char kEnter = 13;
-constexpr char kSpace = 32;
-constexpr char kLeftScan = 75;
-constexpr char kRightScan = 77;
-
 // How the scroll of the document ended.
 enum class Scroll { finished, stopped };
 
@@ -52,7 +47,8 @@ enum class Scroll { finished, stopped };
 void wait_units(Run& run, int units) {
     const double seconds = units * run.pacing.delay_unit;
     const double start = run.con.seconds_since_midnight();
-    while (!reached(start, run.con.seconds_since_midnight(), seconds)) idle_tick(run);
+    while (!reached(start, run.con.seconds_since_midnight(), seconds))
+        run.con.idle_until_next_tick();
 }
 
 void slow_down(Run& run) {
@@ -74,9 +70,9 @@ bool pause_scroll(Run& run) {
     draw_key_cap(run, 22, kPauseCap, kResumeLabel);
     draw_key_cap(run, 50, run.chars.enter_key_sign, kEndLabel);
     for (;;) {
-        const std::string key = wait_for_key(run);
-        if (key == std::string(1, kEnter)) return true;
-        if (key == std::string(1, kSpace)) break;
+        const con::Key key = run.con.wait_key();
+        if (key == con::Key::Enter) return true;
+        if (key == con::Key::Space) break;
     }
     blank_key_row(run);
     draw_key_bar(run, false);
@@ -88,15 +84,12 @@ bool pause_scroll(Run& run) {
 // at a unit of 0 the words come without any wait. Returns true when the
 // reader stopped the scroll.
 bool poll_scroll_keys(Run& run) {
-    const std::string key = poll_key_at_once(run);
-    if (key.size() == 1) {
-        if (key[0] == kSpace) return pause_scroll(run);
-        if (key[0] == kEnter) return true;
-        if (key[0] == '=') run.pacing.delay_unit = kNormalUnit;
-    } else if (key.size() == 2 && key[0] == '\0') {
-        if (key[1] == kLeftScan) slow_down(run);
-        if (key[1] == kRightScan) speed_up(run);
-    }
+    const con::Key key = run.con.read_key_immediately();
+    if (key == con::Key::Space) return pause_scroll(run);
+    if (key == con::Key::Enter) return true;
+    if (key.is_char('=')) run.pacing.delay_unit = kNormalUnit;
+    if (key.is_extended(con::scan::kLeft)) slow_down(run);
+    if (key.is_extended(con::scan::kRight)) speed_up(run);
     return false;
 }
 
@@ -216,11 +209,10 @@ void start_pass(Run& run) {
 }  // namespace
 
 void run_prompter(Run& run) {
-    run.pacing.held_keys.clear();
+    run.con.clear_keyboard_buffer();
     run.con.move_cursor(25, 1);
     run.con.write_text(kStartPrompt);
-    const std::string choice = wait_for_key(run);
-    if (choice == "C" || choice == "c") {
+    if (run.con.wait_key().is_letter_ci('C')) {
         run.con.clear_screen();
         for (std::size_t i = 0; i < std::size(kInstructions); ++i) {
             run.con.move_cursor(kInstructionRows[i], kInstructionColumn);
@@ -228,7 +220,7 @@ void run_prompter(Run& run) {
         }
         // The width notice, when it comes, takes the key that ends the
         // reading of the instructions.
-        if (run.display.width_chosen) wait_for_key(run);
+        if (run.display.width_chosen) run.con.wait_key();
     }
     for (;;) {
         start_pass(run);
@@ -236,16 +228,16 @@ void run_prompter(Run& run) {
         // The keys held during the last waits were typed for the scroll (a
         // pause or a stop that came too late): they do not answer the end
         // screen, which would otherwise replay the text or leave at once.
-        run.pacing.held_keys.clear();
+        run.con.clear_keyboard_buffer();
         draw_end_row(run);
         for (;;) {
-            const std::string key = wait_for_key(run);
-            if (key == std::string(1, kEnter)) {
+            const con::Key key = run.con.wait_key();
+            if (key == con::Key::Enter) {
                 run.menu.items[kPrompterItem].visited = true;
                 if (run.display.colour_display) run.con.set_width(80);
                 return;
             }
-            if (key == std::string(1, kSpace)) break;
+            if (key == con::Key::Space) break;
             draw_end_row(run);
         }
     }

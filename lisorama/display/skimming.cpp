@@ -273,34 +273,23 @@ void run_skimming(Run& run) {
     run.page.print_enabled = true;
     for (;;) {
         draw_option_screen(run);
-        std::string key;
+        con::Key key;
         for (;;) {
-            key = run.con.wait_key();
+            key = run.con.wait_key().upper();
             run.con.set_colours(7, 0);
-            if (key.size() != 1) continue;
-            const char k = key[0];
-            if (k == 27 || k == 'D' || k == 'd' || k == 'P' || k == 'p' || k == 'L' || k == 'l' ||
-                k == 'M' || k == 'm')
+            if (key == con::Key::Escape || key.is_char('D') || key.is_char('P') ||
+                key.is_char('L') || key.is_char('M'))
                 break;
         }
-        switch (key[0]) {
-            case 27:
-                return;
-            case 'D':
-            case 'd':
-                show_paragraph_ends(run);
-                break;
-            case 'P':
-            case 'p':
-                show_one_sentence_in(run);
-                break;
-            case 'L':
-            case 'l':
-                show_one_line_in(run);
-                break;
-            default:
-                show_long_words(run);
-                break;
+        if (key == con::Key::Escape) return;
+        if (key.is_char('D')) {
+            show_paragraph_ends(run);
+        } else if (key.is_char('P')) {
+            show_one_sentence_in(run);
+        } else if (key.is_char('L')) {
+            show_one_line_in(run);
+        } else {
+            show_long_words(run);
         }
         run.menu.items[kSkimmingItem].visited = true;
         run.page.page_row = 0;

@@ -66,17 +66,16 @@ bool choose_marks(Run& run) {
     draw_option(run, "(au choix)", 64, "c", 68);
 
     for (;;) {
-        const std::string key = c.wait_key();
+        const con::Key key = c.wait_key();
         c.set_colours(7, 0);
-        if (key.size() != 1) continue;
-        if (key[0] == 27) return false;
-        if (key[0] == 'c' || key[0] == 'C') {
+        if (key == con::Key::Escape) return false;
+        if (key.is_letter_ci('C')) {
             run.page.excerpt_title = kChosenTitle;
             word_choice_entry(run);
             return true;
         }
         for (const MarkList& list : kMarkLists) {
-            if (key[0] == list.lower || key[0] == list.lower - 'a' + 'A') {
+            if (key.is_letter_ci(list.lower)) {
                 run.page.excerpt_title = con::cp437(list.title);
                 load_marks(run, list.group);
                 return true;

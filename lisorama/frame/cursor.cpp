@@ -72,12 +72,12 @@ void choose_width(Run& run) {
         return;
     }
     if (run.doc.longest_line <= 40) c.write_text(" Taper G  (40 colonnes) ou Valider");
-    const std::string key = c.wait_key();
+    const con::Key key = c.wait_key();
     c.move_cursor(24, 1);
     c.write_text(blank);
     c.move_cursor(25, 1);
     c.write_text(blank);
-    if (key == "g" || key == "G") {
+    if (key.is_letter_ci('G')) {
         d.margin = run.doc.longest_line > 40 ? 1 : d.margin40;
         d.forty_columns = true;
         d.column_divisor = 2;

@@ -95,12 +95,10 @@ void blank(Run& run, int row, int column, int count) {
 }
 
 // The item of a key, 0 for a key that is not an item letter.
-int item_of_key(const std::string& key) {
-    if (key.size() != 1) return 0;
-    char ch = key[0];
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+int item_of_key(con::Key key) {
+    if (!key.is_char()) return 0;
     for (int n = 1; n <= 16; ++n) {
-        if (kItemLayouts[n - 1].key == ch) return n;
+        if (key.is_letter_ci(kItemLayouts[n - 1].key)) return n;
     }
     return 0;
 }
@@ -226,7 +224,7 @@ struct Choice {
 // Waits for a choice and its confirmation.
 Choice wait_for_choice(Run& run) {
     con::Console& c = run.con;
-    std::string key;
+    con::Key key;
     if (!run.menu.w_question_asked) {
         c.set_colours(14);
         write_at(run, 22, 5,
@@ -234,7 +232,7 @@ Choice wait_for_choice(Run& run) {
         key = c.wait_key();
         blank(run, 22, 1, 80);
         run.menu.w_question_asked = true;
-        if (key == "w" || key == "W") {
+        if (key.is_letter_ci('W')) {
             run.display.hotkey_fg = 0;
             run.display.hotkey_bg = 7;
             return {Outcome::Redraw, nullptr};
@@ -243,8 +241,8 @@ Choice wait_for_choice(Run& run) {
         key = c.wait_key();
     }
     for (;; key = c.wait_key()) {
-        if (key == "\x1b") return {Outcome::Close, nullptr};
-        if (key == "y" || key == "Y") {
+        if (key == con::Key::Escape) return {Outcome::Close, nullptr};
+        if (key.is_letter_ci('Y')) {
             run.display.width_chosen = false;
             continue;
         }
@@ -260,12 +258,12 @@ Choice wait_for_choice(Run& run) {
         MenuItem& item = run.menu.items[static_cast<std::size_t>(n)];
         item.selected = true;
         draw_item(run, n);
-        const std::string answer = c.wait_key();
+        const con::Key answer = c.wait_key();
         item.selected = false;
-        if (answer == "\r") {
+        if (answer == con::Key::Enter) {
             return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
         }
-        if (n == kShuffledItem && (answer == "a" || answer == "A")) {
+        if (n == kShuffledItem && answer.is_letter_ci('A')) {
             return {Outcome::Start, run.menu.variant_activity};
         }
         blank(run, 24, 1, 80);

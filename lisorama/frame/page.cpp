@@ -164,24 +164,24 @@ void page_footer(Run& run) {
 
     draw_footer(run);
     for (;;) {
-        const std::string key = c.wait_key();
-        if (key == "\r") continue;
-        if (page.print_enabled && (key == "i" || key == "I")) {
+        const con::Key key = c.wait_key();
+        if (key == con::Key::Enter) continue;
+        if (page.print_enabled && key.is_letter_ci('I')) {
             if (!print_page(run)) c.play_melody(kPrinterFailedTone);
             draw_footer(run);
             continue;
         }
-        if (page.print_enabled && (key == "f" || key == "F")) {
+        if (page.print_enabled && key.is_letter_ci('F')) {
             save_page(run);
             draw_footer(run);
             continue;
         }
-        if (key == "\x1b") {
+        if (key == con::Key::Escape) {
             if (page.print_enabled) empty_page_buffer(page);
             page.back_to_menu = true;
             return;
         }
-        if (key == " ") {
+        if (key == con::Key::Space) {
             if (page.print_enabled) empty_page_buffer(page);
             c.clear_screen();
             if (page.type_prompt_wanted) type_prompt_line(run);

@@ -16,25 +16,37 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 
+namespace con {
+void PrintTo(const Key& key, std::ostream* os) {
+    if (key.none()) *os << "no key";
+    if (key.is_char()) *os << "character " << static_cast<int>(key.code());
+    if (key.is_extended()) *os << "extended " << static_cast<int>(key.code());
+}
+}  // namespace con
+
 namespace {
 
-std::string ext(int scan) {
-    return std::string{'\0', static_cast<char>(scan)};
+con::Key ext(int scan) {
+    return con::Key::extended(static_cast<std::uint8_t>(scan));
+}
+
+con::Key key(std::string_view character) {
+    return con::Key::chr(static_cast<std::uint8_t>(character.at(0)));
 }
 
 TEST(Keyboard, KeysArriveAsOneCharacterOrZeroAndScanCode) {
     con::HeadlessPlatform p;
     con::Console c(p);
     p.type("aé").enter().left().right().end_key().escape().function(3);
-    EXPECT_EQ(c.wait_key(), "a");
-    EXPECT_EQ(c.wait_key(), std::string(1, '\x82'));  // é in code page 437
-    EXPECT_EQ(c.wait_key(), "\r");
+    EXPECT_EQ(c.wait_key(), key("a"));
+    EXPECT_EQ(c.wait_key(), key("\x82"));  // é in code page 437
+    EXPECT_EQ(c.wait_key(), key("\r"));
     EXPECT_EQ(c.wait_key(), ext(75));
     EXPECT_EQ(c.read_key_now(), ext(77));
     EXPECT_EQ(c.read_key_now(), ext(79));
-    EXPECT_EQ(c.read_key_now(), "\x1b");
+    EXPECT_EQ(c.read_key_now(), key("\x1b"));
     EXPECT_EQ(c.read_key_now(), ext(61));  // F3 unassigned: its scan code
-    EXPECT_EQ(c.read_key_now(), "");
+    EXPECT_EQ(c.read_key_now(), con::Key());
     EXPECT_THROW(c.wait_key(), con::ScriptEnded);
 }
 
@@ -44,10 +56,74 @@ TEST(Keyboard, AssignedFunctionKeyTypesItsText) {
     c.assign_function_key(1, con::cp437("é"));
     c.assign_function_key(2, "ab");
     p.function(1).function(2).function(1);
-    EXPECT_EQ(c.read_key_now(), std::string(1, '\x82'));
-    EXPECT_EQ(c.read_key_now(), "a");
-    EXPECT_EQ(c.wait_key(), "b");
-    EXPECT_EQ(c.wait_key(), std::string(1, '\x82'));
+    EXPECT_EQ(c.read_key_now(), key("\x82"));
+    EXPECT_EQ(c.read_key_now(), key("a"));
+    EXPECT_EQ(c.wait_key(), key("b"));
+    EXPECT_EQ(c.wait_key(), key("\x82"));
+}
+
+TEST(Keyboard, KeysCompareAsValuesAndFoldTheirCase) {
+    using con::Key;
+    EXPECT_TRUE(Key().none());
+    EXPECT_FALSE(Key());
+    EXPECT_NE(Key(), Key::chr(0));  // no key is not the character 0
+    EXPECT_EQ(Key::chr(27), Key::Escape);
+    EXPECT_NE(Key::chr(75), ext(75));  // "K" is not the left arrow
+    EXPECT_TRUE(ext(75).is_extended(con::scan::kLeft));
+    EXPECT_FALSE(Key::chr(75).is_extended(con::scan::kLeft));
+    EXPECT_FALSE(ext(75).is_char('K'));
+    EXPECT_EQ(Key::chr('7').digit(), 7);
+    EXPECT_EQ(Key::chr('a').digit(), -1);
+    EXPECT_EQ(ext(0x30 + 7).digit(), -1);
+    EXPECT_EQ(ext(75).text(), "");
+    EXPECT_EQ(Key::chr(0x82).text(), "\x82");
+    // Only a to z fold: the PC's upper-casing leaves accented letters alone.
+    struct Fold {
+        Key key;
+        Key upper;
+    };
+    const Fold folds[] = {{Key::chr('a'), Key::chr('A')},
+                          {Key::chr('z'), Key::chr('Z')},
+                          {Key::chr('D'), Key::chr('D')},
+                          {Key::chr(0x82), Key::chr(0x82)},
+                          {Key::chr('{'), Key::chr('{')},
+                          {Key::chr('`'), Key::chr('`')},
+                          {ext(30), ext(30)},
+                          {Key(), Key()}};
+    for (const Fold& f : folds) EXPECT_EQ(f.key.upper(), f.upper) << int(f.key.code());
+    EXPECT_TRUE(Key::chr('d').is_letter_ci('D'));
+    EXPECT_TRUE(Key::chr('D').is_letter_ci('d'));
+    EXPECT_FALSE(Key::chr('e').is_letter_ci('D'));
+    EXPECT_FALSE(ext('D').is_letter_ci('D'));  // an extended key with that scan code
+}
+
+TEST(Keyboard, KeysTypedWhileIdlingWaitInTheBufferFifteenAtMost) {
+    con::HeadlessPlatform p;
+    con::Console c(p);
+    c.assign_function_key(2, "xy");
+    p.type("abcdefghijklmnopqrst").function(2).type("z");
+    // Idling reads the keyboard into the buffer, one key each tick at most.
+    for (int i = 0; i < 30; ++i) c.idle_until_next_tick();
+    EXPECT_EQ(c.keys_held(), 15u);
+    // The oldest gave way: the last fifteen are there, a function key's
+    // text in its place.
+    std::string read;
+    for (con::Key k; (k = c.read_key_immediately());) read += k.text();
+    EXPECT_EQ(read, "ijklmnopqrstxyz");
+    EXPECT_EQ(c.keys_held(), 0u);
+
+    // wait_key and read_line take the buffer first, then the keyboard.
+    p.type("1").type("2");
+    c.idle_until_next_tick();
+    EXPECT_EQ(c.keys_held(), 1u);
+    p.type("3").enter();
+    EXPECT_EQ(c.read_line(), "123");
+
+    // A cleared buffer gives nothing, and the keyboard comes next.
+    p.type("4").type("5");
+    c.idle_until_next_tick();
+    c.clear_keyboard_buffer();
+    EXPECT_EQ(c.wait_key(), key("5"));
 }
 
 TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
@@ -164,7 +240,7 @@ TEST(Clock, TicksOfThePcClockAndIdlePolling) {
     // Quantised: a multiple of the tick.
     EXPECT_NEAR(std::fmod(t0 / con::kTickSeconds, 1.0), 0.0, 1e-6);
     // A poll with no key idles until the next tick.
-    EXPECT_EQ(c.read_key_now(), "");
+    EXPECT_EQ(c.read_key_now(), con::Key());
     EXPECT_NEAR(c.seconds_since_midnight() - t0, con::kTickSeconds, 1e-9);
     // Midnight wraps the clock.
     p.set_time(86400.0 + 3.0);
@@ -176,16 +252,16 @@ TEST(Clock, ScriptedPausesHoldKeysBackOnTheVirtualClock) {
     con::Console c(p);
     p.type("a").pause(2.0).type("b");
     const double start = p.time();
-    EXPECT_EQ(c.read_key_now(), "a");
+    EXPECT_EQ(c.read_key_now(), key("a"));
     int empty_polls = 0;
-    std::string k;
-    while ((k = c.read_key_now()).empty()) ++empty_polls;
-    EXPECT_EQ(k, "b");
+    con::Key k;
+    while ((k = c.read_key_now()).none()) ++empty_polls;
+    EXPECT_EQ(k, key("b"));
     EXPECT_NEAR(p.time() - start, 2.0, 0.06);
     EXPECT_GT(empty_polls, 30);  // about 18 ticks a second
     // wait_key jumps straight to a held-back key.
     p.pause(60).type("c");
-    EXPECT_EQ(c.wait_key(), "c");
+    EXPECT_EQ(c.wait_key(), key("c"));
     EXPECT_NEAR(p.time() - start, 62.0, 0.06);
 }
 
@@ -209,8 +285,8 @@ TEST(Clock, IdleHookFeedsMoreKeys) {
         h.type("x");
         return true;
     });
-    EXPECT_EQ(c.wait_key(), "x");
-    EXPECT_EQ(c.wait_key(), "x");
+    EXPECT_EQ(c.wait_key(), key("x"));
+    EXPECT_EQ(c.wait_key(), key("x"));
     EXPECT_THROW(c.wait_key(), con::ScriptEnded);
 }
 

@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "console/cp437.h"
 #include "console/src/terminal/printer.h"
@@ -53,9 +59,34 @@ class PrinterFixture : public ::testing::Test {
         return s;
     }
 
+    // Waits (without limit: a test run's own timeout is the limit) until
+    // the commands of the closed jobs have ended.
+    static void until_jobs_end(Printer& p) {
+        while (p.jobs_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     fs::path dir_;
     std::string old_path_;
 };
+
+// Runs what may hang on a thread of its own: true when it came back (within
+// a minute: a hang, not a speed, is what is looked for). The thread is left
+// behind when it hangs, so the test goes on to report it.
+template <class F>
+bool comes_back(F f) {
+    auto done = std::make_shared<std::promise<void>>();
+    auto came_back = done->get_future();
+    std::thread([f = std::move(f), done]() mutable {
+        f();
+        done->set_value();
+    }).detach();
+    return came_back.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+}
+
+// A shell loop that waits until the file exists.
+std::string wait_for_file(const fs::path& f) {
+    return "while [ ! -e '" + f.string() + "' ]; do sleep 0.02; done";
+}
 
 // A page as the programs send it: code page 437 with CR LF.
 const std::string kPage = con::cp437("Élève ╔═╗ «oui»") + "\r\n" + con::cp437("ligne 2") + "\r\n";
@@ -107,8 +138,10 @@ TEST_F(PrinterFixture, CommandReceivesOneJobOfUtf8Text) {
     EXPECT_TRUE(p.print("\r\n"));
     EXPECT_TRUE(p.print(con::cp437("ligne 2") + "\r\n"));
     p.end_job();
+    until_jobs_end(p);  // (jobs may run side by side; here one after the other)
     EXPECT_TRUE(p.print("suite\r\n"));
     p.end_job();
+    until_jobs_end(p);
     EXPECT_EQ(slurp(jobs), "job -d bureau\n" + kPageText + "job -d bureau\nsuite\n");
 }
 
@@ -118,9 +151,67 @@ TEST_F(PrinterFixture, FailingCommandIsReportedAndTheNextJobTried) {
     Printer p(con::terminal::parse_printer("lp"));
     EXPECT_TRUE(p.print(kPage));
     p.end_job();
+    until_jobs_end(p);
     EXPECT_FALSE(p.print(kPage));  // the failed job
     EXPECT_TRUE(p.print(kPage));   // a new job
     p.end_job();
+}
+
+// A command that never ends (a stalled print server, "|sleep 1000") holds
+// neither the end of the job (the next wait for a key) nor the program's end;
+// it is left running, and the next job is a command of its own.
+TEST_F(PrinterFixture, CommandThatNeverEndsHoldsNothing) {
+    const fs::path gate = dir_ / "gate";
+    const fs::path jobs = dir_ / "jobs.txt";
+    // Each job is kept, then the command stays until the test opens the gate.
+    stand_in_lp("cat >> '" + jobs.string() + "'; " + wait_for_file(gate));
+    auto p = std::make_shared<Printer>(con::terminal::parse_printer("lp"));
+    ASSERT_TRUE(p->print(kPage));
+    const bool ended = comes_back([p] { p->end_job(); });
+    EXPECT_TRUE(ended);
+    if (ended) {
+        EXPECT_TRUE(p->jobs_running());
+        EXPECT_TRUE(p->print("suite\r\n"));  // the next job, while the first one hangs
+        EXPECT_TRUE(comes_back([p] { p->end_job(); }));
+        EXPECT_TRUE(p->jobs_running());
+        EXPECT_TRUE(comes_back([p]() mutable { p.reset(); }));
+    }
+    std::ofstream(gate).close();  // the waiting commands end
+    // Both jobs got through (side by side, in either order).
+    while (slurp(jobs).size() < kPageText.size() + 6)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string both = slurp(jobs);
+    EXPECT_TRUE(both == kPageText + "suite\n" || both == "suite\n" + kPageText) << both;
+}
+
+// A command that stops reading without ending fails the print instead of
+// holding it, whatever the size of the page.
+TEST_F(PrinterFixture, CommandThatStopsReadingWithoutEndingFailsThePrint) {
+    const fs::path gate = dir_ / "gate";
+    auto p = std::make_shared<Printer>(con::terminal::parse_printer("|" + wait_for_file(gate)));
+    auto all_ok = std::make_shared<bool>(true);
+    const bool back = comes_back([p, all_ok] {
+        const std::string big(1 << 18, 'x');  // more than a pipe holds
+        for (int i = 0; i < 4 && *all_ok; ++i) *all_ok = p->print(big);
+    });
+    EXPECT_TRUE(back);
+    if (back) {
+        EXPECT_FALSE(*all_ok);
+    }
+    std::ofstream(gate).close();
+    if (back) until_jobs_end(*p);
+}
+
+// "|" runs the rest through the shell, redirections included.
+TEST_F(PrinterFixture, PipeCommandRunsThroughTheShell) {
+    const fs::path out = dir_ / "out dir";
+    fs::create_directories(out);
+    Printer p(con::terminal::parse_printer("|cat > '" + (out / "page.txt").string() + "'"));
+    ASSERT_TRUE(p.print(kPage));
+    p.end_job();
+    until_jobs_end(p);
+    EXPECT_EQ(slurp(out / "page.txt"), kPageText);
+    EXPECT_TRUE(p.print(kPage));  // it did not fail
 }
 
 TEST_F(PrinterFixture, CommandThatStopsReadingOrIsMissingIsReported) {
@@ -131,8 +222,19 @@ TEST_F(PrinterFixture, CommandThatStopsReadingOrIsMissingIsReported) {
     for (int i = 0; i < 4 && all_ok; ++i) all_ok = quitter.print(big);
     EXPECT_FALSE(all_ok);
 
+    setenv("PATH", (dir_ / "nothing-here").c_str(), 1);
+    Printer missing_lp(con::terminal::parse_printer("lp"));
+    EXPECT_FALSE(missing_lp.print(kPage));
+    setenv("PATH", old_path_.c_str(), 1);
+
+    // A shell command that is not found fails its job: the print finds the
+    // shell already ended, or the next print says so.
     Printer missing(con::terminal::parse_printer("|no-such-printer-command -x"));
-    EXPECT_FALSE(missing.print(kPage));
+    const bool first = missing.print(kPage);
+    missing.end_job();
+    until_jobs_end(missing);
+    const bool next = missing.print(kPage);
+    EXPECT_FALSE(first && next);
 }
 
 }  // namespace

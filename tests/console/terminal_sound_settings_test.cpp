@@ -151,7 +151,11 @@ TEST(TerminalSettings, PrinterDestinations) {
         {"/dev/usb/lp0", PrinterSetting::Kind::Device, "/dev/usb/lp0", {}},
         {"lp", PrinterSetting::Kind::Command, "", {"lp"}},
         {"lpr -P bureau", PrinterSetting::Kind::Command, "", {"lpr", "-P", "bureau"}},
-        {"|a2ps -q", PrinterSetting::Kind::Command, "", {"a2ps", "-q"}},
+        {"|a2ps -q", PrinterSetting::Kind::Command, "", {"/bin/sh", "-c", "a2ps -q"}},
+        {"| cat > 'mes pages.txt' ",
+         PrinterSetting::Kind::Command,
+         "",
+         {"/bin/sh", "-c", "cat > 'mes pages.txt'"}},
         {"|", PrinterSetting::Kind::File, "LPT1.TXT", {}},
     };
     for (const Case& c : cases) {

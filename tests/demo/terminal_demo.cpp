@@ -62,25 +62,26 @@ int main(int argc, char** argv) {
         draw_text_screen(c, what == "forty" ? 40 : 80);
     int redraws = 0;
     for (;;) {
-        const std::string key = what == "idle" ? c.read_key_now() : c.wait_key();
-        if (key.empty()) continue;
-        std::string codes;
-        for (char ch : key) codes += " " + std::to_string(static_cast<unsigned char>(ch));
+        const con::Key key = what == "idle" ? c.read_key_now() : c.wait_key();
+        if (key.none()) continue;
+        // As the PC gives them: the character's code, or 0 and the scan code.
+        std::string codes = key.is_extended() ? " 0" : "";
+        codes += " " + std::to_string(key.code());
         c.move_cursor(10, 1);
         c.write_text("touche :" + codes + "          ");
-        if (key == "q") break;
-        if (key == "x") std::abort();
-        if (key == "p") {
+        if (key.is_char('q')) break;
+        if (key.is_char('x')) std::abort();
+        if (key.is_char('p')) {
             const bool ok = c.print_text(con::cp437("Imprimé : é ╔═╗")) && c.print_end_line();
             c.move_cursor(11, 1);
             c.write_text(ok ? "imprime: oui" : "imprime: non");
         }
-        if (key == "m") c.play_melody("o2l4a");
-        if (key == "r") {
+        if (key.is_char('m')) c.play_melody("o2l4a");
+        if (key.is_char('r')) {
             c.move_cursor(12, 1);
             c.write_text(++redraws % 2 ? "A" : "B");
         }
-        if (key == "f") draw_text_screen(c, 80);
+        if (key.is_char('f')) draw_text_screen(c, 80);
     }
     c.end_program();
     return 0;

@@ -273,7 +273,7 @@ TEST_F(PrompterTest, KeysTypedDuringAWaitAreHeldFifteenAtMostTheNewest) {
     p.enter();
     std::size_t most_held = 0;
     on_idle = [&](con::HeadlessPlatform&) {
-        most_held = std::max(most_held, run.pacing.held_keys.size());
+        most_held = std::max(most_held, run.con.keys_held());
         return false;
     };
     play();

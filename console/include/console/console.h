@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/key.h"
 #include "console/platform.h"
 #include "console/screen.h"
 
@@ -67,16 +68,28 @@ class Console {
     void plot_point(int x, int y, int colour);
 
     // --- Keyboard ---
-    // "" when no key is waiting (after idling until the next clock tick or a
-    // key), else one character, or code 0 and the scan code for an extended
-    // key.
-    std::string read_key_now();
-    // Like read_key_now, but returns "" at once when no key is waiting, for a
-    // loop that looks at the keyboard between two waits of its own.
-    std::string read_key_immediately();
-    // One key, waiting as long as it takes: one character, or code 0 and the
-    // scan code for an extended key. Not echoed.
-    std::string wait_key();
+    // Keys come first from the keyboard buffer (keys held while the program
+    // idled, see idle_until_next_tick), then from the keyboard. A character
+    // key, an extended key, or no key. An assigned function key gives the
+    // first character of its text, and the rest follows as typed ahead.
+    //
+    // The next key, or no key when none is waiting (after idling until the
+    // next clock tick or a key).
+    Key read_key_now();
+    // Like read_key_now, but gives no key at once when none is waiting, for
+    // a loop that looks at the keyboard between two waits of its own.
+    Key read_key_immediately();
+    // One key, waiting as long as it takes. Not echoed.
+    Key wait_key();
+    // Idles until the next clock tick (or a key) without giving a key to the
+    // program: a key typed meanwhile waits in the keyboard buffer for the
+    // next read. The buffer holds 15 keys, as the PC's; beyond them the
+    // oldest gives way, so that the last key typed is never the one lost.
+    void idle_until_next_tick();
+    // How many keys wait in the keyboard buffer.
+    std::size_t keys_held() const { return held_keys_.size(); }
+    // Empties the keyboard buffer (keys typed for a screen that is over).
+    void clear_keyboard_buffer() { held_keys_.clear(); }
     // A line typed at the cursor (echoed in the current colours; Backspace
     // erases, Escape erases the whole entry; Enter ends it and is not part of
     // the result). The cursor stays after the text. At most 255 characters,
@@ -120,12 +133,16 @@ class Console {
     void next_row();
     void scroll_up();
     std::optional<KeyEvent> take_key(double timeout);
-    std::string deliver(const KeyEvent& key);
+    Key deliver(const KeyEvent& key);
+    Key keyboard_key(double timeout);  // past the keyboard buffer
+    double until_next_tick();
+    Key held_key();
 
     Platform& platform_;
     Screen screen_;
     std::array<std::string, 11> function_keys_{};
     std::deque<std::uint8_t> typed_ahead_;  // rest of an assigned function key's text
+    std::deque<Key> held_keys_;             // the keyboard buffer
     int printer_column_ = 0;
     AppendFile file_;
     std::mt19937 random_{12345};

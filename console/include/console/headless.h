@@ -84,7 +84,8 @@ class HeadlessPlatform : public Platform {
     // --- Platform ---
     bool accepts_mode(int mode) override;
     void present(const Screen& screen) override;
-    std::optional<KeyEvent> next_key(double timeout) override;
+    std::optional<KeyEvent> poll_key() override;
+    void wait_for_key(double timeout) override;
     double now() override {
         return clock_ - 86400.0 * static_cast<double>(static_cast<long long>(clock_ / 86400.0));
     }

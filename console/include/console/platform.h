@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/key.h"
 #include "console/screen.h"
 
 namespace con {
@@ -31,13 +32,6 @@ struct KeyEvent {
     static KeyEvent fn(std::uint8_t n) { return {Kind::Function, n}; }
 };
 
-// Scan codes of the extended keys the programs use.
-namespace scan {
-constexpr std::uint8_t kUp = 72, kLeft = 75, kRight = 77, kDown = 80, kEnd = 79, kHome = 71,
-                       kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83;
-constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68 when not assigned
-}  // namespace scan
-
 // One note of a melody: a frequency in hertz (0 = rest) and a length.
 struct Note {
     double frequency = 0;
@@ -56,9 +50,14 @@ class Platform {
     // Show the screen (only what changed since the last call needs sending).
     virtual void present(const Screen& screen) = 0;
 
-    // Wait at most timeout seconds (negative: without limit) for a key.
-    // Returns nothing when the time ran out. Must sleep, not spin.
-    virtual std::optional<KeyEvent> next_key(double timeout) = 0;
+    // The next key if one is waiting; never waits.
+    virtual std::optional<KeyEvent> poll_key() = 0;
+
+    // Sleep until a key is waiting or timeout seconds have passed (negative:
+    // without limit). The one place where the program waits for its user:
+    // it must sleep, not spin (a browser yields to its page here). It may
+    // come back early; the caller looks with poll_key and decides.
+    virtual void wait_for_key(double timeout) = 0;
 
     // Seconds since midnight, not yet quantised to clock ticks.
     virtual double now() = 0;

@@ -1,6 +1,7 @@
 #include "printer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,11 +16,25 @@ namespace con::terminal {
 
 namespace {
 
-bool write_all(int fd, const char* data, std::size_t n) {
+// A command's input is written with a limit: a command that stops reading
+// without ending (a stalled print server) fails the print instead of holding
+// the program.
+constexpr int kCommandWriteLimitMs = 2000;
+
+bool write_all(int fd, const char* data, std::size_t n, int limit_ms = -1) {
     while (n > 0) {
         const ssize_t w = write(fd, data, n);
         if (w < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN && limit_ms >= 0) {
+                struct pollfd p {
+                    fd, POLLOUT, 0
+                };
+                const int r = poll(&p, 1, limit_ms);
+                if (r < 0 && errno == EINTR) continue;
+                if (r <= 0) return false;
+                continue;
+            }
             return false;
         }
         data += w;
@@ -44,7 +59,8 @@ std::string printer_text(std::string_view bytes) {
 }
 
 Printer::~Printer() {
-    end_job();
+    // Commands still running are not waited for: they finish on their own.
+    if (job_fd_ >= 0) close(job_fd_);
     if (device_fd_ >= 0) close(device_fd_);
 }
 
@@ -109,6 +125,9 @@ bool Printer::start_command() {
             dup2(null_fd, STDERR_FILENO);
         }
         signal(SIGPIPE, SIG_DFL);
+        // A session of its own: the end of the terminal or of the program
+        // does not end a print job on its way.
+        setsid();
         execvp(argv[0], argv.data());
         const int err = errno;
         (void)!write(status_pipe[1], &err, sizeof err);
@@ -127,12 +146,15 @@ bool Printer::start_command() {
         waitpid(pid, nullptr, 0);
         return false;
     }
+    // Written with a limit (see write_all).
+    fcntl(input[1], F_SETFL, fcntl(input[1], F_GETFL) | O_NONBLOCK);
     job_fd_ = input[1];
     job_pid_ = pid;
     return true;
 }
 
 bool Printer::print_command(const std::string& text) {
+    collect_jobs();
     if (job_failed_) {
         job_failed_ = false;
         return false;
@@ -146,23 +168,49 @@ bool Printer::print_command(const std::string& text) {
         job_pid_ = -1;
         return false;
     }
-    if (write_all(job_fd_, text.data(), text.size())) return true;
-    end_job();
-    job_failed_ = false;
+    if (write_all(job_fd_, text.data(), text.size(), kCommandWriteLimitMs)) return true;
+    abandon_job();
     return false;
 }
 
-void Printer::end_job() {
-    if (job_fd_ < 0) return;
+void Printer::abandon_job() {
     close(job_fd_);
     job_fd_ = -1;
-    int status = 0;
-    pid_t r;
-    do {
-        r = waitpid(job_pid_, &status, 0);
-    } while (r < 0 && errno == EINTR);
+    running_.push_back(job_pid_);
     job_pid_ = -1;
-    job_failed_ = r < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    collect_jobs();
+    job_failed_ = false;  // this print is reported as failed already
+}
+
+void Printer::end_job() {
+    if (job_fd_ >= 0) {
+        close(job_fd_);
+        job_fd_ = -1;
+        running_.push_back(job_pid_);
+        job_pid_ = -1;
+    }
+    collect_jobs();
+}
+
+void Printer::collect_jobs() {
+    for (auto it = running_.begin(); it != running_.end();) {
+        int status = 0;
+        pid_t r;
+        do {
+            r = waitpid(*it, &status, WNOHANG);
+        } while (r < 0 && errno == EINTR);
+        if (r == 0) {
+            ++it;
+            continue;
+        }
+        if (r < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) job_failed_ = true;
+        it = running_.erase(it);
+    }
+}
+
+bool Printer::jobs_running() {
+    collect_jobs();
+    return !running_.empty();
 }
 
 }  // namespace con::terminal

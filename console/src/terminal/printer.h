@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings.h"
 
@@ -30,20 +31,30 @@ class Printer {
     bool print(std::string_view bytes);
 
     // A command destination receives what was printed since the last wait
-    // for a key as one job: its input closes here, and a command that ended
-    // in failure is reported by the next print.
+    // for a key as one job: its input closes here and the command finishes
+    // in the background (it is never waited for: a stalled print server must
+    // not stop the program); a command that ended in failure is reported by
+    // the next print. Commands still running when the printer goes are left
+    // to finish on their own.
     void end_job();
+
+    // Whether commands of finished jobs are still running (those that ended
+    // are collected here, their failures kept for the next print).
+    bool jobs_running();
 
   private:
     bool print_file(const std::string& text);
     bool print_device(std::string_view bytes);
     bool print_command(const std::string& text);
     bool start_command();
+    void abandon_job();
+    void collect_jobs();
 
     PrinterSetting setting_;
     int device_fd_ = -1;
     int job_fd_ = -1;  // the command's input while a job is open
     pid_t job_pid_ = -1;
+    std::vector<pid_t> running_;  // commands of closed jobs, not yet ended
     bool job_failed_ = false;
 };
 

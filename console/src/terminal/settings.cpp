@@ -63,9 +63,11 @@ PrinterSetting parse_printer(const std::string& raw) {
     const std::string value = trim(raw);
     if (value.empty()) return p;
     if (value[0] == '|') {
+        // The user's own command line, run by the shell as popen would.
+        const std::string command = trim(value.substr(1));
+        if (command.empty()) return p;
         p.kind = PrinterSetting::Kind::Command;
-        p.argv = split_words(value.substr(1));
-        if (p.argv.empty()) p = PrinterSetting{};
+        p.argv = {"/bin/sh", "-c", command};
         return p;
     }
     const auto words = split_words(value);

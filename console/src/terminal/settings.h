@@ -2,8 +2,9 @@
 //
 //   CONSOLE_PRINTER  where the printer's output goes: a file path (default
 //                    LPT1.TXT in the current folder, UTF-8 text), a device
-//                    path under /dev/ (bytes unchanged), or a command: "|cmd
-//                    args" or a command line starting with lp or lpr.
+//                    path under /dev/ (bytes unchanged), or a command: "|"
+//                    then a shell command line (run by /bin/sh -c), or a
+//                    command line starting with lp or lpr.
 //   CONSOLE_SOUND    "on" (default: the sound device, silent without one),
 //                    "off", or "wav:PATH" (write what would be played to a
 //                    WAV file instead).

@@ -182,23 +182,36 @@ class TerminalPlatform final : public Platform {
         }
     }
 
-    std::optional<KeyEvent> next_key(double timeout) override {
+    std::optional<KeyEvent> poll_key() override {
+        if (!up_) return std::nullopt;
+        // The program now looks for its user: what it printed is one job.
+        printer_.end_job();
+        if (!too_small_ && held_.empty()) fetch_keys(0);
+        if (too_small_ || held_.empty()) return std::nullopt;
+        const KeyEvent k = held_.front();
+        held_.pop_front();
+        return k;
+    }
+
+    void wait_for_key(double timeout) override {
         if (!up_) {
             // The terminal is given back: no keys any more, and a program
             // that still asks waits without spinning.
             std::this_thread::sleep_for(
                 std::chrono::duration<double>(timeout < 0 ? 1.0 : std::min(timeout, 1.0)));
-            return std::nullopt;
+            return;
         }
-        // The program now waits for its user: what it printed is one job.
         printer_.end_job();
+        fetch_keys(timeout);
+    }
+
+    // Reads the terminal's keys into held_ until one is there or timeout
+    // seconds have passed (negative: without limit). While the terminal is
+    // too small it waits until it is large enough, holding the keys.
+    void fetch_keys(double timeout) {
         const double start = monotonic_seconds();
         for (;;) {
-            if (!too_small_ && !held_.empty()) {
-                const KeyEvent k = held_.front();
-                held_.pop_front();
-                return k;
-            }
+            if (!too_small_ && !held_.empty()) return;
             const double elapsed = monotonic_seconds() - start;
             int ms = -1;
             if (!too_small_ && timeout >= 0)
@@ -216,15 +229,11 @@ class TerminalPlatform final : public Platform {
             if (r.key) {
                 // Ctrl-C ends the program the way an interrupt does.
                 if (*r.key == KeyEvent::chr(3)) raise(SIGINT);
-                if (too_small_) {
-                    held_.push_back(*r.key);
-                    continue;
-                }
-                return r.key;
+                held_.push_back(*r.key);
+                continue;
             }
             if (soft_blink_ && !too_small_) draw();
-            if (!too_small_ && timeout >= 0 && monotonic_seconds() - start >= timeout)
-                return std::nullopt;
+            if (!too_small_ && timeout >= 0 && monotonic_seconds() - start >= timeout) return;
         }
     }
 
