@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "console/cp437.h"
+#include "console/text_file.h"
 
 namespace soniverb {
 
@@ -134,35 +135,6 @@ bool is_id_tag(const std::string& line, std::string& name, std::string& value) {
     return line.find(']') == line.size() - 1;
 }
 
-// Word-wrapped rows of at most width characters (a longer word is cut).
-std::vector<std::string> wrapped(const std::string& text, int width) {
-    std::vector<std::string> rows;
-    std::string row;
-    std::size_t i = 0;
-    const auto w = static_cast<std::size_t>(width);
-    while (i < text.size()) {
-        std::size_t j = text.find(' ', i);
-        if (j == std::string::npos) j = text.size();
-        std::string word = text.substr(i, j - i);
-        while (word.size() > w) {
-            if (!row.empty()) rows.push_back(row), row.clear();
-            rows.push_back(word.substr(0, w));
-            word.erase(0, w);
-        }
-        const std::size_t need = row.empty() ? word.size() : row.size() + 1 + word.size();
-        if (need > w) {
-            rows.push_back(row);
-            row = word;
-        } else {
-            if (!row.empty()) row += ' ';
-            row += word;
-        }
-        i = j + 1;
-    }
-    rows.push_back(row);
-    return rows;
-}
-
 // The text of a model line: ASCII marks to their code page 437 marks,
 // word time tags of enhanced LRC ("<mm:ss.cc>") dropped, no-break spaces
 // as spaces. False (and the reason) for a remark left open.
@@ -229,7 +201,7 @@ struct Parser {
             intro_texts.push_back(value);
             int rows = 0;
             for (const std::string& t : intro_texts)
-                rows += static_cast<int>(wrapped(t, kIntroWidth).size());
+                rows += static_cast<int>(con::wrap_line(t, kIntroWidth).size());
             if (rows > kMaxIntroRows)
                 return problem_at(problem, number,
                                   "introduction trop longue (dix lignes de 40 colonnes au plus)");
@@ -316,7 +288,7 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
         }
     }
     for (const std::string& t : parser.intro_texts)
-        for (const std::string& row : wrapped(t, kIntroWidth)) ex.intro_lines.push_back(row);
+        for (const std::string& row : con::wrap_line(t, kIntroWidth)) ex.intro_lines.push_back(row);
 
     // The model lines, with their time tags.
     std::vector<TimedLine> model;
