@@ -44,10 +44,10 @@ std::optional<std::size_t> pick_from_list(Console& console, const std::vector<st
         console.move_cursor(style.last_row, mark_column);
         console.write_text(top + page < names.size() ? "\x19" : " ");
 
-        const std::string k = console.wait_key();
+        const Key k = console.wait_key();
         const std::size_t last = names.size() - 1;
-        if (k.size() == 2 && k[0] == '\0') {
-            switch (static_cast<std::uint8_t>(k[1])) {
+        if (k.is_extended()) {
+            switch (k.code()) {
                 case scan::kUp:
                     chosen = chosen > 0 ? chosen - 1 : 0;
                     break;
@@ -71,9 +71,9 @@ std::optional<std::size_t> pick_from_list(Console& console, const std::vector<st
             }
             continue;
         }
-        const char c = k.empty() ? '\0' : k[0];
-        if (c == 13) return chosen;
-        if (c == 27) return std::nullopt;
+        if (k == Key::Enter) return chosen;
+        if (k == Key::Escape) return std::nullopt;
+        const auto c = static_cast<char>(k.code());
         if (std::isalnum(static_cast<unsigned char>(c))) {
             // The next name starting with that letter, after the chosen one.
             for (std::size_t n = 1; n <= names.size(); ++n) {

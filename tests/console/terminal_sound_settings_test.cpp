@@ -109,6 +109,27 @@ TEST(TerminalSound, RestsAreSilentAndLengthsExact) {
         ASSERT_EQ(samples[i], 0) << i;
 }
 
+TEST(TerminalSound, EveryNoteEndsInSilenceSoRepeatedNotesStayApart) {
+    // 8 ms of silence, or a quarter of a note shorter than 32 ms: short beeps
+    // repeated never merge into one.
+    struct Case {
+        long long length;  // samples a note
+        long long silent;  // of which silent at its end
+    };
+    for (const Case& c : {Case{22050, 352}, Case{1412, 352}, Case{706, 176}, Case{100, 25}}) {
+        const double seconds = static_cast<double>(c.length) / kSampleRate;
+        const auto samples = render_square_wave({{1000, seconds}, {1000, seconds}});
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(2 * c.length));
+        for (long long note = 0; note < 2; ++note) {
+            const long long end = (note + 1) * c.length;
+            // A square wave is never 0 while it sounds.
+            for (long long i = note * c.length; i < end; ++i)
+                ASSERT_EQ(samples[static_cast<std::size_t>(i)] == 0, i >= end - c.silent)
+                    << c.length << " samples a note, sample " << i;
+        }
+    }
+}
+
 TEST(TerminalSound, WithoutADeviceNothingFails) {
     // No sound device is needed: playing is silent, never an error.
     auto off = make_sound(SoundSetting{SoundSetting::Kind::Off, ""});

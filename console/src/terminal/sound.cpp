@@ -1,17 +1,17 @@
 #include "sound.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
-#ifdef CONSOLE_HAVE_ALSA
-#include <alsa/asoundlib.h>
-#endif
+#include "sound_sdl.h"
 
 namespace con::terminal {
 
@@ -20,9 +20,18 @@ namespace {
 constexpr std::int16_t kAmplitude = 6000;
 constexpr double kGapSeconds = 0.008;
 
-#ifdef CONSOLE_HAVE_ALSA
+// ALSA's complaints (no card, no configuration) go to standard error unless
+// its error handler is replaced; the library is the one SDL2 loads itself.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
 void quiet_alsa(const char*, int, const char*, int, const char*, ...) {}
-#endif
+
+void silence_alsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;  // kept loaded: SDL2 uses the same handle
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&quiet_alsa);
+}
 
 void quiet_sdl_log(void*, int, SDL_LogPriority, const char*) {}
 
@@ -43,6 +52,38 @@ auto with_stderr_silenced(F f) {
     return result;
 }
 
+template <typename T>
+bool look_up(void* library, const char* name, T& function) {
+    function = reinterpret_cast<T>(dlsym(library, name));
+    return function != nullptr;
+}
+
+struct LoadedSdl {
+    SdlAudio functions{};
+    bool ok = false;
+};
+
+LoadedSdl load_sdl_audio() {
+    LoadedSdl loaded;
+    SdlAudio& a = loaded.functions;
+    const char* name = std::getenv("CONSOLE_SDL_LIBRARY");
+    if (!name || !*name) name = kSdlLibrary;
+    void* library = with_stderr_silenced([&] { return dlopen(name, RTLD_NOW | RTLD_LOCAL); });
+    if (!library) return loaded;
+    loaded.ok = look_up(library, "SDL_InitSubSystem", a.InitSubSystem) &&
+                look_up(library, "SDL_QuitSubSystem", a.QuitSubSystem) &&
+                look_up(library, "SDL_OpenAudioDevice", a.OpenAudioDevice) &&
+                look_up(library, "SDL_CloseAudioDevice", a.CloseAudioDevice) &&
+                look_up(library, "SDL_QueueAudio", a.QueueAudio) &&
+                look_up(library, "SDL_GetQueuedAudioSize", a.GetQueuedAudioSize) &&
+                look_up(library, "SDL_ClearQueuedAudio", a.ClearQueuedAudio) &&
+                look_up(library, "SDL_PauseAudioDevice", a.PauseAudioDevice) &&
+                look_up(library, "SDL_LogSetOutputFunction", a.LogSetOutputFunction) &&
+                look_up(library, "SDL_SetHint", a.SetHint);
+    if (!loaded.ok) dlclose(library);  // not SDL2, or an unusable one
+    return loaded;
+}
+
 class SilentSound : public Sound {
   public:
     void play(const std::vector<Note>&) override {}
@@ -53,55 +94,20 @@ class SilentSound : public Sound {
 // there is none.
 class DeviceSound : public Sound {
   public:
-    ~DeviceSound() override {
-        if (device_ != 0) {
-            SDL_CloseAudioDevice(device_);
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        }
-    }
     void play(const std::vector<Note>& notes) override {
-        if (!open()) return;
+        if (!output_.open()) return;
         const auto samples = render_square_wave(notes);
-        if (samples.empty()) return;
-        SDL_QueueAudio(device_, samples.data(),
-                       static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
-        SDL_PauseAudioDevice(device_, 0);
+        output_.queue(samples.data(), samples.size());
     }
     void finish() override {
-        if (device_ == 0) return;
+        if (!output_.is_open()) return;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (SDL_GetQueuedAudioSize(device_) > 0 && std::chrono::steady_clock::now() < deadline)
+        while (output_.queued_bytes() > 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
   private:
-    bool open() {
-        if (device_ != 0) return true;
-        if (failed_) return false;
-        failed_ = true;
-#ifdef CONSOLE_HAVE_ALSA
-        snd_lib_error_set_handler(&quiet_alsa);
-#endif
-        SDL_LogSetOutputFunction(&quiet_sdl_log, nullptr);
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        device_ = with_stderr_silenced([]() -> SDL_AudioDeviceID {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-            SDL_AudioSpec want{};
-            want.freq = kSampleRate;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 1024;
-            SDL_AudioSpec have{};
-            const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-            if (id == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return id;
-        });
-        failed_ = device_ == 0;
-        return !failed_;
-    }
-
-    SDL_AudioDeviceID device_ = 0;
-    bool failed_ = false;
+    AudioOutput output_{kSampleRate, 1};
 };
 
 void put_u32(std::FILE* f, std::uint32_t v) {
@@ -167,6 +173,61 @@ class WavSound : public Sound {
 
 }  // namespace
 
+const SdlAudio* sdl_audio() {
+    static const LoadedSdl loaded = load_sdl_audio();
+    return loaded.ok ? &loaded.functions : nullptr;
+}
+
+AudioOutput::~AudioOutput() {
+    if (device_ == 0) return;
+    const SdlAudio* sdl = sdl_audio();
+    sdl->CloseAudioDevice(device_);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioOutput::open() {
+    if (device_ != 0) return true;
+    if (tried_) return false;
+    tried_ = true;
+    const SdlAudio* sdl = sdl_audio();
+    if (!sdl) return false;
+    silence_alsa();
+    sdl->LogSetOutputFunction(&quiet_sdl_log, nullptr);
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    device_ = with_stderr_silenced([&]() -> SDL_AudioDeviceID {
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+        SDL_AudioSpec want{};
+        want.freq = rate_;
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(channels_);
+        want.samples = 1024;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (id == 0) sdl->QuitSubSystem(SDL_INIT_AUDIO);
+        return id;
+    });
+    return device_ != 0;
+}
+
+void AudioOutput::queue(const std::int16_t* samples, std::size_t count) {
+    if (count == 0 || !open()) return;
+    const SdlAudio* sdl = sdl_audio();
+    sdl->QueueAudio(device_, samples, static_cast<Uint32>(count * sizeof(std::int16_t)));
+    sdl->PauseAudioDevice(device_, 0);
+}
+
+std::size_t AudioOutput::queued_bytes() const {
+    return device_ == 0 ? 0 : sdl_audio()->GetQueuedAudioSize(device_);
+}
+
+void AudioOutput::clear() {
+    if (device_ != 0) sdl_audio()->ClearQueuedAudio(device_);
+}
+
+void AudioOutput::pause(bool paused) {
+    if (device_ != 0) sdl_audio()->PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 std::vector<std::int16_t> render_square_wave(const std::vector<Note>& notes) {
     std::vector<std::int16_t> out;
     double elapsed = 0;  // note boundaries fall on whole samples of the running total
@@ -176,9 +237,10 @@ std::vector<std::int16_t> render_square_wave(const std::vector<Note>& notes) {
         const auto end = static_cast<long long>(std::llround(elapsed * kSampleRate));
         const long long count = end - start;
         if (count <= 0) continue;
-        long long sounding = count;
-        const auto gap = static_cast<long long>(kGapSeconds * kSampleRate);
-        if (count > 4 * gap) sounding = count - gap;
+        // The silence that keeps repeated notes apart: 8 ms, or a quarter of
+        // a shorter note.
+        const auto gap = std::min(static_cast<long long>(kGapSeconds * kSampleRate), count / 4);
+        const long long sounding = count - gap;
         for (long long i = 0; i < count; ++i) {
             std::int16_t v = 0;
             if (n.frequency > 0 && i < sounding) {

@@ -1,8 +1,9 @@
 // The speaker of the terminal backend: melodies as square waves, played in
-// the background on the sound device (SDL2's audio queue), or written to a
-// WAV file, or not at all.
+// the background on the sound device (SDL2's audio queue, the library loaded
+// when the first sound plays), or written to a WAV file, or not at all.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,9 +17,35 @@ namespace con::terminal {
 constexpr int kSampleRate = 44100;
 
 // The samples of the notes as square waves (16-bit mono at kSampleRate).
-// Each note lasts exactly its length; its last few milliseconds are silent so
-// that repeated notes stay apart.
+// Each note lasts exactly its length; its last 8 ms (a quarter of a note
+// shorter than 32 ms) are silent so that repeated notes stay apart.
 std::vector<std::int16_t> render_square_wave(const std::vector<Note>& notes);
+
+// The sound device for a stream of 16-bit samples (interleaved when there are
+// two channels), played in the background. It opens on the first open() or
+// queue(); without a device or without SDL2 it stays closed for good, and
+// every call does nothing.
+class AudioOutput {
+  public:
+    AudioOutput(int rate, int channels) : rate_(rate), channels_(channels) {}
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    bool open();
+    bool is_open() const { return device_ != 0; }
+    // Queue the samples behind those still playing, and play.
+    void queue(const std::int16_t* samples, std::size_t count);
+    std::size_t queued_bytes() const;
+    void clear();  // drop what is still queued
+    void pause(bool paused);
+
+  private:
+    int rate_;
+    int channels_;
+    std::uint32_t device_ = 0;
+    bool tried_ = false;
+};
 
 class Sound {
   public:

@@ -277,9 +277,10 @@ class TerminalPlatform final : public Platform {
 
   private:
     void start_screen() {
-        std::setlocale(LC_ALL, "");
-        // The glyphs need a UTF-8 terminal; without a locale saying so, use
-        // the C library's own UTF-8 one.
+        // Only the character set matters here (numbers, dates and messages
+        // are the programs' own): the user's, or when it is not UTF-8 (the
+        // glyphs need a UTF-8 terminal) the C library's own UTF-8 one.
+        std::setlocale(LC_CTYPE, "");
         if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
             std::fputs("Ce programme doit être lancé dans un terminal.\n", stderr);

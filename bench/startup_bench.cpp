@@ -1,0 +1,118 @@
+// The two programs started as a user starts them, side by side with dialog
+// (the ncurses program a Debian machine already has) when it is installed:
+// the time from start to the complete first menu in an 80 x 25
+// pseudo-terminal (medians of interleaved runs), and the peak memory there.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "pty_child.h"
+
+namespace {
+
+// dialog's own menu of 16 entries filling the terminal, or nothing when
+// dialog is not installed.
+std::vector<std::string> dialog_menu() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    std::string found;
+    for (std::size_t at = 0; at <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', at), dirs.size());
+        const std::string candidate = dirs.substr(at, end - at) + "/dialog";
+        if (access(candidate.c_str(), X_OK) == 0) {
+            found = candidate;
+            break;
+        }
+        at = end + 1;
+    }
+    if (found.empty()) return {};
+    std::vector<std::string> argv = {found, "--menu", "Choisir une activité", "25", "80", "16"};
+    for (int i = 1; i <= 16; ++i) {
+        argv.push_back(std::to_string(i));
+        argv.push_back("Activité numéro " + std::to_string(i));
+    }
+    return argv;
+}
+
+struct StartUp {
+    double seconds = 0;
+    double cpu_seconds = 0;
+    long peak_kb = 0;
+};
+
+// One start: the time until the first screen's last byte (its size known
+// from a first run), and the peak memory once it is shown.
+StartUp start_once(const std::vector<std::string>& argv, std::size_t screen_bytes) {
+    bench::ChildOptions o;
+    o.argv = argv;
+    o.env = {{"CONSOLE_SOUND", "on"}, {"LANG", "C.UTF-8"}};
+    bench::PtyChild child(o);
+    child.drain(1.0, screen_bytes);
+    StartUp s;
+    s.seconds = child.seconds_to_last_byte();
+    s.cpu_seconds = child.cpu_seconds();
+    s.peak_kb = child.peak_kb();
+    return s;
+}
+
+std::size_t first_screen_bytes(const std::vector<std::string>& argv) {
+    bench::ChildOptions o;
+    o.argv = argv;
+    o.env = {{"CONSOLE_SOUND", "on"}, {"LANG", "C.UTF-8"}};
+    bench::PtyChild child(o);
+    child.drain(0.5);
+    return child.output().size();
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void start_up(benchmark::State& state, const char* binary) {
+    constexpr int kRuns = 61;
+    const std::vector<std::string> program = {binary};
+    const std::vector<std::string> dialog = dialog_menu();
+    const std::size_t program_bytes = first_screen_bytes(program);
+    const std::size_t dialog_bytes = dialog.empty() ? 0 : first_screen_bytes(dialog);
+    std::vector<double> mine, theirs, mine_cpu, theirs_cpu;
+    long mine_kb = 0, theirs_kb = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kRuns; ++i) {
+            const StartUp p = start_once(program, program_bytes);
+            mine.push_back(p.seconds);
+            mine_cpu.push_back(p.cpu_seconds);
+            mine_kb = std::max(mine_kb, p.peak_kb);
+            if (dialog.empty()) continue;
+            const StartUp d = start_once(dialog, dialog_bytes);
+            theirs.push_back(d.seconds);
+            theirs_cpu.push_back(d.cpu_seconds);
+            theirs_kb = std::max(theirs_kb, d.peak_kb);
+        }
+    }
+    state.counters["ms"] = 1000 * median(mine);
+    state.counters["cpu_ms"] = 1000 * median(mine_cpu);
+    state.counters["peak_MB"] = static_cast<double>(mine_kb) / 1024;
+    if (!dialog.empty()) {
+        state.counters["dialog_ms"] = 1000 * median(theirs);
+        state.counters["dialog_cpu_ms"] = 1000 * median(theirs_cpu);
+        state.counters["dialog_peak_MB"] = static_cast<double>(theirs_kb) / 1024;
+        state.counters["ratio_to_dialog"] = median(mine) / median(theirs);
+    }
+}
+
+void BM_StartUp_Lisorama(benchmark::State& state) {
+    start_up(state, LISORAMA_BINARY);
+}
+void BM_StartUp_Soniverb(benchmark::State& state) {
+    start_up(state, SONIVERB_BINARY);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartUp_Lisorama)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StartUp_Soniverb)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
