@@ -24,7 +24,6 @@
 #include <string>
 #include <thread>
 
-#include "console/pcm_timeline.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -250,12 +249,12 @@ class TerminalPlatform final : public Platform {
 
     bool print(std::string_view bytes) override { return printer_.print(bytes); }
 
-    bool pcm_audible() override { return false; }
+    bool pcm_audible() override { return sound_->pcm_audible(); }
     void pcm_queue(const std::int16_t* samples, std::size_t count) override {
-        silent_pcm_.queue(samples, count, monotonic_seconds());
+        sound_->pcm_queue(samples, count);
     }
-    std::size_t pcm_queued() override { return silent_pcm_.queued(monotonic_seconds()); }
-    void pcm_clear() override { silent_pcm_.clear(monotonic_seconds()); }
+    std::size_t pcm_queued() override { return sound_->pcm_queued(); }
+    void pcm_clear() override { sound_->pcm_clear(); }
 
     void shutdown() override {
         if (!up_) return;
@@ -464,7 +463,6 @@ class TerminalPlatform final : public Platform {
 
     Settings settings_;
     std::unique_ptr<Sound> sound_;
-    PcmTimeline silent_pcm_;
     Printer printer_;
     SCREEN* screen_ = nullptr;
     std::optional<KeyReader> keys_;
