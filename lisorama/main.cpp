@@ -1,10 +1,69 @@
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/text_file.h"
+#include "lisorama/frame/command_line.h"
+#include "lisorama/frame/document_file.h"
 #include "lisorama/frame/program.h"
 
-int main() {
+namespace {
+
+int refuse(const std::string& message) {
+    std::cerr << "lisorama : " << message << std::endl;
+    return lisorama::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using lisorama::CommandLine;
+    const CommandLine cl =
+        lisorama::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    switch (cl.action) {
+        case CommandLine::Action::help:
+            std::cout << lisorama::help_text();
+            return lisorama::kExitNormal;
+        case CommandLine::Action::version:
+            std::cout << lisorama::version_text();
+            return lisorama::kExitNormal;
+        case CommandLine::Action::usage_error:
+            return refuse(cl.error);
+        case CommandLine::Action::run:
+            break;
+    }
+    if (!cl.encoding.empty() && !con::encoding_known(cl.encoding)) {
+        con::TextRead unknown;
+        unknown.failure = con::TextFailure::unknown_encoding;
+        return refuse(con::failure_message(unknown, cl.encoding));
+    }
+
+    // Everything that can go wrong with the document is said before the
+    // screen starts.
+    std::optional<lisorama::OpenedDocument> document;
+    lisorama::FolderChoice folder;
+    const bool from_folder = !cl.path.empty() && con::path_kind(cl.path) == con::PathKind::folder;
+    if (from_folder) {
+        folder = lisorama::list_documents(cl.path);
+        if (folder.names.empty()) return refuse(folder.message);
+    } else if (!cl.path.empty()) {
+        lisorama::DocumentLoad load = lisorama::load_document_file(cl.path, cl.encoding);
+        if (!load.document) return refuse(load.message);
+        document = std::move(load.document);
+    }
+
     auto platform = con::make_terminal_platform();
     con::Console console(*platform);
-    lisorama::run_program(console);
-    return 0;
+    if (from_folder) {
+        document = lisorama::pick_document(console, cl.path, folder.names, cl.encoding);
+        if (!document) {
+            console.end_program();
+            return lisorama::kExitNormal;
+        }
+    }
+    lisorama::run_program(console, document ? &*document : nullptr);
+    return lisorama::kExitNormal;
 }

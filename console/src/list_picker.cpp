@@ -73,8 +73,8 @@ std::optional<std::size_t> pick_from_list(Console& console, const std::vector<st
         }
         if (k == Key::Enter) return chosen;
         if (k == Key::Escape) return std::nullopt;
-        const auto c = static_cast<char>(k.code());
-        if (std::isalnum(static_cast<unsigned char>(c))) {
+        const char c = static_cast<char>(k.code());
+        if (k.is_char() && std::isalnum(static_cast<unsigned char>(c))) {
             // The next name starting with that letter, after the chosen one.
             for (std::size_t n = 1; n <= names.size(); ++n) {
                 const std::size_t i = (chosen + n) % names.size();

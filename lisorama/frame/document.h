@@ -22,7 +22,9 @@ struct DocumentModel {
     int max_lines = 0;                   // the line capacity; doc_lines has max_lines + 1 slots
     int line_count = 0;                  // loaded lines plus one
     int longest_line = 0;                // characters in the longest line
-    std::string document_name;           // six plots
+    std::string document_name;           // six plots, or the name of the reader's file
+    bool built_in = true;                // the demonstration's fable, not a file of the reader's
+    int unfolded = 0;                    // characters of the file shown as "?"
     // The word tables, kWordsPerLine * max_lines + 1 slots each (slot 0 unused).
     std::vector<std::string> word_list;
     std::vector<int> word_counts;

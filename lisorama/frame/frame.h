@@ -17,6 +17,15 @@ struct Run;
 // first menu).
 void start_up(Run& run);
 
+// The margins that centre the document's lines, at 80 columns and with the
+// width question to come (the last step of start-up).
+void set_margins(Run& run);
+
+// Makes a document of the reader's the run's document, in place of the
+// built-in fable: its lines, its name, its margins.
+struct OpenedDocument;
+void open_document(Run& run, const OpenedDocument& document);
+
 // Start-up followed by the main menu; returns when the reader has left
 // through the closing screen.
 void start_reading_program(Run& run);

@@ -149,6 +149,23 @@ void draw_from(Run& run, int k) {
     draw_help_rows(run);
 }
 
+// Row 24, once a run: how many characters of the reader's file have no
+// equivalent on the PC screen and show as "?".
+void report_unfolded(Run& run) {
+    run.menu.unfolded_on_row_24 = false;
+    if (run.doc.unfolded <= 0 || run.menu.unfolded_reported) return;
+    run.menu.unfolded_reported = true;
+    run.menu.unfolded_on_row_24 = true;
+    const std::string count = con::number_text(run.doc.unfolded);
+    run.con.set_colours(12);
+    write_at(run, 24, 1,
+             count + text(run.doc.unfolded == 1
+                              ? " caractère du document, sans équivalent à l'écran, est devenu ?"
+                              : " caractères du document, sans équivalent à l'écran, sont "
+                                "devenus ?"));
+    run.con.set_colours(7);
+}
+
 // Steps of entering the menu up to the wait.
 void draw_menu(Run& run) {
     con::Console& c = run.con;
@@ -179,6 +196,7 @@ void draw_menu(Run& run) {
         line(band < 3 ? b.wide_middle : b.wide_bottom);
     }
     draw_from(run, 1);
+    report_unfolded(run);
 }
 
 void closing_screen(Run& run) {
@@ -198,6 +216,11 @@ void closing_screen(Run& run) {
 // Row 24: the description of item n and the blinking Enter sign.
 void show_description(Run& run, int n) {
     con::Console& c = run.con;
+    if (run.menu.unfolded_on_row_24) {
+        c.set_colours(7);
+        blank(run, 24, 1, 80);
+        run.menu.unfolded_on_row_24 = false;
+    }
     c.set_colours(11);
     std::string line = text(kItemLayouts[n - 1].description);
     if (n == 2) line += run.chars.plot + run.chars.plot + run.chars.plot;

@@ -4,8 +4,10 @@
 
 namespace lisorama {
 
+struct OpenedDocument;
+
 // Runs lisorama from its start-up to the closing screen; returns when the
-// program ends.
-void run_program(con::Console& console);
+// program ends. Without a document, the built-in fable is read.
+void run_program(con::Console& console, const OpenedDocument* document = nullptr);
 
 }  // namespace lisorama

@@ -107,6 +107,10 @@ struct MenuState {
     bool menu_seen = false;
     bool w_question_asked = false;
     bool description_done = false;
+    // The count of characters shown as "?" is told on row 24 once a run;
+    // while it is there, a description first blanks the row.
+    bool unfolded_reported = false;
+    bool unfolded_on_row_24 = false;
     // What each item starts (slot 0 unused), and the variant of item 11.
     std::array<ActivityEntry, 17> activities{};
     ActivityEntry variant_activity = nullptr;

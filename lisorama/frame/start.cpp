@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "lisorama/frame/document_file.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/program.h"
 #include "lisorama/frame/run.h"
@@ -92,9 +93,13 @@ void start_up(Run& run) {
     load_document(doc, built_in_text_group(1));
     set_activity_table(run);
 
+    set_margins(run);
+}
+
+void set_margins(Run& run) {
     SessionDisplay& d = run.display;
-    d.margin80 = std::max(1, (80 - doc.longest_line) / 2);
-    d.margin40 = std::max(1, (40 - doc.longest_line) / 2);
+    d.margin80 = std::max(1, (80 - run.doc.longest_line) / 2);
+    d.margin40 = std::max(1, (40 - run.doc.longest_line) / 2);
     d.margin = d.margin80;
     d.screen_width = 80;
     d.column_divisor = 1;
@@ -102,14 +107,24 @@ void start_up(Run& run) {
     d.width_chosen = false;
 }
 
+void open_document(Run& run, const OpenedDocument& document) {
+    load_document(run.doc, document.lines);
+    run.doc.document_name = document.name;
+    run.doc.built_in = false;
+    run.doc.unfolded = document.unfolded;
+    set_margins(run);
+}
+
 void start_reading_program(Run& run) {
     start_up(run);
     main_menu(run);
 }
 
-void run_program(con::Console& console) {
+void run_program(con::Console& console, const OpenedDocument* document) {
     Run run(console);
-    start_reading_program(run);
+    start_up(run);
+    if (document) open_document(run, *document);
+    main_menu(run);
     console.end_program();
 }
 

@@ -1,0 +1,142 @@
+#include "lisorama/frame/document_file.h"
+
+#include "console/cp437.h"
+#include "console/list_picker.h"
+#include "console/text_file.h"
+
+namespace lisorama {
+
+namespace {
+
+// The picker's layout: a box of the option screens' double lines, the names
+// inside it, the help row under it and a message row.
+constexpr int kBoxLeft = 20, kBoxRight = 60;
+constexpr int kBoxTop = 5, kBoxBottom = 22;
+constexpr int kHelpRow = 23, kMessageRow = 24;
+
+std::string folded(const std::string& utf8) {
+    int unfolded = 0;
+    return con::fold_utf8_to_cp437(utf8, unfolded);
+}
+
+void draw_picker_screen(con::Console& c, const std::string& folder_name) {
+    c.set_colours(7, 0);
+    c.clear_screen();
+    c.set_colours(11);
+    c.move_cursor(1, 1);
+    c.write_text(con::cp437("     « LISORAMA »"));
+    c.set_colours(15);
+    c.write_text("       un programme pour lire plus et plus loin...");
+
+    c.move_cursor(3, kBoxLeft);
+    c.set_colours(13, 0);
+    c.write_text("Choix du document  ");
+    c.set_colours(11);
+    c.write_text(folder_name.substr(0, static_cast<std::size_t>(80 - kBoxLeft - 19)));
+
+    c.set_colours(10);
+    const int inner = kBoxRight - kBoxLeft - 1;
+    const std::string run(static_cast<std::size_t>(inner), static_cast<char>(205));
+    c.move_cursor(kBoxTop, kBoxLeft);
+    c.write_text(std::string(1, static_cast<char>(201)) + run + static_cast<char>(187));
+    for (int row = kBoxTop + 1; row < kBoxBottom; ++row) {
+        c.move_cursor(row, kBoxLeft);
+        c.write_text(std::string(1, static_cast<char>(186)));
+        c.move_cursor(row, kBoxRight);
+        c.write_text(std::string(1, static_cast<char>(186)));
+    }
+    c.move_cursor(kBoxBottom, kBoxLeft);
+    c.write_text(std::string(1, static_cast<char>(200)) + run + static_cast<char>(188));
+
+    c.set_colours(14, 0);
+    c.move_cursor(kHelpRow, 5);
+    c.write_text(con::cp437("  Pour choisir, les flèches ") + '\x18' + ' ' + '\x19' +
+                 con::cp437(" puis VALIDER   Esc = Fin"));
+    c.set_colours(7);
+}
+
+}  // namespace
+
+std::string document_name_for(const std::string& path) {
+    std::string name = folded(con::base_name(path)).substr(0, kDocumentNameLength);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+DocumentLoad load_document_file(const std::string& path, const std::string& encoding,
+                                const std::string& shown_name) {
+    con::TextOptions options;
+    options.encoding = encoding;
+    options.wrap_width = kDocumentWrapWidth;
+    options.max_lines = kDocumentLineLimit;
+    con::TextRead read = con::read_text_file(path, options);
+    DocumentLoad load;
+    if (!read.ok()) {
+        load.message =
+            con::failure_message(read, read.failure == con::TextFailure::unknown_encoding ? encoding
+                                       : shown_name.empty()                               ? path
+                                                            : shown_name);
+        return load;
+    }
+    OpenedDocument doc;
+    doc.lines = std::move(read.lines);
+    doc.name = document_name_for(path);
+    doc.unfolded = read.unfolded;
+    load.document = std::move(doc);
+    return load;
+}
+
+FolderChoice list_documents(const std::string& folder) {
+    FolderChoice choice;
+    const con::FolderListing listing = con::list_folder_files(folder, ".txt");
+    if (!listing.ok()) {
+        con::TextRead r;
+        r.failure = listing.failure;
+        r.system_error = listing.system_error;
+        choice.message = con::failure_message(r, folder);
+        return choice;
+    }
+    choice.names = listing.names;
+    return choice;
+}
+
+std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
+                                            const std::vector<std::string>& names,
+                                            const std::string& encoding) {
+    std::vector<std::string> shown;
+    for (const std::string& name : names) shown.push_back(folded(name));
+    con::ListPickerStyle style;
+    style.first_row = kBoxTop + 1;
+    style.last_row = kBoxBottom - 1;
+    style.column = kBoxLeft + 2;
+    style.width = kBoxRight - kBoxLeft - 4;
+    style.name_fg = 11;
+    style.name_bg = 0;
+    style.chosen_fg = 0;
+    style.chosen_bg = 7;
+    style.mark_fg = 14;
+    style.mark_bg = 0;
+    const std::string folder_name = folded(con::base_name(folder));
+    std::string message;
+    style.draw_screen = [&](con::Console& c) {
+        draw_picker_screen(c, folder_name);
+        if (!message.empty()) {
+            c.set_colours(12, 0);
+            c.move_cursor(kMessageRow, 1);
+            c.write_text(message.substr(0, 79));
+            c.set_colours(7);
+        }
+    };
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    std::size_t start = 0;
+    for (;;) {
+        const std::optional<std::size_t> picked = con::pick_from_list(console, shown, style, start);
+        if (!picked) return std::nullopt;
+        DocumentLoad load = load_document_file(prefix + names[*picked], encoding, names[*picked]);
+        if (load.document) return std::move(load.document);
+        message = folded(load.message);  // shown when the list is drawn again
+        start = *picked;
+    }
+}
+
+}  // namespace lisorama

@@ -1,0 +1,56 @@
+// A teacher's own document: read from a file, or picked from a folder of text
+// files on a screen in the program's style.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace lisorama {
+
+// The most lines a document may have once its long lines are wrapped.
+constexpr int kDocumentLineLimit = 2000;
+// Lines are wrapped to this width, so that at margin 1 they never reach the
+// last column of an 80-column screen.
+constexpr int kDocumentWrapWidth = 78;
+// The longest document name: the longest activity heading with it still
+// ends within 80 columns.
+constexpr std::size_t kDocumentNameLength = 24;
+
+struct OpenedDocument {
+    std::vector<std::string> lines;  // code page 437
+    std::string name;                // code page 437, at most kDocumentNameLength
+    int unfolded = 0;                // characters shown as "?"
+};
+
+struct DocumentLoad {
+    std::optional<OpenedDocument> document;
+    std::string message;  // why it can't be used: one French line (UTF-8)
+};
+
+// Reads a document file (encoding as for con::TextOptions). The message
+// names the file as shown_name, or as its path when that is empty.
+DocumentLoad load_document_file(const std::string& path, const std::string& encoding,
+                                const std::string& shown_name = "");
+
+// The document name shown for a file: its name without the folder, folded to
+// code page 437 and cut to kDocumentNameLength.
+std::string document_name_for(const std::string& path);
+
+// The ".txt" files of a folder, sorted; a folder without any is a failure.
+struct FolderChoice {
+    std::vector<std::string> names;  // file names as the system spells them
+    std::string message;             // when there is nothing to pick from (UTF-8)
+};
+FolderChoice list_documents(const std::string& folder);
+
+// The list of a folder's documents: the arrows choose, Enter opens, Escape
+// leaves (nothing is returned). A file that can't be used is reported on the
+// screen, and the reader picks again.
+std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
+                                            const std::vector<std::string>& names,
+                                            const std::string& encoding);
+
+}  // namespace lisorama

@@ -1,0 +1,166 @@
+// A document of the reader's: a file opened into the run (its name, its
+// lines, its margins, the count of characters shown as "?" on the menu), and
+// the list of a folder's documents in the program's screen style.
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/text_file.h"
+#include "lisorama/frame/document_file.h"
+#include "tests/lisorama/lisorama_test_support.h"
+
+namespace {
+
+using lisorama_test::LisoramaTest;
+using lisorama_test::row_from;
+using lisorama_test::TempDir;
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class Documents : public LisoramaTest {
+  protected:
+    lisorama::OpenedDocument open(const std::string& path) {
+        lisorama::DocumentLoad load = lisorama::load_document_file(path, "");
+        EXPECT_TRUE(load.document) << load.message;
+        lisorama::open_document(run, *load.document);
+        return *load.document;
+    }
+    TempDir dir;
+};
+
+TEST_F(Documents, AFileBecomesTheRunsDocument) {
+    const std::string long_line(90, 'x');
+    write_file(dir.file("Leçon d’été.txt"),
+               "L\xe2\x80\x99\xc3\xa9t\xc3\xa9 arrive\r\n\r\n\xc5\x93uvre \xe6\x97\xa5\r\n" +
+                   std::string(50, 'a') + "\r\n");
+    open(dir.file("Leçon d’été.txt"));
+    EXPECT_EQ(run.doc.document_name, con::cp437("Leçon d'été.txt"));
+    EXPECT_FALSE(run.doc.built_in);
+    EXPECT_EQ(run.doc.line_count, 5);
+    EXPECT_EQ(run.doc.doc_lines[1], con::cp437("L'été arrive"));
+    EXPECT_EQ(run.doc.doc_lines[2], "");
+    EXPECT_EQ(run.doc.doc_lines[3], con::cp437("oeuvre ?"));
+    EXPECT_EQ(run.doc.longest_line, 50);
+    EXPECT_EQ(run.display.margin80, 15);
+    EXPECT_EQ(run.display.margin40, 1);
+    EXPECT_EQ(run.display.margin, 15);
+    EXPECT_EQ(run.doc.unfolded, 1);
+}
+
+TEST_F(Documents, LongLinesAreWrappedToFitAtMarginOne) {
+    std::string line;
+    for (int i = 0; i < 30; ++i) line += "mot" + std::to_string(i) + " ";
+    write_file(dir.file("long.txt"), line + "\n");
+    open(dir.file("long.txt"));
+    EXPECT_LE(run.doc.longest_line, 78);
+    EXPECT_EQ(run.display.margin80, 1);
+    EXPECT_EQ(run.doc.doc_lines[1].substr(0, 10), "mot0 mot1 ");
+    EXPECT_GT(run.doc.line_count, 2);
+}
+
+TEST_F(Documents, TheMenuTellsOnceHowManyCharactersShowAsQuestionMarks) {
+    write_file(dir.file("signes.txt"), "Un \xe2\x98\x85 et deux \xe2\x86\x92\xe2\x86\x92.\n");
+    open(dir.file("signes.txt"));
+    std::vector<std::string> row24;
+    int notice_fg = -1;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        if (row24.empty()) notice_fg = p.shown().at(24, 2).fg;
+        row24.push_back(p.shown().text(24));
+        if (row24.size() == 1)
+            p.type("x");  // the W question, answered
+        else if (row24.size() == 2)
+            p.type("d");  // a description over the notice
+        else if (row24.size() == 3)
+            p.type("z");  // cancelled: the menu again, row 24 blank
+        else
+            return false;
+        return true;
+    });
+    play(lisorama::main_menu);
+    ASSERT_EQ(row24.size(), 4u);
+    EXPECT_EQ(row24[0], row_from(1,
+                                 " 3 caractères du document, sans équivalent à l'écran, "
+                                 "sont devenus ?"));
+    EXPECT_EQ(notice_fg, 12);
+    EXPECT_EQ(row24[2], row_from(1,
+                                 "Décompte des mots et des phrases (attente si le texte est "
+                                 "long !).   ◄┘"));
+    EXPECT_EQ(row24[3], row_from(1, ""));
+}
+
+TEST_F(Documents, NoNoticeWhenEveryCharacterFolds) {
+    write_file(dir.file("propre.txt"),
+               "\xc2\xab Le c\xc5\x93ur \xe2\x80\x94 \xc3\x80 toi\xe2\x80\xaf! \xc2\xbb\n");
+    open(dir.file("propre.txt"));
+    EXPECT_EQ(run.doc.doc_lines[1], con::cp437("« Le coeur - A toi ! »"));
+    platform.set_idle_hook([&](con::HeadlessPlatform&) { return false; });
+    play(lisorama::main_menu);
+    EXPECT_EQ(row(24), row_from(1, ""));
+}
+
+// --- The list of a folder's documents --------------------------------------
+
+class DocumentPicker : public Documents {
+  protected:
+    void SetUp() override {
+        Documents::SetUp();
+        write_file(dir.file("b-poeme.txt"), "Le vent se l\xc3\xa8ve.\n");
+        write_file(dir.file("a-conte.txt"), "Il \xc3\xa9tait une fois.\n");
+        write_file(dir.file("c-vide.txt"), "");
+        write_file(dir.file("notes.md"), "pas un texte\n");
+    }
+};
+
+TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
+    const lisorama::FolderChoice choice = lisorama::list_documents(dir.path().string());
+    ASSERT_EQ(choice.names, (std::vector<std::string>{"a-conte.txt", "b-poeme.txt", "c-vide.txt"}));
+    std::vector<lisorama_test::Shot> seen;
+    platform.down().down().enter();  // the empty file: refused, the list stays
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        lisorama_test::Shot shot;
+        for (int r = 1; r <= 25; ++r)
+            shot.rows[static_cast<std::size_t>(r)] = p.shown().text(r);
+        seen.push_back(shot);
+        if (seen.size() > 1) return false;
+        p.up().enter();
+        return true;
+    });
+    std::optional<lisorama::OpenedDocument> doc;
+    try {
+        doc = lisorama::pick_document(console, dir.path().string(), choice.names, "");
+    } catch (const con::ScriptEnded&) {
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    const lisorama_test::Shot& s = seen[0];
+    EXPECT_EQ(s.row(1),
+              row_from(1, "     « LISORAMA »       un programme pour lire plus et plus loin..."));
+    EXPECT_EQ(s.row(3).substr(19, 19), "Choix du document  ");
+    EXPECT_EQ(s.row(5), row_from(20, "╔═══════════════════════════════════════╗"));
+    EXPECT_EQ(s.row(6), std::string(lisorama_test::RowText().put(20, "║ a-conte.txt").put(60, "║")));
+    EXPECT_EQ(s.row(8), std::string(lisorama_test::RowText().put(20, "║ c-vide.txt").put(60, "║")));
+    EXPECT_EQ(s.row(22), row_from(20, "╚═══════════════════════════════════════╝"));
+    EXPECT_EQ(s.row(23), row_from(5, "  Pour choisir, les flèches ↑ ↓ puis VALIDER   Esc = Fin"));
+    EXPECT_EQ(s.row(24), row_from(1, "« c-vide.txt » : le fichier est vide."));
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->name, "b-poeme.txt");
+    EXPECT_EQ(doc->lines, (std::vector<std::string>{con::cp437("Le vent se lève.")}));
+}
+
+TEST_F(DocumentPicker, EscapeLeavesWithoutADocument) {
+    platform.down().escape();
+    const lisorama::FolderChoice choice = lisorama::list_documents(dir.path().string());
+    EXPECT_FALSE(lisorama::pick_document(console, dir.path().string(), choice.names, ""));
+}
+
+TEST_F(DocumentPicker, AFolderWithoutTextFilesIsRefused) {
+    TempDir empty;
+    write_file(empty.file("notes.md"), "x\n");
+    const lisorama::FolderChoice choice = lisorama::list_documents(empty.path().string());
+    EXPECT_TRUE(choice.names.empty());
+    EXPECT_EQ(choice.message, "le dossier « " + empty.path().string() +
+                                  " » ne contient aucun fichier de texte (.txt).");
+}
+
+}  // namespace
