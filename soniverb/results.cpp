@@ -14,10 +14,10 @@ const char* const kDefaultResultsFile = "soniverb-resultats.csv";
 
 namespace {
 
-std::string csv_field(const std::string& utf8) {
-    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+std::string csv_field(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string out = "\"";
-    for (char ch : utf8) {
+    for (char ch : text) {
         if (ch == '"') out += '"';
         out += ch;
     }
@@ -49,16 +49,17 @@ std::string iso_local_time_now() {
 }
 
 std::string result_header() {
-    return "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-           "pourcentage";
+    return con::cp437(
+        "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
+        "pourcentage");
 }
 
 std::string result_line(const SessionResult& r) {
     std::string line;
     line += csv_field(r.when) + ",";
-    line += csv_field(con::utf8_from_cp437(r.learner)) + ",";
-    line += csv_field(con::utf8_from_cp437(r.exercise)) + ",";
-    line += std::string(r.test_mode ? "test" : "entraînement") + ",";
+    line += csv_field(r.learner) + ",";
+    line += csv_field(r.exercise) + ",";
+    line += (r.test_mode ? std::string("test") : con::cp437("entraînement")) + ",";
     line += std::to_string(r.tries) + ",";
     line += std::to_string(r.seconds) + ",";
     line += std::to_string(r.words) + ",";

@@ -1,6 +1,8 @@
 // The result file: one line of CSV a session, appended all or nothing, with
-// a header line when the file is new. UTF-8, comma-separated, fields quoted
-// when they hold a comma, a quote or a line end; decimals with a point.
+// a header line when the file is new. Comma-separated, fields quoted when
+// they hold a comma, a quote or a line end; decimals with a point. The file
+// is UTF-8 with LF line ends when new, and keeps the layout it has (the
+// console's text files).
 //
 // Columns: date (ISO 8601, local time with its offset), apprenant,
 // exercice, mode, essais, durée (s), mots, mots identifiés, échecs,
@@ -30,7 +32,7 @@ struct SessionResult {
 // Now, as ISO 8601 local time with its offset ("2026-03-05T14:07:09+01:00").
 std::string iso_local_time_now();
 
-// The line as the file holds it (without its line end), and the header.
+// The line (without its line end) and the header, in code page 437.
 std::string result_line(const SessionResult& r);
 std::string result_header();
 
