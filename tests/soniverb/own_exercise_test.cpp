@@ -188,6 +188,36 @@ TEST(OwnExercise, FrenchQuotesAreWrittenByTheProgram) {
     EXPECT_EQ(r.run.session.words_done, 3);
 }
 
+TEST(OwnExercise, AFolderListsItsExercisesAndTellsWhyOneCantBeOpened) {
+    OwnRun r;
+    std::ofstream(r.dir.path / "a-verbes.txt") << "titre: Les verbes\n\nIl part.\n";
+    std::ofstream(r.dir.path / "b-chanson.lrc") << "[ti:La chanson]\n[00:01.00]La la.\n";
+    std::ofstream(r.dir.path / "c-casse.txt") << "essais: dix\n\nNon.\n";
+    std::ofstream(r.dir.path / "notes.csv") << "pas un exercice\n";
+    r.run.lesson.folder = r.dir.path.string();
+    const auto down = con::KeyEvent::ext(con::scan::kDown);
+    const auto up = con::KeyEvent::ext(con::scan::kUp);
+    r.stages({
+        [](HeadlessPlatform& p) { p.type("2"); },
+        [&](HeadlessPlatform& p) { p.key(down).key(down).enter(); },
+        [&](HeadlessPlatform& p) { p.key(up).enter(); },
+    });
+    EXPECT_FALSE(r.go());
+    ASSERT_EQ(r.shots.size(), 4u);
+    EXPECT_EQ(r.shots[0].text(16).substr(30, 13), "2.  Exercices");
+    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 5, 10, 20), "a-verbes.tx");
+    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 6, 10, 22), "b-chanson.lrc");
+    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 7, 10, 20), "c-casse.txt");
+    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 8, 10, 20), std::string(11, ' '));
+    // The broken one: why, under the list, and the list again.
+    EXPECT_EQ(ScriptedRun::cells_of(r.shots[2], 22, 1, 63),
+              "« c-casse.txt », ligne 1 : essais : un nombre de 1 à 9 attendu.");
+    EXPECT_EQ(r.shots[2].at(7, 10).bg, 7);  // still chosen
+    // The one chosen opens: its opening screen.
+    EXPECT_EQ(ScriptedRun::cells_of(r.shots[3], 10, 10, 19), "La chanson");
+    EXPECT_EQ(r.run.lesson.folder_choice, 1u);
+}
+
 TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     OwnRun r;
     r.open("titre: Dictée 1\nmode: test\nessais: 3\n\nLe chat dort.\nIl rêve.\n");
