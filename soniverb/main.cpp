@@ -55,5 +55,6 @@ int main(int argc, char** argv) {
     auto platform = con::make_terminal_platform();
     con::Console console(*platform);
     soniverb::run_program(console, *run);
+    lesson.player.reset();  // it plays on the platform, which goes first
     return 0;
 }
