@@ -282,7 +282,7 @@ TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
     r.run.lesson.results_file = results.string();
     r.p.set_idle_hook([&, step = 0](HeadlessPlatform& p) mutable {
         if (step == 0) {
-            r.shots.push_back(r.c.screen());
+            r.shots.push_back(r.shot_now());
             chmod(results.c_str(), 0644);
             p.type("r");
             ++step;
