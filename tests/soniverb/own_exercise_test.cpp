@@ -16,8 +16,27 @@
 namespace {
 
 using con::HeadlessPlatform;
-using soniverb_test::padded;
-using soniverb_test::ScriptedRun;
+using testsupport::Step;
+
+// The scripted session with the names these tests use: go() runs, stages()
+// types each list of keys at the next wait, cells are counted from..to.
+struct ScriptedRun : soniverb_test::SoniverbSession {
+    using SoniverbSession::SoniverbSession;
+    bool go() { return play() == testsupport::Ended::Returned; }
+    void stages(std::vector<Step> list) { on_each_wait(std::move(list)); }
+    std::string cells(int r, int from, int to) const {
+        return testsupport::cells(row(r), from, to - from + 1);
+    }
+    static std::string cells_of(const con::Screen& screen, int r, int from, int to) {
+        return testsupport::cells(screen.text(r), from, to - from + 1);
+    }
+    con::HeadlessPlatform& p = platform;
+    con::Console& c = console;
+};
+
+std::string padded(const std::string& utf8_text, int column, int width) {
+    return testsupport::screen_row(column, utf8_text, width);
+}
 using test_support::ScratchDir;
 using test_support::SoundFormat;
 
@@ -76,7 +95,7 @@ constexpr std::size_t kRate = con::kPcmRate;
 
 TEST(OwnExercise, TheSongReadFromAFileGivesTheSameScreensAsTheBuiltInSong) {
     // Typing with a wrong try, the remark, Enter on a word and the end.
-    const auto keys = std::vector<std::function<void(HeadlessPlatform&)>>{
+    const auto keys = std::vector<Step>{
         [](HeadlessPlatform& p) { p.type("2"); },
         [](HeadlessPlatform& p) { p.space(); },
         [](HeadlessPlatform& p) { p.type("Au clair de la lune Mon ami Pierrot Prete "); },
