@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "soniverb/run.h"
+#include "soniverb/run_state.h"
 
 namespace soniverb {
 
