@@ -51,13 +51,11 @@ Module["pc"] = (function () {
     const box = document.getElementById("screen-box");
     const dpr = window.devicePixelRatio || 1;
     const aw = Math.max(80, box.clientWidth * dpr), ah = Math.max(50, box.clientHeight * dpr);
-    // 4:3 as the PC's monitor: 80 cells across are 4/3 of 25 rows down.
-    cellH = Math.max(8, Math.floor(Math.min(ah, (aw * 3) / 4) / 25));
-    unitW = Math.max(4, Math.round((cellH * 25 * 4) / 3 / 80));
-    while (unitW * 80 > aw && unitW > 4) {
-      unitW -= 1;
-      cellH = Math.max(8, Math.round((unitW * 80 * 3) / 4 / 25));
-    }
+    // Whole device pixels a cell, so that every line is crisp; 80 cells
+    // across are 4/3 of 25 rows down, as on the PC's monitor (a cell 2.4
+    // times as high as it is wide).
+    unitW = Math.max(4, Math.floor(Math.min(aw / 80, ah / 25 / 2.4)));
+    cellH = Math.round(unitW * 2.4);
     canvas.width = unitW * 80;
     canvas.height = cellH * 25;
     canvas.style.width = canvas.width / dpr + "px";
