@@ -277,6 +277,7 @@ Module["pc"] = (function () {
   }
 
   function onKeyDown(e) {
+    refocus();  // typing after a click beside the screen still reaches the program
     if (e.isComposing || e.key === "Dead" || e.key === "Process") return;
     const f = /^F([1-9]|10)$/.exec(e.key);
     if (f) { e.preventDefault(); pushKey(512 + Number(f[1])); return; }
@@ -370,7 +371,7 @@ Module["pc"] = (function () {
       page.appendChild(pre);
     }
     printed = "";
-    if (!Module["pcNoPrintDialog"]) window.print();
+    window.print();
   }
 
   // ------------------------------------------------------------------ files

@@ -20,7 +20,8 @@ let browser;
 before(async () => {
   browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--autoplay-policy=no-user-gesture-required"],
+    // No sandbox as root (CI), and no reliance on a small /dev/shm in containers.
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required"],
   });
 });
 after(async () => {
@@ -33,7 +34,11 @@ async function openPage(name) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.addInitScript(() => { window.Module = { pcNoPrintDialog: true }; });
+  // The print dialog would wait for a person: the page's calls are counted.
+  await page.addInitScript(() => {
+    window.printDialogs = 0;
+    window.print = () => { window.printDialogs += 1; };
+  });
   await page.goto(pageUrl(name));
   return { page, context, errors };
 }
@@ -147,7 +152,7 @@ test("lisorama: the menu row by row, then its screen's pixels", async () => {
   await context.close();
 });
 
-test("lisorama: the description's figures, its excerpt file downloaded, kept and appended", async () => {
+test("lisorama: the description's figures, printed, its excerpt file downloaded, kept and appended", async () => {
   const { page, context, errors } = await openPage("lisorama");
   await waitFor(page, "description");
   await page.keyboard.press("d");
@@ -160,6 +165,14 @@ test("lisorama: the description's figures, its excerpt file downloaded, kept and
   assert.equal(r[8].trimEnd(), "         114  MOTS, DONT  85   MOTS DIFFÉRENTS,");
   assert.equal(r[10].trimEnd(), "         ET 69   HAPAX (utilisés une seule fois)");
   assert.equal(r[19].trimEnd(), "         RICHESSE du vocabulaire :  14   (maximum 20 !)");
+
+  // I prints the page: the print dialog opens once, on the printed text.
+  await page.keyboard.press("i");
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: WAIT_MS });
+  const printed = await page.locator("#print-page pre").allTextContents();
+  assert.equal(printed.length, 1);
+  assert.ok(printed[0].includes("           114  MOTS, DONT   85  MOTS DIFFÉRENTS,\n"), printed[0]);
+  assert.ok(printed[0].startsWith("\nExtrait de LISORAMA (demo) MERU Kesi\n"), printed[0]);
 
   const saveAs = async (name) => {
     await page.keyboard.press("f");
