@@ -2,6 +2,7 @@
 // length, and the reader retypes it in its own order (or validates directly).
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,10 @@ void run_shuffled_words(Run& run) {
             c.end_line();
             c.move_cursor(answer_row, run.display.margin);
             c.set_colours(7);
-            shape.answer = c.read_line();
+            const std::optional<std::string> typed = c.read_line_or_leave();
+            // Escape on an empty answer: the page's footer next.
+            if (!typed) run.page.footer_asked = true;
+            shape.answer = typed.value_or(std::string());
             if (shape.answer.empty()) break;
             if (answer_accepted(shape.line_words, shape.answer)) {
                 // The line in its own order replaces its disorder, which may

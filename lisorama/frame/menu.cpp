@@ -81,6 +81,22 @@ const char* const kClosingLines[] = {
     "Téléphone : 01 99 00 41 27          Télécopie : 01 99 00 41 28",
 };
 
+// The closing screen after a document of the reader's; the document's name
+// goes after the first line.
+const char* const kOwnDocumentClosingLines[] = {
+    "LISORAMA, un programme pour lire plus et plus loin...",
+    "",
+    "Document lu : ",
+    "",
+    "Conception et réalisation : Armelle Quintavaux-Orbec.",
+    "",
+    "MERU Kesi",
+    "4, passage des Glycines",
+    "75099 PARIS",
+    "",
+    "Téléphone : 01 99 00 41 27          Télécopie : 01 99 00 41 28",
+};
+
 std::string text(const char* utf8) {
     return con::cp437(utf8);
 }
@@ -180,7 +196,13 @@ void draw_menu(Run& run) {
         c.set_colours(15);
         c.write_text("       un programme pour lire plus et plus loin...");
         c.set_colours(14);
-        c.write_text(text("   [ DÉMONSTRATION ]"));
+        if (run.doc.built_in) {
+            c.write_text(text("   [ DÉMONSTRATION ]"));
+        } else {
+            // The reader's document, named within the row.
+            const std::size_t room = 80 - 51 - 6;
+            c.write_text("  [ " + run.doc.document_name.substr(0, room) + " ]");
+        }
     }
 
     c.set_colours(10);
@@ -204,9 +226,18 @@ void closing_screen(Run& run) {
     c.clear_screen();
     c.set_colours(14);
     int row = 6;
-    for (const char* line : kClosingLines) {
-        c.move_cursor(row++, 1);
-        if (*line != '\0') c.write_text("        " + text(line));
+    if (run.doc.built_in) {
+        for (const char* line : kClosingLines) {
+            c.move_cursor(row++, 1);
+            if (*line != '\0') c.write_text("        " + text(line));
+        }
+    } else {
+        for (const char* line : kOwnDocumentClosingLines) {
+            c.move_cursor(row++, 1);
+            if (*line == '\0') continue;
+            c.write_text("        " + text(line));
+            if (row == 9) c.write_text(run.doc.document_name);
+        }
     }
     c.wait_key();
     c.set_colours(7);
@@ -310,6 +341,7 @@ void reset_activity_state(Run& run) {
     PageBuffer& p = run.page;
     p.page_row = 0;
     p.back_to_menu = false;
+    p.footer_asked = false;
     p.type_prompt_wanted = false;
     p.saved_this_run = false;
     p.printed_this_run = false;
