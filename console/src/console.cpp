@@ -412,7 +412,7 @@ bool Console::print_end_line() {
 
 bool Console::open_append(const std::string& name) {
     if (file_.is_open()) file_.close();
-    return file_.open(name);
+    return file_.open(file_name_on_disk(name), platform_.text_files());
 }
 
 bool Console::file_write_text(std::string_view text) {

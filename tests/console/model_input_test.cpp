@@ -442,8 +442,69 @@ TEST_F(AppendFiles, CreatesAppendsAndNeverTruncates) {
     EXPECT_TRUE(c.file_write_text("deux"));
     EXPECT_TRUE(c.file_end_line());
     EXPECT_TRUE(c.close_all_files());
-    EXPECT_EQ(slurp(name), "un\r\ndeux\r\n");
-    EXPECT_TRUE(c.close_all_files());  // nothing open: nothing to do
+    EXPECT_EQ(slurp(name), "un\ndeux\n");  // a new file is UTF-8 with LF line ends
+    EXPECT_TRUE(c.close_all_files());      // nothing open: nothing to do
+}
+
+// What a save puts on disk: the program's code page 437 text with CR LF in
+// the layout of the file it goes to, so that no file ever mixes two.
+TEST_F(AppendFiles, TextIsWrittenInTheLayoutOfTheFile) {
+    const std::string page = con::cp437("Élève ╔═╗ ■ «oui»") + "\r\n" + "\r\n";
+    struct Case {
+        const char* label;
+        con::TextFiles setting;
+        std::string before;  // nothing: no such file
+        std::string appended;
+    };
+    const std::string utf8 = "Élève ╔═╗ ■ «oui»";
+    const std::string pc = con::cp437("Élève ╔═╗ ■ «oui»");
+    const Case cases[] = {
+        {"new file", con::TextFiles::Utf8, "", utf8 + "\n\n"},
+        {"empty file", con::TextFiles::Utf8, std::string("\0", 0), utf8 + "\n\n"},
+        {"UTF-8 file", con::TextFiles::Utf8, "déjà là\n", utf8 + "\n\n"},
+        {"UTF-8 file with CR LF", con::TextFiles::Utf8, "déjà là\r\n", utf8 + "\r\n\r\n"},
+        {"ASCII file with CR LF", con::TextFiles::Utf8, "Fichier\r\nsuite", utf8 + "\r\n\r\n"},
+        {"PC file", con::TextFiles::Utf8, con::cp437("déjà là\r\n"), pc + "\r\n\r\n"},
+        {"PC file without line end", con::TextFiles::Utf8, con::cp437("é"), pc + "\r\n\r\n"},
+        {"PC bytes asked, new file", con::TextFiles::Cp437, "", pc + "\r\n\r\n"},
+        {"PC bytes asked, UTF-8 file", con::TextFiles::Cp437, "déjà là\n", pc + "\r\n\r\n"},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        const auto name = dir / ("f" + std::to_string(++n) + ".txt");
+        const bool existed = k.label != std::string("new file") &&
+                             k.label != std::string("PC bytes asked, new file");
+        if (existed) std::ofstream(name, std::ios::binary) << k.before;
+        p.set_text_files(k.setting);
+        ASSERT_TRUE(c.open_append(name.string()));
+        EXPECT_TRUE(c.file_write_text(con::cp437("Élève ╔═╗ ■ «oui»")));
+        EXPECT_TRUE(c.file_end_line());
+        EXPECT_TRUE(c.file_end_line());
+        EXPECT_TRUE(c.close_all_files());
+        EXPECT_EQ(slurp(name), k.before + k.appended);
+    }
+    EXPECT_EQ(con::text_in_layout(page, {}), utf8 + "\n\n");
+}
+
+TEST(TextFiles, Utf8IsToldFromPcBytes) {
+    EXPECT_TRUE(con::valid_utf8("ASCII only\r\n"));
+    EXPECT_TRUE(con::valid_utf8("é ■ ╔ 😀"));
+    EXPECT_FALSE(con::valid_utf8(con::cp437("é")));      // 0x82 alone
+    EXPECT_FALSE(con::valid_utf8(con::cp437("■ ╔═╗")));  // 0xfe, 0xc9 0xcd ...
+    EXPECT_FALSE(con::valid_utf8("\xc3"));               // cut short
+    EXPECT_TRUE(con::valid_utf8("\xc3", true));          // ... where the read stopped
+    EXPECT_FALSE(con::valid_utf8("\xc0\xaf"));           // overlong
+    EXPECT_FALSE(con::valid_utf8("\xed\xa0\x80"));       // a surrogate
+}
+
+// A name typed with accents is created as UTF-8, as ls shows it.
+TEST_F(AppendFiles, TypedNameWithAccentsIsAUtf8Name) {
+    ASSERT_TRUE(c.open_append((dir / con::cp437("élève à l'école.txt")).string()));
+    EXPECT_TRUE(c.file_write_text("x"));
+    EXPECT_TRUE(c.close_all_files());
+    EXPECT_TRUE(std::filesystem::exists(dir / "élève à l'école.txt"));
+    EXPECT_EQ(con::file_name_on_disk(con::cp437("ÉCOLE é/ü.txt")), "ÉCOLE é/ü.txt");
 }
 
 TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
@@ -485,6 +546,29 @@ TEST_F(AppendFiles, ASaveCutShortByAFullDiskLeavesTheFileAsItWas) {
     };
     EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(slurp(name), "Fichier  un\r\n");
+}
+
+// A save to a new file that fails on a full disk leaves no empty file behind;
+// a file that was there, even empty, stays.
+TEST_F(AppendFiles, AFailedSaveToANewFileLeavesNoFileBehind) {
+    const auto fresh = dir / "nouveau.txt";
+    const auto empty = dir / "vide.txt";
+    std::ofstream(empty).close();
+    auto save_on_a_full_disk = [&](const std::filesystem::path& name) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 0;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool opened = c.open_append(name.string());
+        c.file_write_text("page");
+        c.file_end_line();
+        const bool closed = c.close_all_files();
+        std::_Exit(opened && !closed ? 0 : 1);
+    };
+    EXPECT_EXIT(save_on_a_full_disk(fresh), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EXIT(save_on_a_full_disk(empty), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(std::filesystem::exists(empty));
 }
 
 }  // namespace

@@ -109,6 +109,22 @@ TEST_F(PrinterFixture, FileIsAppendedAsUtf8AndCreatedWhenMissing) {
     EXPECT_EQ(slurp(file), kPageText + kPageText);
 }
 
+// The printer's file is a text file like the others: an older PC file keeps
+// its bytes, and the PC's bytes can be asked for everywhere.
+TEST_F(PrinterFixture, FileKeepsTheBytesOfAnOlderPcFileOrThoseAskedFor) {
+    const fs::path old = dir_ / "old.txt";
+    std::ofstream(old, std::ios::binary) << con::cp437("déjà\r\n");
+    Printer p(setting(PrinterSetting::Kind::File, old.string()));
+    EXPECT_TRUE(p.print(kPage));
+    EXPECT_TRUE(p.print(kPage));
+    EXPECT_EQ(slurp(old), con::cp437("déjà\r\n") + kPage + kPage);
+
+    const fs::path pc = dir_ / "pc.txt";
+    Printer asked(setting(PrinterSetting::Kind::File, pc.string()), con::TextFiles::Cp437);
+    EXPECT_TRUE(asked.print(kPage));
+    EXPECT_EQ(slurp(pc), kPage);
+}
+
 TEST_F(PrinterFixture, FileThatCannotBeWrittenIsReported) {
     fs::create_directories(dir_ / "folder");
     for (const fs::path& bad : {dir_ / "missing" / "out.txt", dir_ / "folder"}) {

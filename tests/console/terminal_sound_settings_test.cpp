@@ -211,6 +211,55 @@ TEST(TerminalSettings, SoundDisplayFortyAndBlink) {
     EXPECT_EQ(s.problems.size(), 2u);
 }
 
+TEST(TerminalSettings, TextFiles) {
+    EXPECT_EQ(settings_for({}).files, con::TextFiles::Utf8);
+    EXPECT_EQ(settings_for({{"CONSOLE_FILES", "cp437"}}).files, con::TextFiles::Cp437);
+    EXPECT_EQ(settings_for({{"CONSOLE_FILES", " UTF-8 "}}).files, con::TextFiles::Utf8);
+    const Settings s = settings_for({{"CONSOLE_FILES", "latin1"}});
+    EXPECT_EQ(s.files, con::TextFiles::Utf8);
+    EXPECT_EQ(s.problems.size(), 1u);
+}
+
+// Each value not understood is one French sentence that names the values
+// accepted; the defaults apply.
+TEST(TerminalSettings, ValuesNotUnderstoodAreSaidWithTheValuesAccepted) {
+    const Settings s = settings_for({{"CONSOLE_SOUND", "wave:x.wav"},
+                                     {"CONSOLE_DISPLAY", "monochrom"},
+                                     {"CONSOLE_FORTY", "large"},
+                                     {"CONSOLE_BLINK", "vite"},
+                                     {"CONSOLE_FILES", "dos"},
+                                     {"CONSOLE_PRINTER", "pdf:"}});
+    EXPECT_EQ(s.sound.kind, SoundSetting::Kind::Device);
+    EXPECT_EQ(s.display, DisplaySetting::Colour);
+    EXPECT_EQ(s.printer.kind, PrinterSetting::Kind::File);
+    EXPECT_EQ(s.printer.path, "LPT1.TXT");
+    const std::vector<std::string> expected = {
+        "réglage CONSOLE_PRINTER=pdf: non compris, ignoré (valeurs possibles : un chemin de "
+        "fichier, /dev/..., lp ..., lpr ..., |commande, pdf:FICHIER.pdf).",
+        "réglage CONSOLE_SOUND=wave:x.wav non compris, ignoré (valeurs possibles : on, off, "
+        "wav:FICHIER).",
+        "réglage CONSOLE_DISPLAY=monochrom non compris, ignoré (valeurs possibles : colour, mono, "
+        "text).",
+        "réglage CONSOLE_FORTY=large non compris, ignoré (valeurs possibles : double, dec).",
+        "réglage CONSOLE_BLINK=vite non compris, ignoré (valeurs possibles : terminal, soft).",
+        "réglage CONSOLE_FILES=dos non compris, ignoré (valeurs possibles : utf8, cp437).",
+    };
+    EXPECT_EQ(s.problems, expected);
+
+    // Written one a line after the program's name.
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    con::terminal::report_problems(settings_for({{"CONSOLE_DISPLAY", "monochrom"}}), out);
+    std::rewind(out);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, out), nullptr);
+    EXPECT_EQ(std::string(line), std::string(program_invocation_short_name) + " : " +
+                                     "réglage CONSOLE_DISPLAY=monochrom non compris, ignoré "
+                                     "(valeurs possibles : colour, mono, text).\n");
+    EXPECT_EQ(std::fgets(line, sizeof line, out), nullptr);
+    std::fclose(out);
+}
+
 TEST(TerminalSettings, DoubleWidthLinesOnlyInKnownTerminalsOutsideMultiplexers) {
     struct Case {
         std::map<std::string, std::string> env;

@@ -10,7 +10,6 @@
 #include <iterator>
 #include <string>
 
-#include "console/cp437.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -48,27 +47,30 @@ TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
 
     s.type("f");
     ASSERT_TRUE(s.wait_for_text("Nom du fichier (cumul si même nom) :")) << s.dump();
-    s.type("extrait.txt").enter();
+    // A name with accents, typed as the reader types it: the file's name on
+    // disk is UTF-8, and so is its text, with LF line ends.
+    s.type("extrait-élève.txt").enter();
     ASSERT_TRUE(s.wait_until([&] {
         return s.row(23).find("Nom du fichier") == std::string::npos &&
                s.row(25).find("FIN du FICHIER") != std::string::npos;
     })) << s.dump();
 
-    std::ifstream in(dir / "extrait.txt", std::ios::binary);
+    std::ifstream in(dir / "extrait-élève.txt", std::ios::binary);
+    ASSERT_TRUE(in.good());
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::string expected = con::cp437(
-        "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n"
-        "\r\nFichier  ■■■■■■\r\n\r\n"
-        "\r\n\r\n"
-        "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)\r\n\r\n"
-        "CE DOCUMENT CONTIENT :\r\n\r\n"
-        "           13  PHRASES\r\n\r\n"
-        "           114  MOTS, DONT   85  MOTS DIFFÉRENTS,\r\n\r\n"
-        "           ET  69  HAPAX (utilisés une seule fois)\r\n\r\n"
-        "           longueur moyenne des mots différents : 4\r\n\r\n"
-        "           longueur moyenne de tous les mots :  4\r\n\r\n"
-        "           moyenne du nombre de mots par phrase :  8\r\n\r\n\r\n"
-        "           RICHESSE du vocabulaire :  14   (maximum  20 !)\r\n\r\n\r\n\r\n");
+    const std::string expected =
+        "\nExtrait de LISORAMA (demo) MERU Kesi\n"
+        "\nFichier  ■■■■■■\n\n"
+        "\n\n"
+        "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)\n\n"
+        "CE DOCUMENT CONTIENT :\n\n"
+        "           13  PHRASES\n\n"
+        "           114  MOTS, DONT   85  MOTS DIFFÉRENTS,\n\n"
+        "           ET  69  HAPAX (utilisés une seule fois)\n\n"
+        "           longueur moyenne des mots différents : 4\n\n"
+        "           longueur moyenne de tous les mots :  4\n\n"
+        "           moyenne du nombre de mots par phrase :  8\n\n\n"
+        "           RICHESSE du vocabulaire :  14   (maximum  20 !)\n\n\n\n";
     EXPECT_EQ(bytes, expected);
 
     // Back in the menu the notable words are open; their first screen waits

@@ -28,7 +28,8 @@ std::string trim_right(std::string s) {
 }
 
 const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
-const std::string kHeading = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n";
+// Excerpt files are saved as UTF-8 with LF line ends.
+const std::string kHeading = "\nExtrait de LISORAMA (demo) MERU Kesi\n";
 
 class CompressionsTest : public lisorama_test::LisoramaTest {
   protected:
@@ -47,9 +48,9 @@ class CompressionsTest : public lisorama_test::LisoramaTest {
     // The heading of the activity in the excerpt file, then the rows.
     std::string excerpt_of(const std::string& title_utf8, const std::vector<std::string>& rows,
                            bool program_heading = true) const {
-        std::string s = program_heading ? con::cp437(kHeading) : "";
-        s += "\r\n" + con::cp437("Fichier  ■■■■■■" + title_utf8) + "\r\n\r\n";
-        for (const std::string& r : rows) s += con::cp437(r) + "\r\n";
+        std::string s = program_heading ? kHeading : "";
+        s += "\nFichier  ■■■■■■" + title_utf8 + "\n\n";
+        for (const std::string& r : rows) s += r + "\n";
         return s;
     }
     // The characters of n cells from the column on (UTF-8).
@@ -139,11 +140,11 @@ TEST_F(CompressionsTest, TelegramOnTheFable) {
     play();
     EXPECT_EQ(row(1).substr(0, 22), "cigale fourmi   STOP  ");
     const std::string bytes = excerpt_bytes();
-    EXPECT_EQ(bytes.rfind(con::cp437(kHeading + "\r\nFichier  ■■■■■■ ■ à la façon d'un "
-                                                "télégramme.\r\n\r\ncigale fourmi   STOP  "),
+    EXPECT_EQ(bytes.rfind(kHeading + "\nFichier  ■■■■■■ ■ à la façon d'un "
+                                     "télégramme.\n\ncigale fourmi   STOP  ",
                           0),
               0u);
-    EXPECT_NE(bytes.find("  STOP **\r\n"), std::string::npos);
+    EXPECT_NE(bytes.find("  STOP **\n"), std::string::npos);
     EXPECT_EQ(bytes.find("STOP ***"), std::string::npos);
     int final_marks = 0;
     for (int r = 1; r <= 24; ++r)
@@ -256,8 +257,8 @@ TEST_F(CompressionsTest, RowFilledExactly) {
         EXPECT_EQ(row(3), blank());
         const std::string kept_second = telegram ? "  STOP    STOP **" : "fin ";
         const std::string bytes = excerpt_bytes();
-        EXPECT_EQ(bytes.substr(bytes.size() - 84 - kept_second.size()),
-                  words + "\r\n" + kept_second + "\r\n");
+        EXPECT_EQ(bytes.substr(bytes.size() - 82 - kept_second.size()),
+                  words + "\n" + kept_second + "\n");
     }
 }
 

@@ -210,16 +210,15 @@ TEST_F(DescriptionTest, SavedPageAndSecondVisitWithoutRescan) {
     platform.type("f").type(path).enter().escape();
     play(lisorama::run_description);
     const std::string bytes = read_bytes(path);
+    // (saved as UTF-8 with LF line ends)
     const std::string expected_start =
-        con::cp437(
-            "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\nFichier  ■■■■■■\r\n\r\n\r\n\r\n") +
-        con::cp437("VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)\r\n\r\n") +
-        con::cp437("CE DOCUMENT CONTIENT :\r\n\r\n           13  PHRASES\r\n\r\n");
+        "\nExtrait de LISORAMA (demo) MERU Kesi\n\nFichier  ■■■■■■\n\n\n\n"
+        "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)\n\n"
+        "CE DOCUMENT CONTIENT :\n\n           13  PHRASES\n\n";
     EXPECT_EQ(bytes.substr(0, expected_start.size()), expected_start);
-    EXPECT_NE(
-        bytes.find(con::cp437("RICHESSE du vocabulaire :  14   (maximum  20 !)\r\n\r\n\r\n\r\n")),
-        std::string::npos);
-    EXPECT_EQ(bytes.size() - bytes.rfind(con::cp437("(maximum  20 !)")), 15u + 8u);
+    EXPECT_NE(bytes.find("RICHESSE du vocabulaire :  14   (maximum  20 !)\n\n\n\n"),
+              std::string::npos);
+    EXPECT_EQ(bytes.size() - bytes.rfind("(maximum  20 !)"), 15u + 4u);
 
     // The second visit shows the stored figures: a changed table is not
     // scanned again.
@@ -253,7 +252,7 @@ TEST_F(DescriptionTest, SaveAfterFortyColumnsClearsTheWholeRowOfTheFileName) {
     EXPECT_EQ(row(24), blank());
     EXPECT_EQ(row(25), row_from(1, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 1, 33), std::string(16, 'E') + std::string(17, 'F'));
-    EXPECT_NE(read_bytes(path).find(con::cp437("           13  PHRASES\r\n")), std::string::npos);
+    EXPECT_NE(read_bytes(path).find("           13  PHRASES\n"), std::string::npos);
 }
 
 }  // namespace

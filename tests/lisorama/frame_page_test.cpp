@@ -75,9 +75,12 @@ class FramePage : public LisoramaTest {
     }
 };
 
+// Excerpt files are saved as UTF-8 with LF line ends (the title in UTF-8).
 std::string file_heading(const std::string& title) {
-    return "\r\nFichier  " + kName + title + "\r\n\r\n";
+    return "\nFichier  " + con::utf8_from_cp437(kName) + title + "\n\n";
 }
+const std::string kSavedRows = "La cigale\nayant chanté\n";
+const std::string kSavedProgramHeading = "\n" + kProgramHeading + "\n";
 std::string printer_heading(const std::string& title) {
     return "\r\nFichier  " + kName + " " + title + "\r\n\r\n";
 }
@@ -233,8 +236,8 @@ TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
           {"F", first + "\r", "f", first + "\r\x1b"});
     EXPECT_TRUE(footer());
     EXPECT_EQ(prompt, at_margin("Nom du fichier (cumul si même nom) : "));
-    const std::string once = "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai."));
-    EXPECT_EQ(read_bytes(first), once + kPageRows + kPageRows);
+    const std::string once = kSavedProgramHeading + file_heading(" ■ Essai.");
+    EXPECT_EQ(read_bytes(first), once + kSavedRows + kSavedRows);
     EXPECT_TRUE(run.page.back_to_menu);
     EXPECT_EQ(row(23), blank());
 
@@ -246,8 +249,8 @@ TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
     platform.set_idle_hook(nullptr);
     platform.type("F").type(second).enter().escape();
     EXPECT_TRUE(footer());
-    EXPECT_EQ(read_bytes(second), file_heading(cp437(" ■ Loto masqué (mots déjà cités).")) +
-                                      "Tout\r\n\r\n" + cp437("l'été,") + "\r\n");
+    EXPECT_EQ(read_bytes(second),
+              file_heading(" ■ Loto masqué (mots déjà cités).") + "Tout\n\nl'été,\n");
 }
 
 TEST_F(FramePage, LongFileNameRunningIntoRowBelowLeavesThatRowAsItWas) {
@@ -270,8 +273,7 @@ TEST_F(FramePage, LongFileNameRunningIntoRowBelowLeavesThatRowAsItWas) {
     EXPECT_EQ(screen().fg_codes(24), below_colours);
     EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 20, 31), std::string(31, 'F'));
-    EXPECT_EQ(read_bytes(name),
-              "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai.")) + kPageRows);
+    EXPECT_EQ(read_bytes(name), kSavedProgramHeading + file_heading(" ■ Essai.") + kSavedRows);
 }
 
 TEST_F(FramePage, EmptyFileNameSavesNothing) {
@@ -310,8 +312,7 @@ TEST_P(FramePageFailedSave, AsksAgainAndLeavesFilesAsTheyWere) {
     EXPECT_EQ(prompts, 2);  // the prompt came back after the failure
     EXPECT_EQ(read_bytes(read_only), "ancien\r\n");
     // The failed save did not count: the good file gets both headings.
-    EXPECT_EQ(read_bytes(good),
-              "\r\n" + kProgramHeading + "\r\n" + file_heading(cp437(" ■ Essai.")) + kPageRows);
+    EXPECT_EQ(read_bytes(good), kSavedProgramHeading + file_heading(" ■ Essai.") + kSavedRows);
 }
 
 std::string bad_name_label(const ::testing::TestParamInfo<BadName>& param_info) {

@@ -115,15 +115,15 @@ TEST_F(NotableWordsTest, SecondScreenListsFrequenciesDownToThree) {
     EXPECT_EQ(row(10), blank());
     EXPECT_EQ(row(25), kEndFooter);
     EXPECT_EQ(read_bytes(dir.file("frequencies.txt")),
-              con::cp437("\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\nFichier  ■■■■■■\r\n\r\n"
-                         "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :\r\n"
-                         "     la                             8\r\n"
-                         "     vous                           4\r\n"
-                         "     et                             3\r\n"
-                         "     fourmi                         3\r\n"
-                         "     de                             3\r\n"
-                         "     elle                           3\r\n"
-                         "     à                              3\r\n"));
+              "\nExtrait de LISORAMA (demo) MERU Kesi\n\nFichier  ■■■■■■\n\n"
+              "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :\n"
+              "     la                             8\n"
+              "     vous                           4\n"
+              "     et                             3\n"
+              "     fourmi                         3\n"
+              "     de                             3\n"
+              "     elle                           3\n"
+              "     à                              3\n");
 }
 
 TEST_F(NotableWordsTest, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
@@ -341,7 +341,7 @@ TEST_F(NotableWordsFromStartTest, FrequencyListOverTwoPages) {
         return row_from(1, "          " + word + "                  3");
     };
     auto file_line = [](const std::string& word) {
-        return "     " + word + "                             3\r\n";
+        return "     " + word + "                             3\n";
     };
     // The first page: the heading, an empty row, 21 words on rows 3 to 23.
     ASSERT_EQ(first_page.size(), 25u);
@@ -362,13 +362,13 @@ TEST_F(NotableWordsFromStartTest, FrequencyListOverTwoPages) {
     EXPECT_EQ(run.analysis.notable.frequency_lines.size(), 32u);
     // Each page saved once: the first under the headings, the second after
     // the page buffer's first row, left empty by the page turn.
+    // (saved as UTF-8 with LF line ends)
     std::string expected =
-        "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\nFichier  ■■■■■■\r\n\r\n" +
-        kFrequencyHeading + "\r\n";
+        "\nExtrait de LISORAMA (demo) MERU Kesi\n\nFichier  ■■■■■■\n\n" + kFrequencyHeading + "\n";
     for (std::size_t i = 0; i < 21; ++i) expected += file_line(words[i]);
-    expected += "\r\n";
+    expected += "\n";
     for (std::size_t i = 21; i < 30; ++i) expected += file_line(words[i]);
-    EXPECT_EQ(read_bytes(path), con::cp437(expected));
+    EXPECT_EQ(read_bytes(path), expected);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ using lisorama_test::row_from;
 
 const std::string kBlank(80, ' ');
 const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
-const std::string kProgramHeading = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n";
+// Excerpt files are saved as UTF-8 with LF line ends.
+const std::string kProgramHeading = "\nExtrait de LISORAMA (demo) MERU Kesi\n";
 
 const std::vector<std::string>& kFable = lisorama_test::fable();
 
@@ -40,8 +41,8 @@ class SkimmingTest : public lisorama_test::LisoramaTest {
     std::string excerpt_bytes() const { return lisorama_test::read_bytes(excerpt()); }
     // The program heading, the activity heading and the rows (UTF-8).
     static std::string excerpt_of(const std::string& title, const std::vector<std::string>& rows) {
-        std::string s = con::cp437(kProgramHeading + "\r\nFichier  ■■■■■■" + title + "\r\n\r\n");
-        for (const std::string& r : rows) s += con::cp437(r) + "\r\n";
+        std::string s = kProgramHeading + "\nFichier  ■■■■■■" + title + "\n\n";
+        for (const std::string& r : rows) s += r + "\n";
         return s;
     }
     // Rows 1 to 25 of the screen kept at the nth wait, from index 0.
@@ -122,7 +123,7 @@ TEST_F(SkimmingTest, EveryLineOnTwoPages) {
     EXPECT_EQ(row(25), kEndFooter);
     std::vector<std::string> rows(kFable.begin() + 1, kFable.begin() + 24);
     std::string expected = excerpt_of(" une ligne sur  1", rows);
-    expected += con::cp437(kFable[24]) + "\r\n\r\n";
+    expected += kFable[24] + "\n\n";
     EXPECT_EQ(excerpt_bytes(), expected);
 }
 

@@ -112,6 +112,9 @@ class Console {
     bool print_end_line();
 
     // --- Files ---
+    // A text file opened for appending, by a name typed in the program (its
+    // accented letters become UTF-8 on disk); what is written (code page
+    // 437, CR LF) goes to disk in the file's layout (files.h) at close.
     bool open_append(const std::string& name);
     bool file_write_text(std::string_view text);
     bool file_end_line();

@@ -69,6 +69,7 @@ class HeadlessPlatform : public Platform {
     int presents() const { return presents_; }
     const std::string& printed() const { return printed_; }  // raw bytes sent to the printer
     void set_printer_ready(bool ready) { printer_ready_ = ready; }
+    void set_text_files(TextFiles files) { text_files_ = files; }
     const std::vector<std::string>& melodies() const { return melodies_; }
     const std::vector<Note>& notes() const { return notes_; }
     bool was_shut_down() const { return shut_down_; }
@@ -85,6 +86,7 @@ class HeadlessPlatform : public Platform {
     }
     void play(const std::vector<Note>& notes, std::string_view melody) override;
     bool print(std::string_view bytes) override;
+    TextFiles text_files() const override { return text_files_; }
     void shutdown() override { shut_down_ = true; }
 
   private:
@@ -105,6 +107,7 @@ class HeadlessPlatform : public Platform {
     int presents_ = 0;
     std::string printed_;
     bool printer_ready_ = true;
+    TextFiles text_files_ = TextFiles::Utf8;
     std::vector<std::string> melodies_;
     std::vector<Note> notes_;
     bool shut_down_ = false;

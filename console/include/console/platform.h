@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
 #include "console/key.h"
 #include "console/screen.h"
 
@@ -70,6 +71,9 @@ class Platform {
 
     // The program ends: restore the machine (terminal modes and the like).
     virtual void shutdown() = 0;
+
+    // How the programs' text files are written on this machine (files.h).
+    virtual TextFiles text_files() const { return TextFiles::Utf8; }
 };
 
 }  // namespace con

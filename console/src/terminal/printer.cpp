@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/files.h"
 
 namespace con::terminal {
 
@@ -46,16 +47,7 @@ bool write_all(int fd, const char* data, std::size_t n, int limit_ms = -1) {
 }  // namespace
 
 std::string printer_text(std::string_view bytes) {
-    std::string out;
-    for (char ch : bytes) {
-        const auto b = static_cast<std::uint8_t>(ch);
-        if (b == '\r') continue;
-        if (b == '\n' || b == '\t' || b == '\f')
-            out += static_cast<char>(b);
-        else
-            out += utf8_encode(b == 0 ? U' ' : cp437_glyph(b));
-    }
-    return out;
+    return utf8_text(bytes);
 }
 
 Printer::~Printer() {
@@ -67,22 +59,24 @@ Printer::~Printer() {
 bool Printer::print(std::string_view bytes) {
     switch (setting_.kind) {
         case PrinterSetting::Kind::File:
-            return print_file(printer_text(bytes));
+            return print_file(bytes);
         case PrinterSetting::Kind::Device:
             return print_device(bytes);
         case PrinterSetting::Kind::Command:
             return print_command(printer_text(bytes));
+        case PrinterSetting::Kind::Pdf:
+            return false;
     }
     return false;
 }
 
-bool Printer::print_file(const std::string& text) {
-    // Opened for each piece, so the file can be read while the program runs.
-    std::FILE* f = std::fopen(setting_.path.c_str(), "ab");
-    if (!f) return false;
-    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    return wrote && closed;
+bool Printer::print_file(std::string_view bytes) {
+    // Opened for each piece, so the file can be read while the program runs;
+    // its layout is that of the file at the run's first print, so that one
+    // run never mixes two.
+    if (!file_layout_) file_layout_ = layout_for_file(setting_.path, files_);
+    AppendFile file;
+    return file.open(setting_.path, *file_layout_) && file.write(bytes) && file.close();
 }
 
 bool Printer::print_device(std::string_view bytes) {

@@ -1,13 +1,16 @@
 // The first parallel printer of the terminal backend: a text file (by
-// default LPT1.TXT in the current folder), a device, or a command such as lp.
+// default LPT1.TXT in the current folder, written as the programs' other
+// text files are: files.h), a device, or a command such as lp.
 #pragma once
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
 #include "settings.h"
 
 namespace con::terminal {
@@ -19,7 +22,8 @@ std::string printer_text(std::string_view bytes);
 
 class Printer {
   public:
-    explicit Printer(PrinterSetting setting) : setting_(std::move(setting)) {}
+    explicit Printer(PrinterSetting setting, TextFiles files = TextFiles::Utf8)
+        : setting_(std::move(setting)), files_(files) {}
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -43,7 +47,7 @@ class Printer {
     bool jobs_running();
 
   private:
-    bool print_file(const std::string& text);
+    bool print_file(std::string_view bytes);
     bool print_device(std::string_view bytes);
     bool print_command(const std::string& text);
     bool start_command();
@@ -51,6 +55,8 @@ class Printer {
     void collect_jobs();
 
     PrinterSetting setting_;
+    TextFiles files_;
+    std::optional<TextLayout> file_layout_;  // the text file's, from the first print
     int device_fd_ = -1;
     int job_fd_ = -1;  // the command's input while a job is open
     pid_t job_pid_ = -1;

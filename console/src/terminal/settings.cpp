@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <sstream>
 
@@ -56,6 +57,20 @@ bool known_not_to_blink(const Environment& env) {
     return env("TERM").value_or("") == "xterm-kitty" || has(env, "KITTY_WINDOW_ID");
 }
 
+// The sentence for a value not understood.
+std::string not_understood(const char* name, const std::string& value, const char* accepted) {
+    return std::string("réglage ") + name + "=" + value +
+           " non compris, ignoré (valeurs possibles : " + accepted + ").";
+}
+
+constexpr const char* kPrinterValues =
+    "un chemin de fichier, /dev/..., lp ..., lpr ..., |commande, pdf:FICHIER.pdf";
+constexpr const char* kSoundValues = "on, off, wav:FICHIER";
+constexpr const char* kDisplayValues = "colour, mono, text";
+constexpr const char* kFortyValues = "double, dec";
+constexpr const char* kBlinkValues = "terminal, soft";
+constexpr const char* kFilesValues = "utf8, cp437";
+
 }  // namespace
 
 PrinterSetting parse_printer(const std::string& raw) {
@@ -68,6 +83,12 @@ PrinterSetting parse_printer(const std::string& raw) {
         if (command.empty()) return p;
         p.kind = PrinterSetting::Kind::Command;
         p.argv = {"/bin/sh", "-c", command};
+        return p;
+    }
+    if (starts_with(lower(value), "pdf:")) {
+        if (value.size() == 4) return p;
+        p.kind = PrinterSetting::Kind::Pdf;
+        p.path = value.substr(4);
         return p;
     }
     const auto words = split_words(value);
@@ -84,7 +105,12 @@ PrinterSetting parse_printer(const std::string& raw) {
 
 Settings read_settings(const Environment& env) {
     Settings s;
-    if (auto v = env("CONSOLE_PRINTER"); v && !trim(*v).empty()) s.printer = parse_printer(*v);
+    if (auto v = env("CONSOLE_PRINTER"); v && !trim(*v).empty()) {
+        s.printer = parse_printer(*v);
+        const std::string value = trim(*v);
+        if (value == "|" || lower(value) == "pdf:")
+            s.problems.push_back(not_understood("CONSOLE_PRINTER", value, kPrinterValues));
+    }
 
     if (auto v = env("CONSOLE_SOUND"); v && !v->empty()) {
         const std::string value = trim(*v);
@@ -94,7 +120,7 @@ Settings read_settings(const Environment& env) {
         } else if (lower(value) == "off") {
             s.sound.kind = SoundSetting::Kind::Off;
         } else if (lower(value) != "on") {
-            s.problems.push_back("CONSOLE_SOUND=" + value);
+            s.problems.push_back(not_understood("CONSOLE_SOUND", value, kSoundValues));
         }
     }
 
@@ -105,7 +131,7 @@ Settings read_settings(const Environment& env) {
         else if (value == "text")
             s.display = DisplaySetting::TextOnly;
         else if (value != "colour" && value != "color")
-            s.problems.push_back("CONSOLE_DISPLAY=" + *v);
+            s.problems.push_back(not_understood("CONSOLE_DISPLAY", *v, kDisplayValues));
     }
 
     s.forty = known_double_width_lines(env) && !in_multiplexer(env) ? FortySetting::DecLines
@@ -117,7 +143,7 @@ Settings read_settings(const Environment& env) {
         else if (value == "dec")
             s.forty = FortySetting::DecLines;
         else
-            s.problems.push_back("CONSOLE_FORTY=" + *v);
+            s.problems.push_back(not_understood("CONSOLE_FORTY", *v, kFortyValues));
     }
 
     s.blink = known_not_to_blink(env) ? BlinkSetting::Soft : BlinkSetting::Terminal;
@@ -128,9 +154,26 @@ Settings read_settings(const Environment& env) {
         else if (value == "soft")
             s.blink = BlinkSetting::Soft;
         else
-            s.problems.push_back("CONSOLE_BLINK=" + *v);
+            s.problems.push_back(not_understood("CONSOLE_BLINK", *v, kBlinkValues));
+    }
+
+    if (auto v = env("CONSOLE_FILES"); v && !v->empty()) {
+        const std::string value = lower(trim(*v));
+        if (value == "utf8" || value == "utf-8")
+            s.files = TextFiles::Utf8;
+        else if (value == "cp437")
+            s.files = TextFiles::Cp437;
+        else
+            s.problems.push_back(not_understood("CONSOLE_FILES", *v, kFilesValues));
     }
     return s;
+}
+
+void report_problems(const Settings& settings, std::FILE* out) {
+    const char* name = program_invocation_short_name;
+    for (const std::string& p : settings.problems)
+        std::fprintf(out, "%s : %s\n", name && *name ? name : "console", p.c_str());
+    std::fflush(out);
 }
 
 Settings read_settings() {

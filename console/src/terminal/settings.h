@@ -4,7 +4,8 @@
 //                    LPT1.TXT in the current folder, UTF-8 text), a device
 //                    path under /dev/ (bytes unchanged), or a command: "|"
 //                    then a shell command line (run by /bin/sh -c), or a
-//                    command line starting with lp or lpr.
+//                    command line starting with lp or lpr, or "pdf:PATH" (the
+//                    pages of a run as the pages of one PDF).
 //   CONSOLE_SOUND    "on" (default: the sound device, silent without one),
 //                    "off", or "wav:PATH" (write what would be played to a
 //                    WAV file instead).
@@ -16,19 +17,28 @@
 //   CONSOLE_BLINK    "terminal" (the terminal's blinking attribute) or
 //                    "soft" (the backend blinks the cells itself); default:
 //                    soft where the terminal is known not to blink.
+//   CONSOLE_FILES    "utf8" (default: text files in UTF-8 with LF, older PC
+//                    files kept as they are) or "cp437" (the PC's bytes and
+//                    CR LF in every text file).
+//
+// A value not understood keeps the default and is said on standard error,
+// in French for the teacher who set it, before the screen starts.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/files.h"
+
 namespace con::terminal {
 
 struct PrinterSetting {
-    enum class Kind { File, Device, Command };
+    enum class Kind { File, Device, Command, Pdf };
     Kind kind = Kind::File;
-    std::string path = "LPT1.TXT";  // File and Device
+    std::string path = "LPT1.TXT";  // File, Device and Pdf
     std::vector<std::string> argv;  // Command
 };
 
@@ -48,7 +58,10 @@ struct Settings {
     DisplaySetting display = DisplaySetting::Colour;
     FortySetting forty = FortySetting::Double;
     BlinkSetting blink = BlinkSetting::Terminal;
-    std::vector<std::string> problems;  // values not understood (their defaults apply)
+    TextFiles files = TextFiles::Utf8;
+    // Values not understood (their defaults apply), each as a French
+    // sentence naming the values accepted.
+    std::vector<std::string> problems;
 };
 
 // An environment variable's value, or nothing when unset.
@@ -59,5 +72,8 @@ Settings read_settings(const Environment& env);
 Settings read_settings();
 
 PrinterSetting parse_printer(const std::string& value);
+
+// Writes each problem on its own line, after the program's name.
+void report_problems(const Settings& settings, std::FILE* out);
 
 }  // namespace con::terminal

@@ -136,7 +136,7 @@ class TerminalPlatform final : public Platform {
     explicit TerminalPlatform(Settings settings)
         : settings_(std::move(settings)),
           sound_(make_sound(settings_.sound)),
-          printer_(settings_.printer) {
+          printer_(settings_.printer, settings_.files) {
         start_screen();
     }
     ~TerminalPlatform() override { shutdown(); }
@@ -248,6 +248,8 @@ class TerminalPlatform final : public Platform {
     void play(const std::vector<Note>& notes, std::string_view) override { sound_->play(notes); }
 
     bool print(std::string_view bytes) override { return printer_.print(bytes); }
+
+    TextFiles text_files() const override { return settings_.files; }
 
     void shutdown() override {
         if (!up_) return;
@@ -477,7 +479,10 @@ class TerminalPlatform final : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> make_terminal_platform() {
-    return std::make_unique<TerminalPlatform>(terminal::read_settings());
+    terminal::Settings settings = terminal::read_settings();
+    // Said before the screen hides the terminal's own lines.
+    terminal::report_problems(settings, stderr);
+    return std::make_unique<TerminalPlatform>(std::move(settings));
 }
 
 }  // namespace con
