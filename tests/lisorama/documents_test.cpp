@@ -120,8 +120,7 @@ TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
     platform.down().down().enter();  // the empty file: refused, the list stays
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         lisorama_test::Shot shot;
-        for (int r = 1; r <= 25; ++r)
-            shot.rows[static_cast<std::size_t>(r)] = p.shown().text(r);
+        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = p.shown().text(r);
         seen.push_back(shot);
         if (seen.size() > 1) return false;
         p.up().enter();
@@ -138,7 +137,8 @@ TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
               row_from(1, "     « LISORAMA »       un programme pour lire plus et plus loin..."));
     EXPECT_EQ(s.row(3).substr(19, 19), "Choix du document  ");
     EXPECT_EQ(s.row(5), row_from(20, "╔═══════════════════════════════════════╗"));
-    EXPECT_EQ(s.row(6), std::string(lisorama_test::RowText().put(20, "║ a-conte.txt").put(60, "║")));
+    EXPECT_EQ(s.row(6),
+              std::string(lisorama_test::RowText().put(20, "║ a-conte.txt").put(60, "║")));
     EXPECT_EQ(s.row(8), std::string(lisorama_test::RowText().put(20, "║ c-vide.txt").put(60, "║")));
     EXPECT_EQ(s.row(22), row_from(20, "╚═══════════════════════════════════════╝"));
     EXPECT_EQ(s.row(23), row_from(5, "  Pour choisir, les flèches ↑ ↓ puis VALIDER   Esc = Fin"));
@@ -161,6 +161,60 @@ TEST_F(DocumentPicker, AFolderWithoutTextFilesIsRefused) {
     EXPECT_TRUE(choice.names.empty());
     EXPECT_EQ(choice.message, "le dossier « " + empty.path().string() +
                                   " » ne contient aucun fichier de texte (.txt).");
+}
+
+}  // namespace
+
+namespace {
+
+// With a document of the reader's, nothing speaks of a demonstration: the
+// menu names the document, the closing screen too, and the excerpt file's
+// headings name it without "(demo)".
+TEST_F(Documents, NoDemonstrationMarksWithTheReadersDocument) {
+    write_file(dir.file("jardin.txt"), "Le jardin dort. Le merle chante.\n");
+    open(dir.file("jardin.txt"));
+    std::vector<lisorama_test::Shot> seen;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        lisorama_test::Shot shot;
+        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = p.shown().text(r);
+        seen.push_back(shot);
+        switch (seen.size()) {
+            case 1:
+                p.type("d");
+                return true;  // the W question's key is the choice
+            case 2:
+                p.enter();
+                return true;  // confirmed
+            case 3:
+                p.enter();
+                return true;  // the width notice
+            case 4:
+                p.type("f").type(dir.file("extraits.txt")).enter();
+                return true;
+            case 5:
+                p.escape();
+                return true;  // back to the menu
+            case 6:
+                p.escape();
+                return true;  // the closing screen
+            default:
+                return false;
+        }
+    });
+    play(lisorama::main_menu);
+    ASSERT_GE(seen.size(), 7u);
+    EXPECT_EQ(seen[0].row(2), row_from(1,
+                                       "       un programme pour lire plus et plus loin...  "
+                                       "[ jardin.txt ]"));
+    EXPECT_EQ(seen[3].row(3).substr(0, 45), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt");
+    EXPECT_EQ(seen[6].row(6), row_from(9, "LISORAMA, un programme pour lire plus et plus loin..."));
+    EXPECT_EQ(seen[6].row(8), row_from(9, "Document lu : jardin.txt"));
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(seen[6].row(r).find("monstration"), std::string::npos) << r;
+    const std::string saved = lisorama_test::read_bytes(dir.file("extraits.txt"));
+    EXPECT_NE(saved.find("Extrait de LISORAMA MERU Kesi"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Fichier  jardin.txt"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("demo"), std::string::npos) << saved;
 }
 
 }  // namespace
