@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/colour.h"
 #include "soniverb/screens.h"
 #include "soniverb/texts.h"
 
@@ -63,10 +64,9 @@ void text_line(con::Console& c, Run& run, const std::string& line) {
 void footer_item(con::Console& c, const Run& run, int column, const std::string& key,
                  const std::string& words) {
     const ScreenColours& sc = run.colours;
-    const int words_colour = sc.title_colour == sc.background ? 7 : sc.title_colour;
-    c.move_cursor(25, column);
-    c.set_colours(sc.title_colour, sc.key_background);
-    c.write_text(key);
+    const int words_colour =
+        sc.title_colour == sc.background ? con::colour::LightGrey : sc.title_colour;
+    con::write_at(c, 25, column, sc.title_colour, sc.key_background, key);
     c.set_colours(words_colour, sc.background);
     c.write_text(words);
 }

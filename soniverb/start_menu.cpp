@@ -1,6 +1,7 @@
 // Start-up, the title screen and the three-entry menu.
 #include <string>
 
+#include "console/colour.h"
 #include "soniverb/screens.h"
 #include "soniverb/texts.h"
 
@@ -25,16 +26,17 @@ void write_centred(con::Console& c, int row, const std::string& text) {
 
 void fill_screen_colours(Run& run) {
     ScreenColours& sc = run.colours;
+    namespace colour = con::colour;
     if (run.colour_display) {
-        sc.background = 1;
-        sc.key_background = 2;
-        sc.title_colour = 14;
+        sc.background = colour::Blue;
+        sc.key_background = colour::Green;
+        sc.title_colour = colour::Yellow;
     } else {
-        sc.background = 0;
-        sc.key_background = 7;
-        sc.title_colour = 0;
+        sc.background = colour::Black;
+        sc.key_background = colour::LightGrey;
+        sc.title_colour = colour::Black;
     }
-    sc.text_colour = 7;
+    sc.text_colour = colour::LightGrey;
     sc.info_margin = 12;
 }
 
@@ -57,11 +59,8 @@ void draw_menu_body(con::Console& c, Run& run) {
         c.write_text(entry);
     }
 
-    c.set_colours(11);
-    c.move_cursor(20, 1);
-    c.write_text(texts::kCreditAssociation);
-    c.move_cursor(21, 1);
-    c.write_text(texts::kCreditInstitution);
+    con::write_at(c, 20, 1, con::colour::LightCyan, texts::kCreditAssociation);
+    con::write_at(c, 21, 1, con::colour::LightCyan, texts::kCreditInstitution);
     c.move_cursor(23, 1);
     c.write_text(std::string(21, ' '));
     c.write_text(texts::kCreditExchange);

@@ -4,6 +4,7 @@
 // stored figures again without scanning.
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis_text.h"
@@ -14,6 +15,8 @@
 namespace lisorama {
 
 namespace {
+
+using con::write_at;
 
 using analysis_text::whole_ratio;
 using con::number_text;
@@ -52,35 +55,29 @@ const Texts& texts() {
 
 const std::string kTerminators = ".;:!?";
 
-void show_at(Run& run, int row, int column, int colour, const std::string& text) {
+void show_number_at(Run& run, int row, int column, int foreground, long long value) {
     run.con.move_cursor(row, column);
-    run.con.set_colours(colour);
-    run.con.write_text(text);
-}
-
-void show_number_at(Run& run, int row, int column, int colour, long long value) {
-    run.con.move_cursor(row, column);
-    run.con.set_colours(colour);
+    run.con.set_colours(foreground);
     run.con.write_number(value);
 }
 
 void draw_frame(Run& run) {
     const Texts& t = texts();
     run.con.clear_screen();
-    show_at(run, 3, 1, 14, t.title);
-    run.con.set_colours(11);
+    write_at(run.con, 3, 1, colour::Yellow, t.title);
+    run.con.set_colours(colour::LightCyan);
     run.con.write_text(run.doc.document_name);
-    run.con.set_colours(15);
+    run.con.set_colours(colour::White);
     run.con.write_text(t.of_lines);
     run.con.write_number(static_cast<long long>(run.doc.line_count));
     run.con.write_text(t.lines_word);
-    show_at(run, 5, 5, 15, t.contains);
-    show_at(run, 7, 15, 15, t.sentences);
-    show_at(run, 9, 15, 15, t.words_of_which);
-    show_at(run, 9, 32, 15, t.different_words);
-    show_at(run, 13, 10, 11, t.average_distinct);
-    show_at(run, 15, 10, 11, t.average_all);
-    show_at(run, 17, 10, 10, t.average_sentence);
+    write_at(run.con, 5, 5, colour::White, t.contains);
+    write_at(run.con, 7, 15, colour::White, t.sentences);
+    write_at(run.con, 9, 15, colour::White, t.words_of_which);
+    write_at(run.con, 9, 32, colour::White, t.different_words);
+    write_at(run.con, 13, 10, colour::LightCyan, t.average_distinct);
+    write_at(run.con, 15, 10, colour::LightCyan, t.average_all);
+    write_at(run.con, 17, 10, colour::LightGreen, t.average_sentence);
 }
 
 // Removes the trailing and then the leading spaces, then blanks the full
@@ -136,18 +133,18 @@ void look_up_word(Run& run, WordIndex& index, const std::string& word) {
     list[static_cast<std::size_t>(st.distinct_count)] = word;
     counts[static_cast<std::size_t>(st.distinct_count)] = 1;
     index.add(word, 1);
-    show_number_at(run, 9, 26, 13, st.distinct_count);
+    show_number_at(run, 9, 26, colour::LightMagenta, st.distinct_count);
     st.letters_distinct += static_cast<int>(word.size());
-    show_number_at(run, 13, 48, 14, whole_ratio(st.letters_distinct, st.distinct_count));
+    show_number_at(run, 13, 48, colour::Yellow, whole_ratio(st.letters_distinct, st.distinct_count));
 }
 
 void complete_word(Run& run, WordIndex& index) {
     DescriptionStats& st = run.analysis.description;
     std::string& word = run.cursor.current_word;
     ++st.word_count;
-    show_number_at(run, 9, 9, 11, st.word_count);
+    show_number_at(run, 9, 9, colour::LightCyan, st.word_count);
     st.letters_total += static_cast<int>(word.size());
-    show_number_at(run, 15, 48, 10, whole_ratio(st.letters_total, st.word_count));
+    show_number_at(run, 15, 48, colour::LightGreen, whole_ratio(st.letters_total, st.word_count));
     look_up_word(run, index, word);
     word.clear();
 }
@@ -180,8 +177,9 @@ void scan_document(Run& run) {
                 kTerminators.find(static_cast<char>(c)) != std::string::npos) {
                 st.sentence_end_seen = true;
                 ++st.sentence_count;
-                show_number_at(run, 7, 9, 12, st.sentence_count);
-                show_number_at(run, 17, 48, 12, whole_ratio(st.word_count, st.sentence_count));
+                show_number_at(run, 7, 9, colour::LightRed, st.sentence_count);
+                show_number_at(run, 17, 48, colour::LightRed,
+                               whole_ratio(st.word_count, st.sentence_count));
             }
             if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
             if (is_letter(c)) {
@@ -206,20 +204,20 @@ void show_closing_figures(Run& run) {
         if (run.doc.word_counts[static_cast<std::size_t>(i)] == 1) ++st.hapax_count;
     }
     // An average without a divisor (no sentence end, no word) shows 0.
-    if (st.distinct_count == 0) show_number_at(run, 13, 48, 14, 0);
-    if (st.word_count == 0) show_number_at(run, 15, 48, 10, 0);
-    if (st.sentence_count == 0) show_number_at(run, 17, 48, 12, 0);
-    show_at(run, 11, 10, 15, t.and_word);
-    run.con.set_colours(14);
+    if (st.distinct_count == 0) show_number_at(run, 13, 48, colour::Yellow, 0);
+    if (st.word_count == 0) show_number_at(run, 15, 48, colour::LightGreen, 0);
+    if (st.sentence_count == 0) show_number_at(run, 17, 48, colour::LightRed, 0);
+    write_at(run.con, 11, 10, colour::White, t.and_word);
+    run.con.set_colours(colour::Yellow);
     run.con.write_number(static_cast<long long>(st.hapax_count));
-    run.con.set_colours(15);
+    run.con.set_colours(colour::White);
     run.con.write_text(t.hapax);
     // distinct / (words / 20), in whole numbers; 0 for a document without words.
     st.richness = whole_ratio(20LL * st.distinct_count, st.word_count);
-    show_at(run, 20, 10, 14, t.richness);
-    run.con.set_colours(15);
+    write_at(run.con, 20, 10, colour::Yellow, t.richness);
+    run.con.set_colours(colour::White);
     run.con.write_number(static_cast<long long>(st.richness));
-    run.con.set_colours(14);
+    run.con.set_colours(colour::Yellow);
     run.con.write_text(t.richness_max);
 }
 
@@ -253,7 +251,7 @@ void run_description(Run& run) {
         run.con.clear_screen();
         build_result_rows(run);
         for (int row = 1; row <= 23; ++row) {
-            run.con.write_text(run.page.page_buffer[static_cast<std::size_t>(row)]);
+            run.con.write_text(run.page.row(row));
             run.con.end_line();
         }
     } else {

@@ -14,8 +14,6 @@ namespace lisorama {
 
 namespace {
 
-using analysis_text::is_punctuation;
-
 constexpr int kFilterItem = 4;
 
 struct Texts {
@@ -38,12 +36,6 @@ struct Texts {
 const Texts& texts() {
     static const Texts kTexts;
     return kTexts;
-}
-
-// Fills a row with spaces (the whole width: 80 columns at this point).
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
 }
 
 void show_help(Run& run) {
@@ -160,7 +152,7 @@ void filter_pass(Run& run) {
         for (;;) {
             next_char(run);
             const bool line_end = cur.end_of_line;
-            if (!line_end && !is_punctuation(run, cur.current_char)) {
+            if (!line_end && !run.chars.is_punctuation(cur.current_char)) {
                 cur.current_word += cur.current_char;
                 continue;
             }

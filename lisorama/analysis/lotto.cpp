@@ -12,9 +12,6 @@ namespace lisorama {
 
 namespace {
 
-using analysis_text::append_to_page_row;
-using analysis_text::is_punctuation;
-
 constexpr int kLottoItem = 9;
 
 int seen_capacity(const Run& run) {
@@ -33,7 +30,7 @@ bool already_seen(const Run& run, const std::string& word) {
 // Shows text as it comes and keeps it in the current page row.
 void show_text(Run& run, const std::string& text) {
     run.con.write_text(text);
-    append_to_page_row(run, run.page.page_row, text);
+    run.page.append_to_current_row(text);
 }
 
 // The word just completed, with its separator (current_char, empty at the
@@ -79,7 +76,7 @@ void play(Run& run) {
                 run.con.end_line();
                 break;
             }
-            if (!is_punctuation(run, cur.current_char)) {
+            if (!run.chars.is_punctuation(cur.current_char)) {
                 cur.current_word += cur.current_char;
             } else if (cur.current_word.empty()) {
                 page_footer(run);
@@ -102,7 +99,7 @@ void run_lotto(Run& run) {
     run.cursor.current_word.clear();
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     run.page.page_row = 0;
     choose_width(run);
     if (run.display.forty_columns) run.con.set_width(40);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
@@ -18,27 +19,16 @@ namespace lisorama {
 
 namespace {
 
-// The grammatical words, the second group of the built-in texts, read once
-// by a reader of their own: a check never moves the read position of the
-// run, whoever else is reading the built-in texts.
-const std::vector<std::string>& grammatical_words(con::Console& console) {
-    static const std::vector<std::string> kWords = [&console] {
-        Run reader(console);
-        restart_built_in_texts(reader, 2);
-        std::vector<std::string> words;
-        for (std::string item = read_built_in_text(reader); item != "*";
-             item = read_built_in_text(reader)) {
-            words.push_back(item);
-        }
-        return words;
-    }();
+// The grammatical words, the second group of the built-in texts, read once.
+const std::vector<std::string>& grammatical_words() {
+    static const std::vector<std::string> kWords = built_in_text_group(2);
     return kWords;
 }
 
 }  // namespace
 
-bool is_grammatical_word(const Run& run, std::string_view word) {
-    for (const std::string& item : grammatical_words(run.con)) {
+bool is_grammatical_word(std::string_view word) {
+    for (const std::string& item : grammatical_words()) {
         if (item == word) return true;
     }
     return false;
@@ -46,7 +36,6 @@ bool is_grammatical_word(const Run& run, std::string_view word) {
 
 namespace {
 
-using analysis_text::set_page_row;
 using analysis_text::whole_ratio;
 using con::number_text;
 
@@ -125,19 +114,15 @@ struct ListRows {
 void add_listed_word(Run& run, ListRows& rows, const std::string& word) {
     PageBuffer& page = run.page;
     if (page.page_row < 1) page.page_row = 1;
-    std::string* row =
-        page.page_row <= 25 ? &page.page_buffer[static_cast<std::size_t>(page.page_row)] : nullptr;
-    const std::size_t current = row != nullptr ? row->size() : 0;
-    if (current + word.size() > 80) {
+    if (page.current_row().size() + word.size() > 80) {
         ++page.page_row;
         ++rows.stored;
     }
     std::string& line = stored_line(run.analysis.notable.notable_lines, rows.stored);
-    if (page.page_row >= 1 && page.page_row <= 25) {
-        std::string& target = page.page_buffer[static_cast<std::size_t>(page.page_row)];
-        target += word;
-        if (target.size() < 80) target += ' ';
-        line = target;
+    if (PageBuffer::has_row(page.page_row)) {
+        page.append_to_current_row(word);
+        if (page.current_row().size() < 80) page.append_to_current_row(" ");
+        line = page.current_row();
     } else {
         line += word;
         if (line.size() < 80) line += ' ';
@@ -157,51 +142,49 @@ bool footer_before_word(Run& run, ListRows& rows) {
     return false;
 }
 
-// The first screen, computed. False when the reader has left.
-bool compute_notable_screen(Run& run) {
+// The first screen's heading rows, the colour legend and the waiting
+// notice on row 6.
+void draw_notable_heading(Run& run, int avg_len) {
     const Texts& t = texts();
     NotableState& nb = run.analysis.notable;
-    PageBuffer& page = run.page;
     con::Console& con = run.con;
-    nb.notable_done = true;
-    nb.notable_lines.clear();
-    analysis_text::clear_page_buffer(run);
-    const int avg_len = average_length(run);
-
     con.clear_screen();
-    con.set_colours(14);
-    page.page_row = 1;
+    con.set_colours(colour::Yellow);
+    run.page.page_row = 1;
     const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
     const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
-    set_page_row(run, 1, heading);
-    set_page_row(run, 2, from);
+    run.page.set_row(1, heading);
+    run.page.set_row(2, from);
     stored_line(nb.notable_lines, 1) = heading;
     stored_line(nb.notable_lines, 2) = from;
     stored_line(nb.notable_lines, 3).clear();
     print_line(run, heading);
     print_line(run, from);
 
-    con.set_colours(3);
+    con.set_colours(colour::Cyan);
     con.write_text(t.legend_3);
-    con.set_colours(4);
+    con.set_colours(colour::Red);
     con.write_text(t.legend_4);
-    con.set_colours(5);
+    con.set_colours(colour::Magenta);
     con.write_text(t.legend_5);
-    con.set_colours(6);
+    con.set_colours(colour::Brown);
     con.write_text(t.legend_6);
-    con.set_colours(7);
+    con.set_colours(colour::LightGrey);
     con.write_text(t.legend_7);
     con.end_line();
 
     con.move_cursor(6, 30);
-    con.set_colours(23);
+    con.set_colours(colour::LightGrey + colour::Blink);
     con.write_text(t.wait);
     con.end_line();
     con.end_line();
+}
 
-    ListRows rows;
-    page.page_row = 4;
-    rows.stored = 4;
+// The frequent long words that are not grammatical, each in the colour of
+// its frequency; notes the top frequency on the way. False when the reader
+// has left.
+bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
+    NotableState& nb = run.analysis.notable;
     nb.top_frequency = kMinFrequency;
     for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
         const std::string& word = table_word(run, i);
@@ -209,21 +192,30 @@ bool compute_notable_screen(Run& run) {
         if (count > nb.top_frequency) nb.top_frequency = count;
         const bool notable = count >= kMinFrequency &&
                              static_cast<int>(word.size()) >= avg_len + 1 &&
-                             !is_grammatical_word(run, word);
+                             !is_grammatical_word(word);
         if (!notable) continue;
         if (footer_before_word(run, rows)) return false;
-        con.set_colours(count > 23 ? 23 : count);
-        con.write_text(word + " ");
+        run.con.set_colours(count > 23 ? 23 : count);
+        run.con.write_text(word + " ");
         add_listed_word(run, rows, word);
     }
+    return true;
+}
 
+// The hapax heading and the hapax of at least the average length. False
+// when the reader has left.
+bool list_hapax(Run& run, ListRows& rows, int avg_len) {
+    const Texts& t = texts();
+    NotableState& nb = run.analysis.notable;
+    PageBuffer& page = run.page;
+    con::Console& con = run.con;
     con.end_line();
     con.end_line();
     page.page_row += 2;
     rows.stored += 2;
-    con.set_colours(14);
+    con.set_colours(colour::Yellow);
     const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
-    set_page_row(run, page.page_row, hapax_heading);
+    page.set_current_row(hapax_heading);
     stored_line(nb.notable_lines, rows.stored) = hapax_heading;
     con.write_text(hapax_heading);
     con.end_line();
@@ -232,7 +224,7 @@ bool compute_notable_screen(Run& run) {
     rows.stored += 2;
     stored_line(nb.notable_lines, rows.stored - 1).clear();
 
-    con.set_colours(7);
+    con.set_colours(colour::LightGrey);
     for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         if (table_count(run, i) > 1 || static_cast<int>(word.size()) < avg_len) continue;
@@ -244,12 +236,19 @@ bool compute_notable_screen(Run& run) {
     while (!nb.notable_lines.empty() && nb.notable_lines.back().empty()) {
         nb.notable_lines.pop_back();
     }
+    return true;
+}
 
+// The most frequent word overall, with its count.
+void draw_record_word(Run& run) {
+    const Texts& t = texts();
+    PageBuffer& page = run.page;
+    con::Console& con = run.con;
     con.end_line();
     con.end_line();
     page.page_row += 2;
-    con.set_colours(14);
-    set_page_row(run, page.page_row, t.most_frequent);
+    con.set_colours(colour::Yellow);
+    page.set_current_row(t.most_frequent);
     con.write_text(t.most_frequent);
     con.end_line();
     con.end_line();
@@ -257,23 +256,45 @@ bool compute_notable_screen(Run& run) {
     const DescriptionStats& st = run.analysis.description;
     const std::string record =
         t.record + table_word(run, st.record_index) + "   " + number_text(st.record_count);
-    set_page_row(run, page.page_row, record);
+    page.set_current_row(record);
     con.write_text(record);
     con.end_line();
     con.end_line();
     con.end_line();
+}
 
-    con.set_colours(11);
+// The waiting notice is wiped and the offer of the second screen shown.
+void draw_more_offer(Run& run) {
+    con::Console& con = run.con;
+    con.set_colours(colour::LightCyan);
     const int row = con.cursor_row();
     con.move_cursor(6, 30);
     con.write_spaces(20);
     con.move_cursor(row, 1);
     con.write_spaces(18);
-    con.write_text(t.more_high);
+    con.write_text(texts().more_high);
     con.end_line();
+}
+
+// The first screen, computed. False when the reader has left.
+bool compute_notable_screen(Run& run) {
+    NotableState& nb = run.analysis.notable;
+    nb.notable_done = true;
+    nb.notable_lines.clear();
+    run.page.clear();
+    const int avg_len = average_length(run);
+
+    draw_notable_heading(run, avg_len);
+    ListRows rows;
+    run.page.page_row = 4;
+    rows.stored = 4;
+    if (!list_notable_words(run, rows, avg_len)) return false;
+    if (!list_hapax(run, rows, avg_len)) return false;
+    draw_record_word(run);
+    draw_more_offer(run);
     run.menu.items[kNotableItem].visited = true;
     page_footer(run);
-    return !page.back_to_menu;
+    return !run.page.back_to_menu;
 }
 
 // Prints a stored line where the cursor stands, after the page footer, and
@@ -286,7 +307,7 @@ bool show_stored_line(Run& run, const std::string& line) {
     // the footer leaves the cursor at the margin).
     run.con.move_cursor(run.con.cursor_row(), 1);
     ++run.page.page_row;
-    set_page_row(run, run.page.page_row, line);
+    run.page.set_current_row(line);
     print_line(run, line);
     return true;
 }
@@ -296,7 +317,7 @@ bool show_stored_line(Run& run, const std::string& line) {
 bool redisplay_notable_screen(Run& run) {
     const Texts& t = texts();
     run.con.clear_screen();
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     run.page.page_row = 1;
     for (const std::string& line : run.analysis.notable.notable_lines) {
         if (!show_stored_line(run, line)) return false;
@@ -323,15 +344,15 @@ void compute_frequency_screen(Run& run) {
     con.clear_screen();
     nb.frequency_done = true;
     nb.frequency_lines.clear();
-    analysis_text::clear_page_buffer(run);
-    con.set_colours(14);
+    run.page.clear();
+    con.set_colours(colour::Yellow);
     page.page_row = 1;
-    set_page_row(run, 1, t.frequency_heading);
+    run.page.set_row(1, t.frequency_heading);
     stored_line(nb.frequency_lines, 1) = t.frequency_heading;
     stored_line(nb.frequency_lines, 2).clear();
     print_line(run, t.frequency_heading);
     con.end_line();
-    con.set_colours(11);
+    con.set_colours(colour::LightCyan);
     // The highest frequency is taken from the whole table, also when the
     // first screen was left before the end of its list.
     nb.top_frequency = top_frequency(run);
@@ -345,7 +366,7 @@ void compute_frequency_screen(Run& run) {
             con.move_cursor(con.cursor_row(), 1);
             ++page.page_row;
             const std::string line = frequency_line(word, f);
-            set_page_row(run, page.page_row, line);
+            page.set_current_row(line);
             nb.frequency_lines.push_back(line);
             con.write_spaces(10);
             con.write_text(word);
@@ -358,7 +379,7 @@ void compute_frequency_screen(Run& run) {
 
 void redisplay_frequency_screen(Run& run) {
     run.con.clear_screen();
-    analysis_text::clear_page_buffer(run);
+    run.page.clear();
     run.page.page_row = 2;
     for (const std::string& line : run.analysis.notable.frequency_lines) {
         if (!show_stored_line(run, line)) return;

@@ -13,8 +13,6 @@ namespace lisorama {
 
 namespace {
 
-using analysis_text::is_punctuation;
-
 constexpr int kRecitationItem = 13;
 
 struct Texts {
@@ -143,7 +141,7 @@ void show_cues(Run& run, std::string line) {
         const int i = static_cast<int>(k) + 1;
         const std::string ch(1, line[k]);
         const bool hidden =
-            !is_punctuation(run, ch) &&
+            !run.chars.is_punctuation(ch) &&
             ((rs.first_space < i && i < rs.last_word_start) ||
              (rs.recitation_mode == RecitationMode::first_words && i >= rs.last_word_start));
         shown += hidden ? run.chars.plot : ch;

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
@@ -19,10 +21,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::append_to_page_row;
-using hiding::blank_row;
-using hiding::draw_option;
-using hiding::is_separator;
 using hiding::start_page_buffer;
 
 constexpr int kClozeItem = 3;
@@ -39,16 +37,11 @@ const std::string kChoicePrompt = "Taper le(s) mot(s) puis valider : ";
 
 using con::number_text;
 
-// The option screen and its key loop. Returns false on Escape (back to the
-// main menu), true once the mode and its numbers (or words) are set.
-bool choose_cloze_mode(Run& run) {
+// The option screen: the frame and the four rules on row 8.
+void draw_cloze_options(Run& run) {
     con::Console& c = run.con;
-    HidingState& h = run.hiding;
-
     c.clear_screen();
     if (run.display.colour_display) c.set_width(80);
-    h.cloze_by_list = false;
-    h.chosen_count = 0;
     run.page.type_prompt_wanted = true;
     run.page.print_enabled = true;
     run.page.excerpt_title = kTitleStart;
@@ -59,18 +52,29 @@ bool choose_cloze_mode(Run& run) {
     draw_option(run, kRandomLabel, 26, "l", 27);
     draw_option(run, kNumbersLabel, 45, "n", 51);
     draw_option(run, kWordsLabel, 64, "m", 70);
+}
 
+// What the reader chose on the option screen.
+enum class ClozeRule { left, by_numbers, by_list };
+
+// The key loop of the option screen: sets the rule's numbers (or reads the
+// word list) and names the excerpt after them.
+ClozeRule read_cloze_rule(Run& run) {
+    con::Console& c = run.con;
+    HidingState& h = run.hiding;
+    h.cloze_by_list = false;
+    h.chosen_count = 0;
     for (;;) {
         const con::Key key = c.wait_key().upper();
-        c.set_colours(7, 0);
-        if (key == con::Key::Escape) return false;
+        c.set_colours(colour::LightGrey, colour::Black);
+        if (key == con::Key::Escape) return ClozeRule::left;
         if (!key.is_char()) continue;
         switch (key.code()) {
             case 'A':
                 h.cloze_interval = 5;
                 h.cloze_min_length = 5;
                 run.page.excerpt_title = kTitleStart + "5 / 5)";
-                break;
+                return ClozeRule::by_numbers;
             case 'L':
                 c.seed_random(c.seconds_since_midnight());
                 h.cloze_interval = std::floor(20 * c.random_unit());
@@ -88,21 +92,23 @@ bool choose_cloze_mode(Run& run) {
                 h.cloze_by_list = true;
                 run.page.excerpt_title = kTitleStart + "choisis)";
                 word_choice_entry(run);
-                return true;
+                return ClozeRule::by_list;
             default:
                 continue;
         }
-        if (!key.is_char('A')) {
-            run.page.excerpt_title = kTitleStart + number_text(h.cloze_interval) + " / " +
-                                     number_text(h.cloze_min_length) + ")";
-        }
-        break;
+        run.page.excerpt_title = kTitleStart + number_text(h.cloze_interval) + " / " +
+                                 number_text(h.cloze_min_length) + ")";
+        return ClozeRule::by_numbers;
     }
+}
 
-    // The summary line, then any key.
+// The summary of a rule by numbers on row 23, then any key.
+void show_cloze_summary(Run& run) {
+    con::Console& c = run.con;
+    const HidingState& h = run.hiding;
     blank_row(run, 23);
     c.move_cursor(23, 1);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text("Closure ");
     if (h.cloze_interval == 1 && h.cloze_min_length == 0) {
         c.write_text(" un mot sur deux.");
@@ -119,16 +125,22 @@ bool choose_cloze_mode(Run& run) {
         }
     }
     c.wait_key();
-    return true;
 }
 
-bool is_hidden(const Run& run, const std::string& word) {
-    const HidingState& h = run.hiding;
-    if (h.cloze_by_list) return is_chosen_word(run, word);
-    const auto length = static_cast<double>(word.size());
-    if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
-    if (h.cloze_interval == 0) return true;
-    return h.shown_since_hidden == h.cloze_interval;
+// The option screen until a rule is chosen. Returns false on Escape (back
+// to the main menu), true once the rule and its numbers (or words) are set.
+bool choose_cloze_mode(Run& run) {
+    draw_cloze_options(run);
+    switch (read_cloze_rule(run)) {
+        case ClozeRule::left:
+            return false;
+        case ClozeRule::by_list:
+            return true;
+        case ClozeRule::by_numbers:
+            show_cloze_summary(run);
+            return true;
+    }
+    return true;
 }
 
 // A complete word with the text that ends it ("" at the end of a line): hidden
@@ -137,12 +149,12 @@ bool is_hidden(const Run& run, const std::string& word) {
 bool complete_word(Run& run, const std::string& trailing) {
     HidingState& h = run.hiding;
     const std::string word = run.cursor.current_word;
-    if (is_hidden(run, word)) {
+    if (cloze_hides_word(h, word)) {
         h.shown_since_hidden = 0;
         run.cursor.current_word = word;
         run.cursor.current_char = trailing;
         guess_masked_word(run);
-        run.con.set_colours(7);
+        run.con.set_colours(colour::LightGrey);
         if (run.page.footer_asked) {  // Escape on the empty entry
             page_footer(run);
             if (run.page.back_to_menu) return false;
@@ -152,7 +164,7 @@ bool complete_word(Run& run, const std::string& trailing) {
         if (run.page.back_to_menu) return false;
         run.con.write_text(word);
         run.con.write_text(trailing);
-        append_to_page_row(run, word + trailing);
+        run.page.append_to_current_row(word + trailing);
         if (static_cast<double>(word.size()) > h.cloze_min_length) ++h.shown_since_hidden;
     }
     run.cursor.current_word.clear();
@@ -178,8 +190,7 @@ void show_cloze(Run& run) {
         if (cur.end_of_document) break;
         c.move_cursor(c.cursor_row(), run.display.margin);
         if (cur.empty_line) {
-            if (run.page.page_row >= 1 && run.page.page_row <= 25)
-                run.page.page_buffer[static_cast<std::size_t>(run.page.page_row)].clear();
+            run.page.set_current_row("");
             c.end_line();
             continue;
         }
@@ -193,26 +204,12 @@ void show_cloze(Run& run) {
 
 namespace hiding {
 
-bool is_separator(const Run& run, const std::string& ch) {
-    return ch.size() == 1 && run.chars.punctuation_chars.find(ch[0]) != std::string::npos;
-}
-
-void append_to_page_row(Run& run, const std::string& text) {
-    const int row = run.page.page_row;
-    if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += text;
-}
-
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(80, ' '));
-}
-
 bool read_line_words(Run& run, WordHandler complete) {
     ReadingCursor& cur = run.cursor;
     for (;;) {
         next_char(run);
         const std::string ch = cur.current_char;
-        const bool separator = !cur.end_of_line && is_separator(run, ch);
+        const bool separator = !cur.end_of_line && run.chars.is_punctuation(ch);
         if (cur.end_of_line || (separator && !cur.current_word.empty())) {
             if (!cur.current_word.empty() && !complete(run, ch)) return false;
             if (cur.end_of_line) return true;
@@ -220,7 +217,7 @@ bool read_line_words(Run& run, WordHandler complete) {
             page_footer(run);
             if (run.page.back_to_menu) return false;
             run.con.write_text(ch);
-            append_to_page_row(run, ch);
+            run.page.append_to_current_row(ch);
         } else {
             cur.current_word += ch;
         }
@@ -228,30 +225,25 @@ bool read_line_words(Run& run, WordHandler complete) {
 }
 
 void start_page_buffer(Run& run) {
-    for (auto& row : run.page.page_buffer) row.clear();
+    run.page.clear();
     run.page.page_row = 0;
-}
-
-void draw_option(Run& run, const std::string& label, int column, const std::string& key,
-                 int key_column) {
-    con::Console& c = run.con;
-    c.set_colours(11, 0);
-    c.move_cursor(8, column);
-    c.write_text(label);
-    c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
-    c.move_cursor(8, key_column);
-    c.write_text(key);
-    c.set_colours(7, 0);
 }
 
 }  // namespace hiding
 
-bool is_chosen_word(const Run& run, const std::string& word) {
-    const HidingState& h = run.hiding;
+bool is_chosen_word(const HidingState& h, std::string_view word) {
     for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i) {
         if (h.chosen_words.entries[static_cast<std::size_t>(i)] == word) return true;
     }
     return false;
+}
+
+bool cloze_hides_word(const HidingState& h, std::string_view word) {
+    if (h.cloze_by_list) return is_chosen_word(h, word);
+    const auto length = static_cast<double>(word.size());
+    if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
+    if (h.cloze_interval == 0) return true;
+    return static_cast<double>(h.shown_since_hidden) == h.cloze_interval;
 }
 
 void word_choice_entry(Run& run) {

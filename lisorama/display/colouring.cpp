@@ -3,6 +3,7 @@
 // Nothing is kept: the colours live on the screen only.
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/display/surface.h"
@@ -42,10 +43,6 @@ const std::string kWordsHeading2 = "dans la couleur choisie.";
 // What the colour display ends with.
 enum class Outcome { finished, abandoned };
 
-bool is_separator(const Run& run, const std::string& c) {
-    return c.size() == 1 && run.chars.punctuation_chars.find(c[0]) != std::string::npos;
-}
-
 void draw_option_screen(Run& run) {
     run.frame.activity_title = kActivityTitle;
     if (run.display.forty_columns) run.con.set_width(80);
@@ -54,17 +51,8 @@ void draw_option_screen(Run& run) {
     run.surface.chosen_fg = 7;
     run.surface.chosen_bg = 0;
     show_activity_frame(run);
-    run.con.set_colours(11, 0);
-    run.con.move_cursor(8, 22);
-    run.con.write_text(kLinesLabel);
-    run.con.move_cursor(8, 43);
-    run.con.write_text(kWordsLabel);
-    run.con.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
-    run.con.move_cursor(8, 32);
-    run.con.write_text("l");
-    run.con.move_cursor(8, 52);
-    run.con.write_text("m");
-    run.con.set_colours(7, 0);
+    draw_option(run, kLinesLabel, 22, "l", 32);
+    draw_option(run, kWordsLabel, 43, "m", 52);
 }
 
 // The legend of the colour keys on row 25; the cursor stays after it.
@@ -74,7 +62,7 @@ void draw_legend(Run& run) {
         run.con.set_colours(k.fg, k.bg);
         run.con.write_text(k.label);
     }
-    run.con.set_colours(7, 0);
+    run.con.set_colours(colour::LightGrey, colour::Black);
     run.con.write_text(run.display.screen_width < 80 ? kNormalKeyNarrow : kNormalKey);
 }
 
@@ -96,7 +84,7 @@ bool read_colour_key(Run& run) {
 // A cleared page in yellow on black, with the two heading rows, each after
 // the margin spaces.
 void write_headings(Run& run, const std::string& first, const std::string& second) {
-    run.con.set_colours(14, 0);
+    run.con.set_colours(colour::Yellow, colour::Black);
     run.con.clear_screen();
     run.con.write_spaces(run.display.margin);
     run.con.write_text(first);
@@ -135,7 +123,7 @@ Outcome show_lines(Run& run) {
             line_column = run.con.cursor_column();
             continue;
         }
-        run.con.set_colours(7, 0);
+        run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.move_cursor(line_row, line_column);
         run.con.write_spaces(run.display.margin);
         run.con.write_text(run.cursor.line_text);
@@ -145,7 +133,7 @@ Outcome show_lines(Run& run) {
         run.con.write_spaces(run.display.margin);
         run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
         run.con.write_text(run.cursor.line_text);
-        run.con.set_colours(7, 0);
+        run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.end_line();
         line_row = run.con.cursor_row();
         line_column = run.con.cursor_column();
@@ -176,7 +164,7 @@ enum class WordStep { go_on, left, abandoned };
 // Writes the word, reads its colour key and writes it again in that colour.
 WordStep colour_word(Run& run) {
     if (!words_page_change(run)) return WordStep::left;
-    run.con.set_colours(7, 0);
+    run.con.set_colours(colour::LightGrey, colour::Black);
     const int row = run.con.cursor_row();
     const int column = run.con.cursor_column();
     run.con.write_text(run.cursor.current_word);
@@ -185,7 +173,7 @@ WordStep colour_word(Run& run) {
     run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
     run.con.write_text(run.cursor.current_word);
     run.cursor.current_word.clear();
-    run.con.set_colours(7, 0);
+    run.con.set_colours(colour::LightGrey, colour::Black);
     return WordStep::go_on;
 }
 
@@ -203,7 +191,7 @@ Outcome show_words(Run& run) {
             next_char(run);
             const std::string c = run.cursor.current_char;
             const bool at_end = run.cursor.end_of_line;
-            const bool separator = !at_end && is_separator(run, c);
+            const bool separator = !at_end && run.chars.is_punctuation(c);
             if (!at_end && !separator) {
                 run.cursor.current_word += c;
                 continue;
@@ -216,7 +204,7 @@ Outcome show_words(Run& run) {
                 return Outcome::finished;
             }
             if (at_end) break;
-            run.con.set_colours(7, 0);
+            run.con.set_colours(colour::LightGrey, colour::Black);
             run.con.write_text(c);
         }
     }

@@ -4,6 +4,7 @@
 // in every mode.
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
@@ -63,22 +64,16 @@ void draw_option_screen(Run& r) {
     r.frame.activity_title = kActivityTitle;
     r.frame.narrow_frame = false;
     show_activity_frame(r);
-    for (const ModeOption& option : kModeOptions) {
-        r.con.set_colours(11, 0);
-        r.con.move_cursor(8, option.label_column);
-        r.con.write_text(con::cp437(option.label));
-        r.con.set_colours(r.display.hotkey_fg, r.display.hotkey_bg);
-        r.con.move_cursor(8, option.key_column);
-        r.con.write_text(option.key_letter);
-    }
-    r.con.set_colours(7, 0);
+    for (const ModeOption& option : kModeOptions)
+        draw_option(r, con::cp437(option.label), option.label_column, option.key_letter,
+                    option.key_column);
 }
 
 // Reads keys until a mode is chosen (true) or Escape (false).
 bool choose_mode(Run& run) {
     for (;;) {
         const con::Key key = run.con.wait_key().upper();
-        run.con.set_colours(7, 0);
+        run.con.set_colours(colour::LightGrey, colour::Black);
         if (key == con::Key::Escape) return false;
         if (!key.is_char()) continue;
         switch (key.code()) {
@@ -107,7 +102,7 @@ bool choose_mode(Run& run) {
 
 void ask_for_sounds(Run& run) {
     run.con.move_cursor(25, 1);
-    run.con.set_colours(14);
+    run.con.set_colours(colour::Yellow);
     run.con.write_text(kSoundQuestion);
     const bool sounds = run.con.wait_key().is_letter_ci('S');
     run.surface.letter_sound = sounds ? kLetterSound : "";
@@ -129,9 +124,9 @@ bool footer_passed(Run& run) {
     return !run.page.back_to_menu;
 }
 
-bool passes_telegram_filter(const Run& run, const std::string& word) {
+bool passes_telegram_filter(const std::string& word) {
     if (word != "pas" && word.size() < 5) return false;
-    return !is_grammatical_word(run, word);
+    return !is_grammatical_word(word);
 }
 
 // Moves to the next row when a row of the page buffer is complete; the
@@ -170,7 +165,7 @@ bool write_word(Run& run, const std::string& word, const std::string& ended_by) 
         return true;
     }
     // The telegram.
-    if (!passes_telegram_filter(run, word)) return true;
+    if (!passes_telegram_filter(word)) return true;
     if (!footer_passed(run)) return false;
     make_room(run, word);
     for (char c : word) {
@@ -182,11 +177,11 @@ bool write_word(Run& run, const std::string& word, const std::string& ended_by) 
     if (!s.sentence_end) return true;
     const std::string& mark = ended_by == "?" ? kQuestionStopMark : kStopMark;
     if (!footer_passed(run)) return false;
-    run.con.set_colours(11);
+    run.con.set_colours(colour::LightCyan);
     run.con.play_melody(s.stop_sound);
     if (text_length(run.page.row_text) + text_length(mark) > run.display.screen_width) end_row(run);
     run.con.write_text(mark);
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
     run.page.row_text += mark;
     return true;
 }
@@ -241,10 +236,10 @@ bool show_document(Run& run) {
         if (text_length(run.page.row_text) + text_length(kFinalMarkShown) >
             run.display.screen_width)
             store_page_row(run);
-        run.con.set_colours(11);
+        run.con.set_colours(colour::LightCyan);
         run.con.write_text(kFinalMarkShown);
         run.con.end_line();
-        run.con.set_colours(7);
+        run.con.set_colours(colour::LightGrey);
         run.page.row_text += kFinalMarkKept;
     }
     store_page_row(run);
@@ -289,7 +284,7 @@ void run_compressions(Run& run) {
 
         choose_width(run);
         if (run.display.forty_columns) run.con.set_width(40);
-        run.con.set_colours(7, 0);
+        run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.clear_screen();
         run.cursor.current_word.clear();
         run.surface.sentence_end = false;

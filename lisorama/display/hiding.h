@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "lisorama/display/hiding_state.h"
 
 namespace lisorama {
 
@@ -14,25 +17,17 @@ struct Run;
 void word_choice_entry(Run& run);
 
 // Whether the word is one of entries 1 to chosen_count (exact match).
-bool is_chosen_word(const Run& run, const std::string& word);
+bool is_chosen_word(const HidingState& h, std::string_view word);
+
+// Whether the cloze hides a word. By list: exactly the chosen words. By
+// numbers: a word is eligible with more characters than cloze_min_length (any
+// word when it is 0); an eligible word is hidden when cloze_interval is 0, or
+// when shown_since_hidden eligible words have been shown since the last hidden
+// one and that equals cloze_interval (a number with decimals hides none).
+bool cloze_hides_word(const HidingState& h, std::string_view word);
 
 // Small helpers of the three activities.
 namespace hiding {
-
-// An option label on row 8 in colour 11, its key letter written again over it
-// in the hotkey colours; leaves colours 7 on 0.
-void draw_option(Run& run, const std::string& label, int column, const std::string& key,
-                 int key_column);
-
-// Whether a character (one-byte text) separates words: one of the
-// punctuation characters, the space, apostrophe and hyphen included.
-bool is_separator(const Run& run, const std::string& ch);
-
-// Appends to the page buffer row being filled; a row beyond 25 is dropped.
-void append_to_page_row(Run& run, const std::string& text);
-
-// 80 spaces from column 1 of the row, in the current colours.
-void blank_row(Run& run, int row);
 
 // What becomes of a complete word: handed the text that ends it (a
 // separator, or "" at the end of the line); false when the reader left at a
@@ -45,7 +40,8 @@ using WordHandler = bool (*)(Run& run, const std::string& trailing);
 // which empties current_word. Returns false when the reader left at a footer.
 bool read_line_words(Run& run, WordHandler complete);
 
-// Empties the page buffer for a display that starts afresh.
+// Empties the page buffer for a display that starts afresh, before its
+// first row.
 void start_page_buffer(Run& run);
 
 }  // namespace hiding

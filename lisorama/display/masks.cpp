@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
@@ -18,9 +19,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::append_to_page_row;
-using hiding::blank_row;
-using hiding::draw_option;
 using hiding::start_page_buffer;
 
 constexpr int kMasksItem = 2;
@@ -57,11 +55,11 @@ bool contains(const std::string& set, char ch) {
 void draw_plot_line(Run& run) {
     con::Console& c = run.con;
     c.move_cursor(20, 5);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.write_text(kPlotLineStart);
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.write_text(run.chars.plot + run.chars.plot + run.chars.plot);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.write_text(kPlotLineEnd);
     c.end_line();
 }
@@ -97,12 +95,12 @@ bool choose_mask_mode(Run& run) {
     draw_option(run, "les consonnes", 24, "c", 28);
     draw_option(run, "les voyelles", 45, "v", 49);
     draw_option(run, "la ponctuation", 62, "p", 65);
-    c.set_colours(7, 0);
+    c.set_colours(colour::LightGrey, colour::Black);
     draw_plot_line(run);
 
     for (;;) {
         const con::Key key = c.wait_key();
-        c.set_colours(7, 0);
+        c.set_colours(colour::LightGrey, colour::Black);
         if (key == con::Key::Escape) return false;
         if (key.is_letter_ci('X')) {
             change_plot(run);
@@ -150,11 +148,11 @@ bool show_char(Run& run, char ch) {
             run.cursor.current_word = text;
             run.cursor.current_char.clear();
             guess_masked_word(run);
-            c.set_colours(7);
+            c.set_colours(colour::LightGrey);
             return true;
     }
     c.write_text(shown);
-    append_to_page_row(run, shown);
+    run.page.append_to_current_row(shown);
     return true;
 }
 
@@ -172,7 +170,7 @@ void show_masked_text(Run& run) {
         page.type_word = "signe";
         type_prompt_line(run);
     }
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
 
     const int last = std::min(run.doc.line_count, static_cast<int>(run.doc.doc_lines.size()) - 1);
     for (int n = 1; n <= last; ++n) {
@@ -182,7 +180,7 @@ void show_masked_text(Run& run) {
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
         if (line.empty()) {
             // An empty line shows as two empty rows, one row of the page.
-            page.page_buffer[static_cast<std::size_t>(page.page_row)].clear();
+            page.set_current_row("");
             c.end_line();
             page_footer(run);
             if (page.back_to_menu) return;

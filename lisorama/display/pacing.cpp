@@ -1,4 +1,5 @@
 #include "lisorama/display/pacing.h"
+#include "console/colour.h"
 
 #include <cmath>
 #include <string>
@@ -25,16 +26,14 @@ int bar_column(const Run& run, int column80) {
 }
 
 void blank_key_row(Run& run) {
-    run.con.set_colours(7, 0);
+    run.con.set_colours(colour::LightGrey, colour::Black);
     run.con.move_cursor(25, 1);
     run.con.write_text(std::string(static_cast<std::size_t>(run.display.screen_width), ' '));
 }
 
 void draw_key_cap(Run& run, int column80, const std::string& cap, const std::string& label) {
-    run.con.move_cursor(25, bar_column(run, column80));
-    run.con.set_colours(0, 6);
-    run.con.write_text(cap);
-    run.con.set_colours(7, 0);
+    con::write_at(run.con, 25, bar_column(run, column80), colour::Black, colour::Brown, cap);
+    run.con.set_colours(colour::LightGrey, colour::Black);
     run.con.write_text(label);
 }
 

@@ -18,12 +18,6 @@ namespace {
 constexpr int kShuffledItem = 11;
 const std::string kSplitSigns = "',-.";
 
-// Blanks a whole row: the cursor then stands at column 1 of the next row.
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(static_cast<std::size_t>(run.display.screen_width), ' '));
-}
-
 void store_word(ShapeState& shape, std::string& word) {
     shape.line_words.push_back(word);
     ++shape.line_word_count;
@@ -113,10 +107,9 @@ void run_shuffled_words(Run& run) {
         }
         c.set_colours(11);
         const int disorder_row = c.cursor_row();
-        const bool row_kept = run.page.page_row >= 1 && run.page.page_row <= 25;
         for (const std::string& word : display_order(shape.line_words)) {
             c.write_text(word + " ");
-            if (row_kept) run.page.page_buffer[run.page.page_row] += word + " ";
+            run.page.append_to_current_row(word + " ");
         }
         const int answer_row = c.cursor_row() + 1;
 

@@ -3,6 +3,7 @@
 // or the long words of the word table.
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/display/surface.h"
@@ -12,6 +13,8 @@
 namespace lisorama {
 
 namespace {
+
+using con::write_at;
 
 constexpr int kSkimmingItem = 8;
 constexpr int kLongWord = 6;
@@ -47,38 +50,27 @@ const std::string& doc_line(const Run& run, int n) {
     return run.doc.doc_lines[static_cast<std::size_t>(n)];
 }
 
-void write_at(Run& run, int row, int column, const std::string& text) {
-    run.con.move_cursor(row, column);
-    run.con.write_text(text);
-}
-
 void draw_option_screen(Run& run) {
     run.page.row_text.clear();
     run.surface.first_text_line = 0;
     run.frame.activity_title = kActivityTitle;
     run.frame.narrow_frame = false;
     show_activity_frame(run);
-    const bool described = run.menu.description_done;
-    const int hot_fg = run.display.hotkey_fg;
-    const int hot_bg = run.display.hotkey_bg;
-    run.con.set_colours(11, 0);
-    write_at(run, 8, 5, kParagraphLabel1);
-    write_at(run, 9, 5, kParagraphLabel2);
-    run.con.set_colours(hot_fg, hot_bg);
-    write_at(run, 8, 5, "d");
-    run.con.set_colours(11, 0);
-    write_at(run, 8, 23, kSentenceLabel);
-    if (!described) write_at(run, 9, 23, kAfterDescription);
-    write_at(run, 8, 42, kLineLabel);
-    run.con.set_colours(hot_fg, hot_bg);
-    write_at(run, 8, 46, "l");
-    run.con.set_colours(11, 0);
-    write_at(run, 8, 64, kLongWordsLabel);
-    if (!described) write_at(run, 9, 61, kAfterDescription);
-    if (described) run.con.set_colours(hot_fg, hot_bg);
-    write_at(run, 8, 27, "p");
-    write_at(run, 8, 64, "m");
-    run.con.set_colours(7, 0);
+    draw_option(run, kParagraphLabel1, 5, "d", 5);
+    write_at(run.con, 9, 5, colour::LightCyan, colour::Black, kParagraphLabel2);
+    draw_option(run, kLineLabel, 42, "l", 46);
+    // Sentences and long words read the description's figures: until it has
+    // run, their keys are not marked and a note says so.
+    if (run.menu.description_done) {
+        draw_option(run, kSentenceLabel, 23, "p", 27);
+        draw_option(run, kLongWordsLabel, 64, "m", 64);
+    } else {
+        write_at(run.con, 8, 23, colour::LightCyan, colour::Black, kSentenceLabel);
+        write_at(run.con, 9, 23, colour::LightCyan, colour::Black, kAfterDescription);
+        write_at(run.con, 8, 64, colour::LightCyan, colour::Black, kLongWordsLabel);
+        write_at(run.con, 9, 61, colour::LightCyan, colour::Black, kAfterDescription);
+        run.con.set_colours(colour::LightGrey, colour::Black);
+    }
 }
 
 void start_display(Run& run) {
@@ -111,9 +103,7 @@ void show_line(Run& run, const std::string& line) {
 }
 
 const std::string& last_stored_row(const Run& run) {
-    const int row = run.page.page_row;
-    if (row < 1 || row > 25) return kNoText;
-    return run.page.page_buffer[static_cast<std::size_t>(row)];
+    return run.page.current_row();
 }
 
 // The document's last line closes the paragraph and line views, unless it
@@ -185,8 +175,7 @@ void show_one_line_in(Run& run) {
 
 // Appends a shown character to the page buffer row of the current line.
 void keep_char(Run& run, const std::string& c) {
-    const int row = run.page.page_row;
-    if (row >= 1 && row <= 25) run.page.page_buffer[static_cast<std::size_t>(row)] += c;
+    run.page.append_to_current_row(c);
 }
 
 void show_one_sentence_in(Run& run) {
@@ -251,7 +240,7 @@ void show_long_words(Run& run) {
     run.con.write_text(kLongWordsHeading);
     run.con.end_line();
     run.con.end_line();
-    run.con.set_colours(11);
+    run.con.set_colours(colour::LightCyan);
     const int count = run.analysis.description.distinct_count;
     for (int i = 1; i <= count && i < static_cast<int>(run.doc.word_list.size()); ++i) {
         const std::string& word = run.doc.word_list[static_cast<std::size_t>(i)];
@@ -276,7 +265,7 @@ void run_skimming(Run& run) {
         con::Key key;
         for (;;) {
             key = run.con.wait_key().upper();
-            run.con.set_colours(7, 0);
+            run.con.set_colours(colour::LightGrey, colour::Black);
             if (key == con::Key::Escape || key.is_char('D') || key.is_char('P') ||
                 key.is_char('L') || key.is_char('M'))
                 break;

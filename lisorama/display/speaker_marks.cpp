@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
@@ -16,8 +17,6 @@ namespace lisorama {
 
 namespace {
 
-using hiding::append_to_page_row;
-using hiding::draw_option;
 using hiding::start_page_buffer;
 
 constexpr int kSpeakerMarksItem = 16;
@@ -67,7 +66,7 @@ bool choose_marks(Run& run) {
 
     for (;;) {
         const con::Key key = c.wait_key();
-        c.set_colours(7, 0);
+        c.set_colours(colour::LightGrey, colour::Black);
         if (key == con::Key::Escape) return false;
         if (key.is_letter_ci('C')) {
             run.page.excerpt_title = kChosenTitle;
@@ -92,20 +91,20 @@ bool complete_word(Run& run, const std::string& trailing) {
     std::string& word = run.cursor.current_word;
     page_footer(run);
     if (run.page.back_to_menu) return false;
-    if (is_chosen_word(run, word)) {
-        c.set_colours(11);
+    if (is_chosen_word(run.hiding, word)) {
+        c.set_colours(colour::LightCyan);
         c.write_text(word);
-        c.set_colours(7);
+        c.set_colours(colour::LightGrey);
         c.write_text(trailing);
-        append_to_page_row(run, word + trailing);
+        run.page.append_to_current_row(word + trailing);
     } else {
         std::string& mask = run.page.mask_text;
         mask.clear();
         for (std::size_t i = 0; i < word.size(); ++i) mask += run.chars.plot;
-        c.set_colours(7);
+        c.set_colours(colour::LightGrey);
         c.write_text(mask);
         c.write_text(trailing);
-        append_to_page_row(run, mask + trailing);
+        run.page.append_to_current_row(mask + trailing);
         mask.clear();
     }
     word.clear();
@@ -121,7 +120,7 @@ void show_marks(Run& run) {
     choose_width(run);
     if (run.display.forty_columns) c.set_width(40);
     c.clear_screen();
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     cur.current_word.clear();
     run.page.mask_text.clear();
     start_page_buffer(run);

@@ -53,7 +53,7 @@ void run_zigzag(Run& run) {
         c.move_cursor(row, run.display.margin);
         c.write_text(lines[static_cast<std::size_t>(n)]);
         c.end_line();
-        run.page.page_buffer[static_cast<std::size_t>(row)] = lines[static_cast<std::size_t>(n)];
+        run.page.set_row(row, lines[static_cast<std::size_t>(n)]);
     };
 
     for (;;) {

@@ -58,11 +58,23 @@ void reset_activity_state(Run& run);
 // frame.narrow_frame; resets the reading cursor).
 void show_activity_frame(Run& run);
 
+// An option of an option screen on row 8: its label in light cyan, its key
+// letter written again over it in the hotkey colours; leaves light grey on
+// black.
+void draw_option(Run& run, const std::string& label, int column, const std::string& key,
+                 int key_column);
+
 // Paged display.
 void page_footer(Run& run);
 void type_prompt_line(Run& run);
 void store_page_row(Run& run);
 void guess_masked_word(Run& run);
+
+// Blanks a row across the screen as it stands, in the current colours: an
+// activity that keeps 80 columns after the reader chose 40 (the description,
+// the notable words) still has its whole row cleared. The cursor is left
+// where the spaces end.
+void blank_row(Run& run, int row);
 
 // Writes n spaces from the cursor one cell after another, so that they cover
 // exactly what n typed characters covered, over the end of the row and on

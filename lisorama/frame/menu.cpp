@@ -3,6 +3,7 @@
 // option-screen frame the activities open with.
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
@@ -11,6 +12,8 @@
 namespace lisorama {
 
 namespace {
+
+using con::write_at;
 
 struct ItemLayout {
     int row;
@@ -101,13 +104,9 @@ std::string text(const char* utf8) {
     return con::cp437(utf8);
 }
 
-void write_at(Run& run, int row, int column, const std::string& s) {
-    run.con.move_cursor(row, column);
-    run.con.write_text(s);
-}
-
 void blank(Run& run, int row, int column, int count) {
-    write_at(run, row, column, std::string(static_cast<std::size_t>(count), ' '));
+    run.con.move_cursor(row, column);
+    run.con.write_text(std::string(static_cast<std::size_t>(count), ' '));
 }
 
 // The item of a key, 0 for a key that is not an item letter.
@@ -124,15 +123,18 @@ bool draw_item(Run& run, int n) {
     con::Console& c = run.con;
     const ItemLayout& layout = kItemLayouts[n - 1];
     const MenuItem& item = run.menu.items[static_cast<std::size_t>(n)];
-    c.set_colours(item.selected ? 23 : item.visited ? 13 : 11);
-    write_at(run, layout.row, layout.label_column, text(layout.label));
+    write_at(c, layout.row, layout.label_column,
+             item.selected  ? colour::LightGrey + colour::Blink
+             : item.visited ? colour::LightMagenta
+                            : colour::LightCyan,
+             text(layout.label));
     c.end_line();
     if (n != kNotableItem || run.menu.description_done) {
-        c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
-        write_at(run, layout.row, layout.key_column, std::string(1, layout.key));
+        write_at(c, layout.row, layout.key_column, run.display.hotkey_fg, run.display.hotkey_bg,
+                 std::string(1, layout.key));
         c.end_line();
     }
-    c.set_colours(11, 0);
+    c.set_colours(colour::LightCyan, colour::Black);
     return !item.selected;
 }
 
@@ -141,19 +143,18 @@ void draw_help_rows(Run& run) {
     con::Console& c = run.con;
     if (!run.menu.menu_seen) {
         run.menu.menu_seen = true;
-        c.set_colours(11);
-        write_at(run, 20, 5,
+        write_at(c, 20, 5, colour::LightCyan,
                  text("  Une illustration de quelques fonctions de l'écrit sans papier. "));
     } else {
-        c.set_colours(15);
-        write_at(run, 20, 3, text(" ≡  itinéraire sans voir les mots. Pour changer les "));
-        c.set_colours(11);
+        write_at(c, 20, 3, colour::White,
+                 text(" ≡  itinéraire sans voir les mots. Pour changer les "));
+        c.set_colours(colour::LightCyan);
         c.write_text(run.chars.plot + run.chars.plot + run.chars.plot);
-        c.set_colours(15);
+        c.set_colours(colour::White);
         c.write_text(" passer par masques.");
     }
-    c.set_colours(14, 0);
-    write_at(run, 21, 5, text("  Pour choisir, TAPER la lettre signalée puis VALIDER   Esc = Fin"));
+    write_at(c, 21, 5, colour::Yellow, colour::Black,
+             text("  Pour choisir, TAPER la lettre signalée puis VALIDER   Esc = Fin"));
     if (run.display.forty_columns) c.write_text("  Y = 80");
 }
 
@@ -173,29 +174,27 @@ void report_unfolded(Run& run) {
     run.menu.unfolded_reported = true;
     run.menu.unfolded_on_row_24 = true;
     const std::string count = con::number_text(run.doc.unfolded);
-    run.con.set_colours(12);
-    write_at(run, 24, 1,
+    write_at(run.con, 24, 1, colour::LightRed,
              count + text(run.doc.unfolded == 1
                               ? " caractère du document, sans équivalent à l'écran, est devenu ?"
                               : " caractères du document, sans équivalent à l'écran, sont "
                                 "devenus ?"));
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
 }
 
 // Steps of entering the menu up to the wait.
 void draw_menu(Run& run) {
     con::Console& c = run.con;
-    c.set_colours(7, 0);
+    c.set_colours(colour::LightGrey, colour::Black);
     c.clear_screen();
     reset_activity_state(run);
     if (run.display.colour_display) c.set_width(80);
 
-    c.set_colours(11);
-    write_at(run, 1, 1, text(kHeader));
+    write_at(c, 1, 1, colour::LightCyan, text(kHeader));
     if (!run.menu.menu_seen) {
-        c.set_colours(15);
+        c.set_colours(colour::White);
         c.write_text("       un programme pour lire plus et plus loin...");
-        c.set_colours(14);
+        c.set_colours(colour::Yellow);
         if (run.doc.built_in) {
             c.write_text(text("   [ DÉMONSTRATION ]"));
         } else {
@@ -205,7 +204,7 @@ void draw_menu(Run& run) {
         }
     }
 
-    c.set_colours(10);
+    c.set_colours(colour::LightGreen);
     c.move_cursor(3, 1);
     const BoxTexts& b = run.boxes;
     auto line = [&](const std::string& s) {
@@ -224,7 +223,7 @@ void draw_menu(Run& run) {
 void closing_screen(Run& run) {
     con::Console& c = run.con;
     c.clear_screen();
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     int row = 6;
     if (run.doc.built_in) {
         for (const char* line : kClosingLines) {
@@ -240,7 +239,7 @@ void closing_screen(Run& run) {
         }
     }
     c.wait_key();
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.clear_screen();
 }
 
@@ -248,24 +247,23 @@ void closing_screen(Run& run) {
 void show_description(Run& run, int n) {
     con::Console& c = run.con;
     if (run.menu.unfolded_on_row_24) {
-        c.set_colours(7);
+        c.set_colours(colour::LightGrey);
         blank(run, 24, 1, 80);
         run.menu.unfolded_on_row_24 = false;
     }
-    c.set_colours(11);
     std::string line = text(kItemLayouts[n - 1].description);
     if (n == 2) line += run.chars.plot + run.chars.plot + run.chars.plot;
     line += n == kCompressionsItem ? " " : "   ";
-    write_at(run, 24, 1, line);
+    write_at(c, 24, 1, colour::LightCyan, line);
     if (n == kShuffledItem) {
-        c.set_colours(15);
+        c.set_colours(colour::White);
         c.write_text("A  ");
-        c.set_colours(14);
+        c.set_colours(colour::Yellow);
         c.write_text("pour Mixophra  ");
     }
-    c.set_colours(23);
+    c.set_colours(colour::LightGrey + colour::Blink);
     c.write_text(run.chars.enter_key_sign);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
 }
 
 enum class Outcome { Redraw, Close, Start };
@@ -280,8 +278,7 @@ Choice wait_for_choice(Run& run) {
     con::Console& c = run.con;
     con::Key key;
     if (!run.menu.w_question_asked) {
-        c.set_colours(14);
-        write_at(run, 22, 5,
+        write_at(c, 22, 5, colour::Yellow,
                  text("            Si la différence ne se voit pas sur l'écran,  taper W"));
         key = c.wait_key();
         blank(run, 22, 1, 80);
@@ -300,7 +297,7 @@ Choice wait_for_choice(Run& run) {
             run.display.width_chosen = false;
             continue;
         }
-        c.set_colours(11);
+        c.set_colours(colour::LightCyan);
         const int n = item_of_key(key);
         if (n == 0) continue;
         blank(run, 21, 58, 18);
@@ -374,12 +371,12 @@ void show_activity_frame(Run& run) {
     run.cursor.line_index = 0;
     if (run.display.colour_display) c.set_width(80);
     c.clear_screen();
-    c.set_colours(13, 0);
-    write_at(run, 4, 20, run.frame.activity_title + " du document  ");
-    c.set_colours(11);
+    write_at(c, 4, 20, colour::LightMagenta, colour::Black,
+             run.frame.activity_title + " du document  ");
+    c.set_colours(colour::LightCyan);
     c.write_text(run.doc.document_name);
     c.end_line();
-    c.set_colours(10);
+    c.set_colours(colour::LightGreen);
     c.move_cursor(6, 1);
     const BoxTexts& b = run.boxes;
     const bool narrow = run.frame.narrow_frame;
@@ -390,10 +387,17 @@ void show_activity_frame(Run& run) {
     line(narrow ? b.narrow_top : b.wide_top);
     for (int i = 0; i < 3; ++i) line(narrow ? b.narrow_side : b.wide_side);
     line(narrow ? b.narrow_bottom : b.wide_bottom);
-    c.set_colours(14, 0);
-    write_at(run, 14, 15, text("Taper la lettre signalée    ESCape = Menu général"));
+    write_at(c, 14, 15, colour::Yellow, colour::Black,
+             text("Taper la lettre signalée    ESCape = Menu général"));
     c.end_line();
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
+}
+
+void draw_option(Run& run, const std::string& label, int column, const std::string& key,
+                 int key_column) {
+    write_at(run.con, 8, column, colour::LightCyan, colour::Black, label);
+    write_at(run.con, 8, key_column, run.display.hotkey_fg, run.display.hotkey_bg, key);
+    run.con.set_colours(colour::LightGrey, colour::Black);
 }
 
 }  // namespace lisorama

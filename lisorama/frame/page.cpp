@@ -1,11 +1,13 @@
 // Paged display: the footer that ends every page, printing the page,
 // appending it to the excerpt file, the hint line, the storing of laid-out
 // rows and the in-place entry of a masked word.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
@@ -24,37 +26,22 @@ std::string program_heading(const Run& run) {
 // The low tone that tells the reader the printer did not take the page.
 constexpr const char* kPrinterFailedTone = "o1l8c";
 
-// Blanks a row across the screen as it stands: an activity that keeps 80
-// columns after the reader chose 40 (the description, the notable words)
-// still has its whole row cleared, typed file names included.
-void blank_row(Run& run, int row) {
-    run.con.move_cursor(row, 1);
-    run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
-}
-
-void empty_page_buffer(PageBuffer& page) {
-    for (int row = 1; row <= page.page_row && row <= 25; ++row) {
-        page.page_buffer[static_cast<std::size_t>(row)].clear();
-    }
-    page.page_row = 1;
-}
-
 // Steps 3 to 5 of the footer: its text on row 25.
 void draw_footer(Run& run) {
     con::Console& c = run.con;
     PageBuffer& page = run.page;
     if (!page.graphics_footer) {
-        c.set_colours(7, 0);
+        c.set_colours(colour::LightGrey, colour::Black);
         blank_row(run, 25);
         c.move_cursor(25, run.display.margin);
-        c.set_colours(15, 0);
+        c.set_colours(colour::White, colour::Black);
     } else {
         c.move_cursor(25, 1);
     }
     if (run.cursor.end_of_document) {
-        if (!page.graphics_footer) c.set_colours(14);
+        if (!page.graphics_footer) c.set_colours(colour::Yellow);
         c.write_text("FIN du FICHIER  ");
-        if (!page.graphics_footer) c.set_colours(15);
+        if (!page.graphics_footer) c.set_colours(colour::White);
     } else {
         c.write_text("BARRE = SUITE ");
     }
@@ -79,8 +66,8 @@ bool print_page(Run& run) {
         if (!line("") || !line(heading) || !line("")) return false;
         page.printed_this_run = true;
     }
-    for (int row = 1; row <= page.page_row && row <= 25; ++row) {
-        if (!line(page.page_buffer[static_cast<std::size_t>(row)])) return false;
+    for (int row = 1; row <= page.filled_rows(); ++row) {
+        if (!line(page.row(row))) return false;
     }
     return line("");
 }
@@ -107,9 +94,7 @@ bool append_page(Run& run, const std::string& name) {
         line("Fichier  " + run.doc.document_name + page.excerpt_title);
         line("");
     }
-    for (int row = 1; row <= page.page_row && row <= 25; ++row) {
-        line(page.page_buffer[static_cast<std::size_t>(row)]);
-    }
+    for (int row = 1; row <= page.filled_rows(); ++row) line(page.row(row));
     const bool closed = c.close_all_files();
     if (!ok || !closed) return false;
     if (activity_heading_now) {
@@ -161,7 +146,7 @@ void save_page(Run& run) {
 void page_footer(Run& run) {
     con::Console& c = run.con;
     PageBuffer& page = run.page;
-    if (page.page_row > 25) page.page_row = 25;
+    page.page_row = std::min(page.page_row, PageBuffer::kRows);
     page.back_to_menu = false;
     const bool asked = page.footer_asked;
     page.footer_asked = false;
@@ -183,16 +168,16 @@ void page_footer(Run& run) {
             continue;
         }
         if (key == con::Key::Escape) {
-            if (page.print_enabled) empty_page_buffer(page);
+            if (page.print_enabled) page.next_page();
             page.back_to_menu = true;
             return;
         }
         if (key == con::Key::Space) {
-            if (page.print_enabled) empty_page_buffer(page);
+            if (page.print_enabled) page.next_page();
             c.clear_screen();
             if (page.type_prompt_wanted) type_prompt_line(run);
             c.move_cursor(1, run.display.margin);
-            if (!page.graphics_footer) c.set_colours(7);
+            if (!page.graphics_footer) c.set_colours(colour::LightGrey);
             if (run.cursor.end_of_document) page.back_to_menu = true;
             return;
         }
@@ -203,17 +188,17 @@ void page_footer(Run& run) {
 void type_prompt_line(Run& run) {
     con::Console& c = run.con;
     c.move_cursor(25, run.display.margin);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text("Taper le " + run.page.type_word + " ou valider directement !");
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.move_cursor(1, run.display.margin);
 }
 
 void store_page_row(Run& run) {
     PageBuffer& page = run.page;
     ++page.page_row;
-    if (page.page_row > 25) return;
-    page.page_buffer[static_cast<std::size_t>(page.page_row)] = page.row_text;
+    if (!PageBuffer::has_row(page.page_row)) return;
+    page.set_current_row(page.row_text);
     page.row_text.clear();
 }
 
@@ -230,7 +215,7 @@ void guess_masked_word(Run& run) {
         c.move_cursor(row, column);
         c.set_colours(colour);
         c.write_text(word);
-        c.set_colours(7);
+        c.set_colours(colour::LightGrey);
         c.write_text(r.current_char);
     };
     for (;;) {
@@ -256,11 +241,13 @@ void guess_masked_word(Run& run) {
             break;
         }
     }
-    if (page.page_row >= 1 && page.page_row <= 25) {
-        page.page_buffer[static_cast<std::size_t>(page.page_row)] +=
-            page.mask_text + r.current_char;
-    }
+    page.append_to_current_row(page.mask_text + r.current_char);
     page.mask_text.clear();
+}
+
+void blank_row(Run& run, int row) {
+    run.con.move_cursor(row, 1);
+    run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
 }
 
 void blank_typed_cells(Run& run, std::size_t n) {

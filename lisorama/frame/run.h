@@ -7,7 +7,9 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "lisorama/analysis/analysis_state.h"
 #include "lisorama/display/hiding_state.h"
@@ -15,8 +17,12 @@
 #include "lisorama/display/shape_state.h"
 #include "lisorama/display/surface_state.h"
 #include "lisorama/frame/document.h"
+#include "lisorama/frame/page_buffer.h"
 
 namespace lisorama {
+
+// The PC's colours by name: colour::Yellow, colour::Blink.
+namespace colour = con::colour;
 
 struct Run;
 
@@ -39,6 +45,13 @@ struct CharacterClasses {
     std::string left_key_sign;
     std::string right_key_sign;
     std::string enter_key_sign;
+
+    // Whether a character (the text of one byte) separates words: one of the
+    // punctuation characters, the space, apostrophe and hyphen included. An
+    // empty text is not.
+    bool is_punctuation(std::string_view ch) const {
+        return ch.size() == 1 && punctuation_chars.find(ch[0]) != std::string::npos;
+    }
 };
 
 // The double-line box texts of the menu and of the option screens, each
@@ -77,27 +90,6 @@ struct ReadingCursor {
     bool end_of_line = false;
     std::string current_char;
     std::string current_word;
-};
-
-struct PageBuffer {
-    std::array<std::string, 26> page_buffer{};  // rows 1 to 25; slot 0 unused
-    int page_row = 0;
-    std::string row_text;
-    bool print_enabled = false;
-    bool page_rows_frozen = false;
-    bool graphics_footer = false;
-    bool type_prompt_wanted = false;
-    std::string type_word = "mot";
-    std::string excerpt_title;
-    bool back_to_menu = false;
-    // The reader pressed Escape on an empty entry: the next page_footer shows
-    // the footer at once, as at the end of the page.
-    bool footer_asked = false;
-    bool printed_this_run = false;
-    bool saved_this_run = false;
-    bool printer_heading_done = false;
-    bool file_heading_done = false;
-    std::string mask_text;  // plots being built by guess_masked_word
 };
 
 struct MenuItem {
