@@ -260,6 +260,13 @@ void show_description(Run& run, int n) {
         c.write_text("A  ");
         c.set_colours(colour::Yellow);
         c.write_text("pour Mixophra  ");
+        if (!run.doc.built_in) {
+            // With the reader's document, the words can also come at random.
+            c.set_colours(colour::White);
+            c.write_text("H  ");
+            c.set_colours(colour::Yellow);
+            c.write_text("hasard ");
+        }
     }
     c.set_colours(colour::LightGrey + colour::Blink);
     c.write_text(run.chars.enter_key_sign);
@@ -311,7 +318,12 @@ Choice wait_for_choice(Run& run) {
         draw_item(run, n);
         const con::Key answer = c.wait_key();
         item.selected = false;
+        if (n == kShuffledItem) run.shape.random_disorder = false;
         if (answer == con::Key::Enter) {
+            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+        }
+        if (n == kShuffledItem && !run.doc.built_in && answer.is_letter_ci('H')) {
+            run.shape.random_disorder = true;
             return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
         }
         if (n == kShuffledItem && answer.is_letter_ci('A')) {
