@@ -14,3 +14,5 @@ ctest --test-dir "$build" --output-on-failure -j"$jobs"
 cmake -S . -B "$build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF
 cmake --build "$build-sanitize" -j"$jobs"
 ctest --test-dir "$build-sanitize" --output-on-failure -j"$jobs"
+# Random keys through both programs in the sanitized build.
+BUILD_DIR="$build" scripts/soak.sh 20000

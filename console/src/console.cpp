@@ -45,7 +45,7 @@ void Console::clear_screen() {
     blank.bg = screen_.bg;
     blank.blink = false;
     for (auto& row : screen_.cells) row.fill(blank);
-    std::fill(screen_.pixels.begin(), screen_.pixels.end(), std::uint8_t{0});
+    screen_.pixels.clear();
     screen_.cursor_row = 1;
     screen_.cursor_column = 1;
     screen_.wrap_pending = false;
@@ -188,8 +188,7 @@ void Console::plot_point(int x, int y, int colour) {
     if (screen_.mode == 0) return;
     if (x < 0 || y < 0 || x >= screen_.pixel_width() || y >= kPixelHeight) return;
     const int mask = screen_.mode == 1 ? 3 : 1;
-    screen_.pixels[static_cast<std::size_t>(y * kPixelWidth + x)] =
-        static_cast<std::uint8_t>(colour & mask);
+    screen_.pixels.set(x, y, static_cast<std::uint8_t>(colour & mask));
 }
 
 // -------------------------------------------------------------- keyboard

@@ -242,6 +242,30 @@ TEST_F(ScreenFixture, GraphicsModesAndThePixelPlane) {
     EXPECT_EQ(console.screen().pixel(5, 5), 0);
 }
 
+TEST_F(ScreenFixture, APresentedScreenKeepsItsPixelsWhileTheNextIsDrawn) {
+    ASSERT_TRUE(console.set_screen_mode(1));
+    console.plot_point(10, 20, 3);
+    console.present();
+    const con::Screen kept = console.screen();
+    console.plot_point(10, 20, 1);
+    console.plot_point(11, 20, 2);
+    EXPECT_EQ(platform.shown().pixel(10, 20), 3);
+    EXPECT_EQ(platform.shown().pixel(11, 20), 0);
+    EXPECT_EQ(kept.pixel(10, 20), 3);
+    EXPECT_EQ(console.screen().pixel(10, 20), 1);
+    EXPECT_FALSE(platform.shown() == console.screen());
+    console.present();
+    EXPECT_EQ(platform.shown().pixel(11, 20), 2);
+    EXPECT_TRUE(platform.shown() == console.screen());
+    // A plane drawn back to 0 equals a cleared one.
+    console.plot_point(10, 20, 0);
+    console.plot_point(11, 20, 0);
+    con::Screen cleared = console.screen();
+    cleared.pixels.clear();
+    EXPECT_TRUE(cleared == console.screen());
+    EXPECT_TRUE(console.screen() == cleared);
+}
+
 TEST(DisplayProbe, MonochromeRefusesColourGraphicsAndNothingChanges) {
     con::HeadlessPlatform mono(con::HeadlessPlatform::Display::Monochrome);
     con::Console console(mono);

@@ -27,8 +27,8 @@ class TerminalKeyboard : public ::testing::Test {
         screen_ = newterm(const_cast<char*>("xterm-256color"), out_, in_);
         ASSERT_NE(screen_, nullptr);
         set_term(screen_);
-        con::terminal::set_up_keyboard(stdscr);
-        reader_.emplace(stdscr);
+        con::terminal::set_up_keyboard(stdscr, slave_);
+        reader_.emplace(stdscr, fileno(in_));
         drain();
     }
     void TearDown() override {
@@ -39,10 +39,11 @@ class TerminalKeyboard : public ::testing::Test {
         if (in_) std::fclose(in_);
         if (out_) std::fclose(out_);
         close(slave_);
-        close(master_);
+        if (master_ >= 0) close(master_);
     }
     // What ncurses writes to the terminal is read away so it never blocks.
     void drain() {
+        if (master_ < 0) return;
         char buf[4096];
         fd_set set;
         struct timeval tv {
@@ -58,12 +59,11 @@ class TerminalKeyboard : public ::testing::Test {
     void type(const std::string& bytes) {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     }
-    // The next key, skipping nothing: std::nullopt when none came.
+    // The next key, past input that gives none: std::nullopt when none came.
     std::optional<KeyEvent> next(int timeout_ms = 2000) {
         for (int tries = 0; tries < 8; ++tries) {
             auto r = reader_->read(timeout_ms);
             if (r.key) return r.key;
-            if (!r.resized) return std::nullopt;
         }
         return std::nullopt;
     }
@@ -128,12 +128,99 @@ TEST_F(TerminalKeyboard, EscapeSequencesBecomePcKeys) {
     }
 }
 
-TEST_F(TerminalKeyboard, EscapeFollowedAtOnceByALetterGivesBothKeys) {
-    type(
-        "\x1b"
-        "q");
+// What a terminal sends for Alt and a key is Escape and the key at once: the
+// PC's Alt key comes, never an Escape that would leave a screen.
+TEST_F(TerminalKeyboard, AltAndAKeyGiveThePcAltKey) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<KeyEvent> keys;
+    };
+    const std::vector<Case> cases = {
+        {"alt+q", "\x1bq", {KeyEvent::ext(16)}},
+        {"alt+shift+a",
+         "\x1b"
+         "A",
+         {KeyEvent::ext(30)}},
+        {"alt+m", "\x1bm", {KeyEvent::ext(50)}},
+        {"alt+1",
+         "\x1b"
+         "1",
+         {KeyEvent::ext(120)}},
+        {"alt+=", "\x1b=", {KeyEvent::ext(131)}},
+        {"alt+!", "\x1b!", {KeyEvent::ext(120)}},
+        {"alt+;", "\x1b;", {KeyEvent::ext(39)}},
+        {"alt+enter", "\x1b\r", {KeyEvent::ext(28)}},
+        {"alt+backspace", "\x1b\x7f", {KeyEvent::ext(14)}},
+        {"alt+tab", "\x1b\t", {KeyEvent::ext(165)}},
+        {"alt+space", "\x1b ", {KeyEvent::chr(' ')}},
+        {"alt+e acute (no PC key)", "\x1b\xc3\xa9z", {KeyEvent::chr('z')}},
+        {"alt+[ (no sequence)", "\x1b[", {}},
+        {"alt+up (escape-prefixed arrow)", "\x1b\x1b[A", {KeyEvent::ext(72)}},
+        {"escape twice", "\x1b\x1b", {KeyEvent::chr(27), KeyEvent::chr(27)}},
+        {"escape and ctrl+d", "\x1b\x04", {KeyEvent::chr(27), KeyEvent::chr(4)}},
+    };
+    for (const Case& c : cases) {
+        type(c.bytes);
+        for (const KeyEvent& want : c.keys) {
+            const auto key = next();
+            ASSERT_TRUE(key.has_value()) << c.name;
+            EXPECT_EQ(*key, want) << c.name << ": got kind " << static_cast<int>(key->kind)
+                                  << " code " << int(key->code);
+        }
+        EXPECT_FALSE(next(10).has_value()) << c.name << ": a key too many";
+        drain();
+    }
+    // A real Escape still comes alone, and the letter typed after it too.
+    type("\x1b");
     EXPECT_EQ(next(), KeyEvent::chr(27));
+    type("q");
     EXPECT_EQ(next(), KeyEvent::chr('q'));
+}
+
+// A glyph pasted or typed is a character: ♥ is not Ctrl-C, ◘ not Backspace,
+// ○ not Tab, ♪ not Enter, ← not Escape. The glyphs of the codes below 32
+// give no key at all; the apostrophes and spaces of today's keyboards count
+// as the PC's.
+TEST_F(TerminalKeyboard, TypedGlyphsAreCharactersNeverControlKeys) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::optional<KeyEvent> key;
+    };
+    const std::vector<Case> cases = {
+        {"heart (code 3)", "♥", std::nullopt},
+        {"inverse bullet (code 8)", "◘", std::nullopt},
+        {"circle (code 9)", "○", std::nullopt},
+        {"note (code 13)", "♪", std::nullopt},
+        {"left arrow (code 27)", "←", std::nullopt},
+        {"smiley (code 1)", "☺", std::nullopt},
+        {"down triangle (code 31)", "▼", std::nullopt},
+        {"house (code 127)", "⌂", KeyEvent::chr(127)},
+        {"right single quotation mark", "’", KeyEvent::chr('\'')},
+        {"modifier letter apostrophe", "ʼ", KeyEvent::chr('\'')},
+        {"no-break space", "\u00a0", KeyEvent::chr(' ')},
+        {"narrow no-break space", "\u202f", KeyEvent::chr(' ')},
+        {"full block", "█", KeyEvent::chr(219)},
+    };
+    for (const Case& c : cases) {
+        type(c.typed + "z");
+        if (c.key) {
+            EXPECT_EQ(next(), c.key) << c.name;
+        }
+        EXPECT_EQ(next(), KeyEvent::chr('z')) << c.name;
+        drain();
+    }
+}
+
+// The terminal went away (its window closed) while SIGHUP may be blocked:
+// the reader says so at once instead of reporting "no key yet" for ever.
+TEST_F(TerminalKeyboard, ATerminalThatHungUpEndsTheInput) {
+    EXPECT_FALSE(reader_->read(0).ended);
+    close(master_);
+    master_ = -1;
+    EXPECT_TRUE(reader_->read(-1).ended);
+    EXPECT_TRUE(reader_->read(5000).ended);
 }
 
 TEST_F(TerminalKeyboard, UnknownSequencesAndKeysThePcLacksAreIgnored) {

@@ -5,9 +5,13 @@
 //   terminal_demo [screen|forty|graphics|idle]
 //
 // Keys: q ends the program, x aborts it (a crash), p prints a line, m plays
-// a melody, r redraws one cell; every key's codes appear on row 10.
+// a melody, r redraws one cell, w works for a minute without looking at the
+// keyboard (a long computation, a stalled device); every key's codes appear
+// on row 10.
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "console/cp437.h"
@@ -82,6 +86,12 @@ int main(int argc, char** argv) {
             c.write_text(++redraws % 2 ? "A" : "B");
         }
         if (key.is_char('f')) draw_text_screen(c, 80);
+        if (key.is_char('w')) {
+            c.move_cursor(11, 1);
+            c.write_text("travail...  ");
+            c.present();
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+        }
     }
     c.end_program();
     return 0;

@@ -148,6 +148,28 @@ TEST(TerminalKeys, ArriveAsPcKeys) {
     quit_and_check_restored(s);
 }
 
+// Pasted text is characters: the glyphs of the control codes (♥ is code 3,
+// Ctrl-C; ← is code 27, Escape) give no key; the apostrophe and no-break
+// space of today's keyboards are the PC's; Alt and a letter is the PC's Alt
+// key, which leaves nothing.
+TEST(TerminalKeys, PastedGlyphsAndAltKeysLeaveNothing) {
+    VtermSession s(demo());
+    ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
+    s.type("a");
+    ASSERT_TRUE(s.wait_for_row(10, "touche : 97 ")) << s.dump();
+    s.type("♥◘○♪←☺▼");
+    s.settle(0.3);
+    ASSERT_TRUE(s.running()) << "a pasted glyph ended the program";
+    EXPECT_TRUE(begins(s.row(10), "touche : 97 ")) << s.dump();
+    s.type("’");
+    EXPECT_TRUE(s.wait_for_row(10, "touche : 39 ")) << s.dump();
+    s.type("a\u202f");
+    EXPECT_TRUE(s.wait_for_row(10, "touche : 32 ")) << s.dump();
+    s.send_raw("\x1bq");  // Alt+Q: not Escape, and not the q that quits
+    EXPECT_TRUE(s.wait_for_row(10, "touche : 0 16 ")) << s.dump();
+    quit_and_check_restored(s);
+}
+
 TEST(TerminalScreen, FortyColumnsDoubleEachCell) {
     VtermSession s(demo("forty"));
     ASSERT_TRUE(screen_drawn(s, "░░▒▒▓▓██"));
@@ -349,3 +371,72 @@ TEST(TerminalSound, MelodyIsWrittenToTheWavFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the program may be when it is ended: waiting for a key, polling the
+// clock, holding its keys behind the small-terminal notice.
+struct Moment {
+    const char* name;
+    std::string what;  // the demo's mode
+    int rows;
+};
+const Moment kMoments[] = {
+    {"waiting for a key", "screen", 25},
+    {"polling the clock", "idle", 25},
+    {"behind the small-terminal notice", "screen", 20},
+};
+
+bool started(VtermSession& s, const Moment& m) {
+    return s.wait_for_text(m.rows < 25 ? "trop petite" : "clignote");
+}
+
+}  // namespace
+
+// Ctrl-C ends the program whatever it is doing, even when it was started
+// with the interrupt signal blocked.
+TEST(TerminalEnd, CtrlCEndsTheProgramAtAnyMoment) {
+    for (const bool blocked : {false, true}) {
+        for (const Moment& m : kMoments) {
+            for (const char* keys : {"\x03", "\x1b\x03"}) {
+                SessionOptions o = demo(m.what);
+                o.rows = m.rows;
+                if (blocked) o.blocked_signals = {SIGINT};
+                VtermSession s(o);
+                const std::string name = std::string(m.name) + (blocked ? ", SIGINT blocked" : "") +
+                                         (keys[0] == 27 ? ", after Escape" : "");
+                ASSERT_TRUE(started(s, m)) << name << "\n" << s.dump();
+                s.send_raw(keys);
+                ASSERT_TRUE(s.wait_exit()) << name << "\n" << s.dump();
+                EXPECT_EQ(s.exit_signal(), SIGINT) << name;
+                EXPECT_EQ(s.restore_problems(), "") << name;
+            }
+        }
+    }
+    // Busy without looking at the keyboard (a long computation, a device
+    // that does not answer).
+    VtermSession s(demo());
+    ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
+    s.type("w");
+    ASSERT_TRUE(s.wait_for_text("travail")) << s.dump();
+    s.send_raw("\x03");
+    ASSERT_TRUE(s.wait_exit()) << s.dump();
+    EXPECT_EQ(s.exit_signal(), SIGINT);
+    EXPECT_EQ(s.restore_problems(), "");
+}
+
+// The terminal goes away (its window closed) while the program was started
+// with SIGHUP blocked: the program ends as a hang-up would end it, instead of
+// reading "no key" for ever at full speed.
+TEST(TerminalEnd, ATerminalThatGoesAwayEndsTheProgramEvenWithHangUpBlocked) {
+    for (const Moment& m : kMoments) {
+        SessionOptions o = demo(m.what);
+        o.rows = m.rows;
+        o.blocked_signals = {SIGHUP};
+        VtermSession s(o);
+        ASSERT_TRUE(started(s, m)) << m.name << "\n" << s.dump();
+        s.hang_up();
+        ASSERT_TRUE(s.wait_exit()) << m.name;
+        EXPECT_EQ(s.exit_signal(), SIGHUP) << m.name;
+    }
+}

@@ -97,6 +97,7 @@ TEST(LisoramaSilhouetteEndToEnd, TheFableShowsAsBarsAndGapsInBrailleThenTheMenuC
 
     s.escape();
     ASSERT_TRUE(s.wait_for_text("MERU Kesi")) << s.dump();
+    s.settle();  // the Escape is read, not taken with the x as Alt+X
     s.type("x");
     ASSERT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.exit_code(), 0);
@@ -122,6 +123,7 @@ TEST(LisoramaSilhouetteEndToEnd, WithoutGraphicsTheShapeIsDrawnInTextCells) {
     ASSERT_TRUE(s.wait_for_row(20, "   ≡  itinéraire sans voir les mots.")) << s.dump();
     s.escape();
     ASSERT_TRUE(s.wait_for_text("MERU Kesi")) << s.dump();
+    s.settle();  // the Escape is read, not taken with the x as Alt+X
     s.type("x");
     ASSERT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.exit_code(), 0);

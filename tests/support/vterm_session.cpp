@@ -158,6 +158,10 @@ VtermSession::VtermSession(const SessionOptions& options)
             else
                 setenv(name.c_str(), value.c_str(), 1);
         }
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -293,6 +297,12 @@ bool VtermSession::wait_exit(double timeout) {
 bool VtermSession::running() {
     reap(false);
     return !exited_;
+}
+
+void VtermSession::hang_up() {
+    if (master_ < 0) return;
+    close(master_);
+    master_ = -1;
 }
 
 void VtermSession::send_signal(int sig) {

@@ -53,6 +53,8 @@ struct SessionOptions {
     // Set in the child's environment; an empty value unsets the variable.
     std::vector<std::pair<std::string, std::string>> env;
     std::string working_dir;  // empty: the test's current folder
+    // Signals blocked in the program from its start, as some launchers leave them.
+    std::vector<int> blocked_signals;
     std::string term = "xterm-256color";
     int rows = 25;
     int columns = 80;
@@ -130,6 +132,9 @@ class VtermSession {
     void send_signal(int sig);
     // Change the terminal's size (the program gets SIGWINCH).
     void resize(int new_rows, int new_columns);
+    // The terminal goes away, as when its window is closed: the program's
+    // side hangs up. Nothing more is read or typed.
+    void hang_up();
 
     // --- After the end ---
     // "" when the program left the terminal as it found it: main screen,

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,31 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// The pixel plane of the graphics modes: colour numbers, kPixelWidth by
+// kPixelHeight. Copies share their pixels until one of them is drawn on, so
+// that a screen copied at every update (by a backend keeping what it last
+// showed, or a test keeping its shots) costs no more than its text; a plane
+// not drawn on since it was cleared holds no pixels at all.
+class PixelPlane {
+  public:
+    int at(int x, int y) const {
+        return pixels_ ? (*pixels_)[static_cast<std::size_t>(y * kPixelWidth + x)] : 0;
+    }
+    void set(int x, int y, std::uint8_t colour);
+    void clear() { pixels_.reset(); }  // every pixel 0
+    bool operator==(const PixelPlane& other) const;
+
+  private:
+    std::shared_ptr<std::vector<std::uint8_t>> pixels_;  // none: all 0
+};
+
 struct Screen {
     int width = 80;  // 80 or 40 text columns
     int mode = 0;    // 0 text, 1 = 320x200 four colours, 2 = 640x200 two colours
     std::array<std::array<Cell, kMaxColumns>, kRows> cells{};
-    // Graphics pixels (colour numbers), row-major, kPixelWidth per row; only
-    // meaningful in modes 1 and 2 (pixel_width() columns are used).
-    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kPixelWidth * kPixelHeight, 0);
+    // Graphics pixels; only meaningful in modes 1 and 2 (pixel_width()
+    // columns are used).
+    PixelPlane pixels;
     int cursor_row = 1;     // 1 to 25
     int cursor_column = 1;  // 1 to width
     std::uint8_t fg = 7;
@@ -46,7 +66,7 @@ struct Screen {
     int pixel_width() const { return mode == 1 ? 320 : 640; }
     const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
     Cell& at(int row, int column) { return cells[row - 1][column - 1]; }
-    int pixel(int x, int y) const { return pixels[y * kPixelWidth + x]; }
+    int pixel(int x, int y) const { return pixels.at(x, y); }
 
     // For tests and diagnostics: a row as UTF-8 text (width characters), and
     // its colours as one character a cell: foreground "0".."9","A".."F",

@@ -1,5 +1,11 @@
 #include "keys.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -34,8 +40,19 @@ std::optional<KeyEvent> key_from_curses(bool is_key_code, std::uint32_t value) {
         if (value == 0) return std::nullopt;
         if (value == 127) return KeyEvent::chr(8);  // the Backspace key of most terminals
         if (value < 128) return KeyEvent::chr(static_cast<std::uint8_t>(value));
+        switch (value) {
+            case 0x2019:  // right single quotation mark, the apostrophe of many keyboards
+            case 0x02BC:  // modifier letter apostrophe
+                return KeyEvent::chr('\'');
+            case 0x00A0:  // no-break space
+            case 0x202F:  // narrow no-break space (before ; : ! ? in French)
+                return KeyEvent::chr(' ');
+            default:
+                break;
+        }
+        // The glyphs of the control codes are not keys.
         const int b = cp437_from_unicode(static_cast<char32_t>(value));
-        if (b <= 0) return std::nullopt;
+        if (b < 32) return std::nullopt;
         return KeyEvent::chr(static_cast<std::uint8_t>(b));
     }
     const int code = static_cast<int>(value);
@@ -171,22 +188,98 @@ std::optional<KeyEvent> key_from_sequence(std::string_view seq) {
     }
 }
 
-void set_up_keyboard(WINDOW* window) {
+std::optional<KeyEvent> alt_key(std::uint32_t character) {
+    switch (character) {
+        case 13:
+            return KeyEvent::ext(28);  // Alt+Enter
+        case 8:
+        case 127:
+            return KeyEvent::ext(14);  // Alt+Backspace
+        case 9:
+            return KeyEvent::ext(165);  // Alt+Tab
+        case ' ':
+            return KeyEvent::chr(' ');  // the PC gives Alt+Space as a space
+        default:
+            break;
+    }
+    if (character < 33 || character > 126) return std::nullopt;
+    char c = static_cast<char>(character);
+    // A shifted symbol is the key it is on (US layout), a capital its letter.
+    constexpr std::string_view kShifted = "!@#$%^&*()_+{}:\"~|<>?";
+    constexpr std::string_view kKeys = "1234567890-=[];'`\\,./";
+    if (const std::size_t at = kShifted.find(c); at != std::string_view::npos) c = kKeys[at];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    // Each row of keys with the scan code of its first key.
+    static const struct {
+        std::string_view keys;
+        std::uint8_t first;
+    } kRows[] = {
+        {"qwertyuiop[]", 16}, {"asdfghjkl;'`", 30}, {"\\zxcvbnm,./", 43}, {"1234567890-=", 120}};
+    for (const auto& row : kRows)
+        if (const std::size_t at = row.keys.find(c); at != std::string_view::npos)
+            return KeyEvent::ext(static_cast<std::uint8_t>(row.first + at));
+    return std::nullopt;
+}
+
+void set_up_keyboard(WINDOW* window, int input_fd) {
     raw();
     noecho();
     nonl();
     keypad(window, TRUE);
-    set_escdelay(25);
+    // ncurses has taken the user's own delay (a slow link) from ESCDELAY.
+    if (!std::getenv("ESCDELAY")) set_escdelay(25);
+    // Ctrl-C as the terminal's interrupt: the signal comes while the program
+    // computes, prints or plays as well as while it waits for a key. The
+    // other signal keys (Ctrl-\, Ctrl-Z) stay keys, and nothing typed or
+    // shown is thrown away by the interrupt.
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    if (sigprocmask(SIG_SETMASK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGINT)) return;
+    struct termios t {};
+    if (tcgetattr(input_fd, &t) != 0) return;
+    t.c_lflag |= ISIG | NOFLSH;
+    t.c_cc[VINTR] = 3;
+    t.c_cc[VQUIT] = _POSIX_VDISABLE;
+    t.c_cc[VSUSP] = _POSIX_VDISABLE;
+    if (tcsetattr(input_fd, TCSANOW, &t) == 0) def_prog_mode();  // kept by curses from now on
+}
+
+bool KeyReader::input_ended() const {
+    // A terminal that hung up (its window closed, the link dropped) reads as
+    // end of input at once, forever; a SIGHUP may never come if it is blocked.
+    struct pollfd p {
+        input_fd_, POLLIN, 0
+    };
+    if (poll(&p, 1, 0) <= 0) return false;
+    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 std::optional<KeyEvent> KeyReader::after_escape() {
     // ncurses has waited its escape delay and found no sequence it knows.
-    // Whatever follows at once belongs to the same key press.
+    // Whatever follows at once belongs to the same key press. A terminal
+    // sends Alt and a key as Escape then the key: that is the PC's Alt key,
+    // which the screens ignore, so that a slip of the thumb leaves no screen.
     wtimeout(window_, 0);
+    int escapes = 1;  // Escapes in a row so far
     wint_t c = 0;
     int status = wget_wch(window_, &c);
-    if (status == ERR) return KeyEvent::chr(27);  // a lone Escape
-    if (status == OK && (c == '[' || c == 'O')) {
+    while (status == OK && c == 27 && escapes < 16) {
+        ++escapes;
+        status = wget_wch(window_, &c);
+    }
+    std::optional<KeyEvent> key;  // what follows the Escapes
+    int used = 0;                 // Escapes that belong to it (its own, an Alt)
+    if (status == ERR || (status == OK && c == 27)) {
+        // Escapes alone (a paste of more than 16 goes on at the next read).
+    } else if (status == KEY_CODE_YES) {
+        if (c == KEY_RESIZE) {
+            resized_ = true;
+        } else {
+            // Alt with a key curses decoded: the key, as with other modifiers.
+            key = c == KEY_BACKSPACE ? alt_key(8) : key_from_curses(true, c);
+            used = 1;
+        }
+    } else if (c == '[' || c == 'O') {
         std::string seq = "\x1b";
         seq += static_cast<char>(c);
         const bool csi = c == '[';
@@ -197,16 +290,30 @@ std::optional<KeyEvent> KeyReader::after_escape() {
             if (!csi) break;  // SS3 carries one character
             if (c >= 0x40 && c <= 0x7E && !(seq.size() == 3 && c == '[')) break;
         }
-        return key_from_sequence(seq);  // unknown sequences are ignored
+        key = key_from_sequence(seq);  // unknown sequences are ignored
+        used = std::min(escapes, 2);   // the sequence's own Escape and an Alt
+    } else if (c < 32 && c != 8 && c != 9 && c != 13) {
+        // Escape then a control key typed at once (Ctrl-C, Ctrl-D): both count.
+        key = key_from_curses(false, c);
+    } else {
+        key = alt_key(c);
+        used = 1;
     }
-    // Escape then another key typed at once: both count.
-    if (auto k = key_from_curses(status == KEY_CODE_YES, static_cast<std::uint32_t>(c)))
-        pending_.push_back(*k);
-    return KeyEvent::chr(27);
+    for (int i = 0; i < escapes - used; ++i) pending_.push_back(KeyEvent::chr(27));
+    if (key) pending_.push_back(*key);
+    if (pending_.empty()) return std::nullopt;
+    const KeyEvent first = pending_.front();
+    pending_.pop_front();
+    return first;
 }
 
 KeyReader::Result KeyReader::read(int timeout_ms) {
     Result result;
+    if (resized_) {
+        resized_ = false;
+        result.resized = true;
+        return result;
+    }
     if (!pending_.empty()) {
         result.key = pending_.front();
         pending_.pop_front();
@@ -215,7 +322,10 @@ KeyReader::Result KeyReader::read(int timeout_ms) {
     wtimeout(window_, timeout_ms < 0 ? -1 : timeout_ms);
     wint_t c = 0;
     const int status = wget_wch(window_, &c);
-    if (status == ERR) return result;
+    if (status == ERR) {
+        result.ended = input_ended();
+        return result;
+    }
     if (status == KEY_CODE_YES && c == KEY_RESIZE) {
         result.resized = true;
         return result;

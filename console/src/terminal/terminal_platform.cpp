@@ -95,6 +95,18 @@ extern "C" void on_signal(int sig, siginfo_t* info, void*) {
     errno = saved_errno;
 }
 
+// Ends the program as the signal would (an interrupt, a hang-up), even when
+// the signal is blocked or ignored.
+[[noreturn]] void end_by_signal(int sig) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    restore_from_signal();
+    _exit(128 + sig);
+}
+
 extern "C" void restore_at_exit() {
     if (!g_restore.active) return;
     g_restore.active = 0;
@@ -221,13 +233,16 @@ class TerminalPlatform final : public Platform {
                 ms = ms < 0 ? to_flip : std::min(ms, to_flip);
             }
             const KeyReader::Result r = keys_->read(ms);
+            // The terminal is gone: end as a hang-up does.
+            if (r.ended) end_by_signal(SIGHUP);
             if (r.resized) {
                 fit_to_terminal();
                 continue;
             }
             if (r.key) {
-                // Ctrl-C ends the program the way an interrupt does.
-                if (*r.key == KeyEvent::chr(3)) raise(SIGINT);
+                // Ctrl-C ends the program the way an interrupt does (it is a
+                // key only when the interrupt signal is blocked).
+                if (*r.key == KeyEvent::chr(3)) end_by_signal(SIGINT);
                 held_.push_back(*r.key);
                 continue;
             }
@@ -291,7 +306,7 @@ class TerminalPlatform final : public Platform {
             std::exit(1);
         }
         set_term(screen_);
-        set_up_keyboard(stdscr);
+        set_up_keyboard(stdscr, STDIN_FILENO);
         curs_set(0);
         leaveok(stdscr, TRUE);  // the cursor is hidden
         scrollok(stdscr, FALSE);
@@ -313,7 +328,7 @@ class TerminalPlatform final : public Platform {
         std::memcpy(g_restore.sequence, seq.data(), g_restore.length);
         g_restore.active = 1;
         up_ = true;
-        keys_.emplace(stdscr);
+        keys_.emplace(stdscr, STDIN_FILENO);
         fit_to_terminal();
     }
 
