@@ -9,12 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "tests/support/test_files.h"
 
 namespace con {
 void PrintTo(const Key& key, std::ostream* os) {
@@ -95,6 +95,29 @@ TEST(Keyboard, KeysCompareAsValuesAndFoldTheirCase) {
     EXPECT_TRUE(Key::chr('D').is_letter_ci('d'));
     EXPECT_FALSE(Key::chr('e').is_letter_ci('D'));
     EXPECT_FALSE(ext('D').is_letter_ci('D'));  // an extended key with that scan code
+}
+
+// A typed letter matches its letter in either case, and nothing else does:
+// not the characters one bit away in the code (@ and `, [ and {), not the
+// accented capitals, not an extended key.
+TEST(Keyboard, ALetterInEitherCaseAndNothingElse) {
+    using con::Key;
+    struct Match {
+        Key key;
+        char letter;
+        bool same;
+    };
+    const Match matches[] = {
+        {Key::chr('a'), 'A', true},      {Key::chr('A'), 'a', true},  {Key::chr('z'), 'Z', true},
+        {Key::chr('Z'), 'z', true},      {Key::chr('m'), 'm', true},  {Key::chr('@'), '`', false},
+        {Key::chr('`'), '@', false},     {Key::chr('['), '{', false}, {Key::chr('{'), '[', false},
+        {Key::chr(0x82), '\x90', false},  // é and É
+        {Key::chr(0x87), '\x80', false},  // ç and Ç
+        {Key::chr('b'), 'a', false},     {ext('A'), 'a', false},      {Key(), 'a', false},
+    };
+    for (const Match& m : matches)
+        EXPECT_EQ(m.key.is_letter_ci(m.letter), m.same)
+            << int(m.key.code()) << " / " << int(static_cast<unsigned char>(m.letter));
 }
 
 TEST(Keyboard, KeysTypedWhileIdlingWaitInTheBufferFifteenAtMost) {
@@ -421,12 +444,6 @@ class AppendFiles : public ::testing::Test {
         std::filesystem::permissions(dir / "ro.txt", std::filesystem::perms::owner_all, ec);
         std::filesystem::remove_all(dir, ec);
     }
-    static std::string slurp(const std::filesystem::path& f) {
-        std::ifstream in(f, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::filesystem::path dir;
     con::HeadlessPlatform p;
     con::Console c{p};
@@ -442,8 +459,9 @@ TEST_F(AppendFiles, CreatesAppendsAndNeverTruncates) {
     EXPECT_TRUE(c.file_write_text("deux"));
     EXPECT_TRUE(c.file_end_line());
     EXPECT_TRUE(c.close_all_files());
-    EXPECT_EQ(slurp(name), "un\ndeux\n");  // a new file is UTF-8 with LF line ends
-    EXPECT_TRUE(c.close_all_files());      // nothing open: nothing to do
+    EXPECT_EQ(testsupport::read_bytes(name),
+              "un\ndeux\n");           // a new file is UTF-8 with LF line ends
+    EXPECT_TRUE(c.close_all_files());  // nothing open: nothing to do
 }
 
 // What a save puts on disk: the program's code page 437 text with CR LF in
@@ -482,7 +500,7 @@ TEST_F(AppendFiles, TextIsWrittenInTheLayoutOfTheFile) {
         EXPECT_TRUE(c.file_end_line());
         EXPECT_TRUE(c.file_end_line());
         EXPECT_TRUE(c.close_all_files());
-        EXPECT_EQ(slurp(name), k.before + k.appended);
+        EXPECT_EQ(testsupport::read_bytes(name), k.before + k.appended);
     }
     EXPECT_EQ(con::text_in_layout(page, {}), utf8 + "\n\n");
 }
@@ -515,7 +533,7 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
     { std::ofstream(ro) << "keep"; }
     std::filesystem::permissions(ro, std::filesystem::perms::owner_read);
     EXPECT_FALSE(c.open_append(ro.string()));  // read-only, even for the superuser
-    EXPECT_EQ(slurp(ro), "keep");
+    EXPECT_EQ(testsupport::read_bytes(ro), "keep");
     EXPECT_FALSE(c.file_write_text("nowhere"));  // nothing open
     if (std::filesystem::exists("/dev/full")) {
         ASSERT_TRUE(c.open_append("/dev/full"));
@@ -545,7 +563,7 @@ TEST_F(AppendFiles, ASaveCutShortByAFullDiskLeavesTheFileAsItWas) {
         std::_Exit(opened && !closed ? 0 : 1);
     };
     EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(slurp(name), "Fichier  un\r\n");
+    EXPECT_EQ(testsupport::read_bytes(name), "Fichier  un\r\n");
 }
 
 // A save to a new file that fails on a full disk leaves no empty file behind;

@@ -12,26 +12,20 @@
 #include <fstream>
 #include <future>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "console/cp437.h"
 #include "console/src/terminal/printer.h"
 #include "console/src/terminal/settings.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using con::terminal::Printer;
 using con::terminal::PrinterSetting;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::read_bytes;
 
 class PrinterFixture : public ::testing::Test {
   protected:
@@ -106,7 +100,7 @@ TEST_F(PrinterFixture, FileIsAppendedAsUtf8AndCreatedWhenMissing) {
     }
     Printer again(setting(PrinterSetting::Kind::File, file.string()));
     EXPECT_TRUE(again.print(kPage));
-    EXPECT_EQ(slurp(file), kPageText + kPageText);
+    EXPECT_EQ(read_bytes(file), kPageText + kPageText);
 }
 
 // The printer's file is a text file like the others: an older PC file keeps
@@ -117,12 +111,12 @@ TEST_F(PrinterFixture, FileKeepsTheBytesOfAnOlderPcFileOrThoseAskedFor) {
     Printer p(setting(PrinterSetting::Kind::File, old.string()));
     EXPECT_TRUE(p.print(kPage));
     EXPECT_TRUE(p.print(kPage));
-    EXPECT_EQ(slurp(old), con::cp437("déjà\r\n") + kPage + kPage);
+    EXPECT_EQ(read_bytes(old), con::cp437("déjà\r\n") + kPage + kPage);
 
     const fs::path pc = dir_ / "pc.txt";
     Printer asked(setting(PrinterSetting::Kind::File, pc.string()), con::TextFiles::Cp437);
     EXPECT_TRUE(asked.print(kPage));
-    EXPECT_EQ(slurp(pc), kPage);
+    EXPECT_EQ(read_bytes(pc), kPage);
 }
 
 TEST_F(PrinterFixture, FileThatCannotBeWrittenIsReported) {
@@ -139,7 +133,7 @@ TEST_F(PrinterFixture, DeviceGetsTheBytesUnchanged) {
     Printer p(setting(PrinterSetting::Kind::Device, device.string()));
     EXPECT_TRUE(p.print(kPage));
     EXPECT_TRUE(p.print("\f"));
-    EXPECT_EQ(slurp(device), kPage + "\f");
+    EXPECT_EQ(read_bytes(device), kPage + "\f");
 
     Printer missing(setting(PrinterSetting::Kind::Device, (dir_ / "lp9").string()));
     EXPECT_FALSE(missing.print(kPage));
@@ -158,7 +152,7 @@ TEST_F(PrinterFixture, CommandReceivesOneJobOfUtf8Text) {
     EXPECT_TRUE(p.print("suite\r\n"));
     p.end_job();
     until_jobs_end(p);
-    EXPECT_EQ(slurp(jobs), "job -d bureau\n" + kPageText + "job -d bureau\nsuite\n");
+    EXPECT_EQ(read_bytes(jobs), "job -d bureau\n" + kPageText + "job -d bureau\nsuite\n");
 }
 
 TEST_F(PrinterFixture, FailingCommandIsReportedAndTheNextJobTried) {
@@ -194,9 +188,9 @@ TEST_F(PrinterFixture, CommandThatNeverEndsHoldsNothing) {
     }
     std::ofstream(gate).close();  // the waiting commands end
     // Both jobs got through (side by side, in either order).
-    while (slurp(jobs).size() < kPageText.size() + 6)
+    while (read_bytes(jobs).size() < kPageText.size() + 6)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::string both = slurp(jobs);
+    const std::string both = read_bytes(jobs);
     EXPECT_TRUE(both == kPageText + "suite\n" || both == "suite\n" + kPageText) << both;
 }
 
@@ -226,7 +220,7 @@ TEST_F(PrinterFixture, PipeCommandRunsThroughTheShell) {
     ASSERT_TRUE(p.print(kPage));
     p.end_job();
     until_jobs_end(p);
-    EXPECT_EQ(slurp(out / "page.txt"), kPageText);
+    EXPECT_EQ(read_bytes(out / "page.txt"), kPageText);
     EXPECT_TRUE(p.print(kPage));  // it did not fail
 }
 

@@ -178,6 +178,8 @@ TEST(TerminalSettings, PrinterDestinations) {
          "",
          {"/bin/sh", "-c", "cat > 'mes pages.txt'"}},
         {"|", PrinterSetting::Kind::File, "LPT1.TXT", {}},
+        {"pdf:cours.pdf", PrinterSetting::Kind::Pdf, "cours.pdf", {}},
+        {"PDF:/tmp/mes cours.pdf", PrinterSetting::Kind::Pdf, "/tmp/mes cours.pdf", {}},
     };
     for (const Case& c : cases) {
         const Settings s = settings_for({{"CONSOLE_PRINTER", c.value}});

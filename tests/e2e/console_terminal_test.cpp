@@ -6,11 +6,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -36,22 +35,6 @@ void set_env(SessionOptions& o, const std::string& name, const std::string& valu
         }
     o.env.emplace_back(name, value);
 }
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/console_e2e_XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 // The row begins with the text (UTF-8).
 ::testing::AssertionResult begins(const std::string& row, const std::string& text) {
@@ -334,9 +317,9 @@ TEST(TerminalUpdates, OnlyChangedCellsAreSent) {
 }
 
 TEST(TerminalPrinter, DefaultIsATextFileInTheCurrentFolder) {
-    TempDir dir;
+    const testsupport::TempDir dir("console_e2e");
     SessionOptions o = demo();
-    o.working_dir = dir.path.string();
+    o.working_dir = dir.path().string();
     VtermSession s(o);
     ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
     s.type("p");
@@ -344,7 +327,8 @@ TEST(TerminalPrinter, DefaultIsATextFileInTheCurrentFolder) {
     s.type("p");
     ASSERT_TRUE(s.wait_for_row(10, "touche : 112 "));
     quit_and_check_restored(s);
-    EXPECT_EQ(read_file(dir.path / "LPT1.TXT"), "Imprimé : é ╔═╗\nImprimé : é ╔═╗\n");
+    EXPECT_EQ(testsupport::read_bytes(dir.path() / "LPT1.TXT"),
+              "Imprimé : é ╔═╗\nImprimé : é ╔═╗\n");
 }
 
 TEST(TerminalPrinter, MissingDestinationIsReportedNotFatal) {
@@ -358,16 +342,16 @@ TEST(TerminalPrinter, MissingDestinationIsReportedNotFatal) {
 }
 
 TEST(TerminalSound, MelodyIsWrittenToTheWavFile) {
-    TempDir dir;
+    const testsupport::TempDir dir("console_e2e");
     SessionOptions o = demo();
-    set_env(o, "CONSOLE_SOUND", "wav:" + (dir.path / "out.wav").string());
+    set_env(o, "CONSOLE_SOUND", "wav:" + (dir.path() / "out.wav").string());
     VtermSession s(o);
     ASSERT_TRUE(s.wait_for_text("clignote")) << s.dump();
     s.type("m");
     ASSERT_TRUE(s.wait_for_row(10, "touche : 109 "));
     quit_and_check_restored(s);
     // A 44-byte header and half a second of 16-bit samples at 44100 Hz.
-    EXPECT_EQ(read_file(dir.path / "out.wav").size(), 44u + 22050u * 2);
+    EXPECT_EQ(testsupport::read_bytes(dir.path() / "out.wav").size(), 44u + 22050u * 2);
 }
 
 }  // namespace

@@ -3,13 +3,10 @@
 // notable words reached from the menu.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -17,15 +14,12 @@ namespace {
 using testsupport::rtrim;
 
 TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lisorama_analysis_e2e_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("lisorama_analysis_e2e");
 
     testsupport::SessionOptions options;
     options.binary = LISORAMA_BINARY;
     options.env = {{"CONSOLE_SOUND", "off"}};
-    options.working_dir = dir.string();
+    options.working_dir = dir.path().string();
     testsupport::VtermSession s(options);
 
     ASSERT_TRUE(s.wait_for_text("description")) << s.dump();
@@ -55,9 +49,8 @@ TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
                s.row(25).find("FIN du FICHIER") != std::string::npos;
     })) << s.dump();
 
-    std::ifstream in(dir / "extrait-élève.txt", std::ios::binary);
-    ASSERT_TRUE(in.good());
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_TRUE(std::filesystem::exists(dir.path() / "extrait-élève.txt"));
+    const std::string bytes = testsupport::read_bytes(dir.path() / "extrait-élève.txt");
     const std::string expected =
         "\nExtrait de LISORAMA (demo) MERU Kesi\n"
         "\nFichier  ■■■■■■\n\n"
@@ -94,7 +87,6 @@ TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
     s.type(" ");
     EXPECT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.restore_problems(), "");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

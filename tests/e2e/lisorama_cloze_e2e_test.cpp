@@ -3,38 +3,28 @@
 // destination, whose bytes are the exercise sheet (plots kept).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
 
+using testsupport::read_bytes;
 using testsupport::rtrim;
-
-std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 const std::string kMargin(19, ' ');
 
 TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lisorama_cloze_e2e_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    const auto printer = dir / "printer.txt";
+    const testsupport::TempDir dir("lisorama_cloze_e2e");
+    const auto printer = dir.path() / "printer.txt";
 
     testsupport::SessionOptions options;
     options.binary = LISORAMA_BINARY;
     options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_PRINTER", printer.string()}};
-    options.working_dir = dir.string();
+    options.working_dir = dir.path().string();
     testsupport::VtermSession s(options);
 
     ASSERT_TRUE(s.wait_for_text("closures")) << s.dump();
@@ -116,7 +106,6 @@ TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
     ASSERT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.exit_code(), 0);
     EXPECT_EQ(s.restore_problems(), "");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 // score, then the way out through the end prompt, the notice and the menu.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -15,15 +14,12 @@ namespace {
 using testsupport::rtrim;
 
 TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("soniverb_e2e_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir dir("soniverb_e2e");
 
     testsupport::SessionOptions options;
     options.binary = SONIVERB_BINARY;
     options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_FORTY", "dec"}};
-    options.working_dir = dir.string();
+    options.working_dir = dir.path().string();
     testsupport::VtermSession s(options);
 
     // The title screen: yellow title lines and menu entries on blue.
@@ -63,8 +59,6 @@ TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
     ASSERT_TRUE(s.wait_exit()) << s.dump();
     EXPECT_EQ(s.exit_code(), 0);
     EXPECT_EQ(s.restore_problems(), "");
-
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

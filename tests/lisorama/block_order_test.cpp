@@ -11,16 +11,16 @@ using namespace lisorama_test;
 
 // A screen row: the left text from column 1, the right text from column 40.
 std::string two_columns(const std::string& left, const std::string& right) {
-    return RowText().put(1, left).put(40, right);
+    return screen_row({{1, left}, {40, right}});
 }
 
-class BlockOrderTest : public LisoramaTest {
+class BlockOrderTest : public LisoramaSessionTest {
   protected:
-    bool play() { return LisoramaTest::play(lisorama::run_block_order); }
+    Ended play() { return LisoramaSession::play(lisorama::run_block_order); }
 };
 
 TEST_F(BlockOrderTest, TheBlocksStandInTwoColumnsUnderTheirLetters) {
-    EXPECT_FALSE(play());  // waits for the first letter
+    EXPECT_EQ(play(), Ended::WaitingForKey);  // waits for the first letter
 
     const char* const expected[] = {
         /* 1 */ "A",
@@ -74,7 +74,7 @@ TEST_F(BlockOrderTest, TheBlocksStandInTwoColumnsUnderTheirLetters) {
         EXPECT_EQ(row(r), two_columns(expected[2 * (r - 1)], expected[2 * (r - 1) + 1]))
             << "row " << r;
     }
-    EXPECT_EQ(row(24), row_from(1, "TAPER les lettres dans l'ordre : "));
+    EXPECT_EQ(row(24), screen_row(1, "TAPER les lettres dans l'ordre : "));
     EXPECT_EQ(fg(24, 1, 33), std::string(33, 'E'));
 
     // Each block in its colour: A white, B yellow, C light cyan, D light
@@ -104,11 +104,11 @@ TEST_F(BlockOrderTest, OnlyTheExpectedCapitalIsTakenAndTheRightOrderIsExact) {
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         if (checked) return false;
         checked = true;
-        EXPECT_EQ(row(24), row_from(1, "TAPER les lettres dans l'ordre : CHFAGDBE     EXACT !"));
+        EXPECT_EQ(row(24), screen_row(1, "TAPER les lettres dans l'ordre : CHFAGDBE     EXACT !"));
         EXPECT_EQ(fg(24, 34, 8), std::string(8, 'A'));
         EXPECT_EQ(fg(24, 42, 12), std::string(12, 'B'));
         EXPECT_EQ(row(25),
-                  row_from(1, "Dans le programme complet, désordre variable et accès à  I  F"));
+                  screen_row(1, "Dans le programme complet, désordre variable et accès à  I  F"));
         EXPECT_EQ(fg(25, 1, 56), std::string(56, 'B'));
         EXPECT_EQ(fg(25, 57, 5), std::string(5, 'F'));
         EXPECT_EQ(console.screen().cursor_row, 1);
@@ -116,22 +116,22 @@ TEST_F(BlockOrderTest, OnlyTheExpectedCapitalIsTakenAndTheRightOrderIsExact) {
         p.type("z");  // any key goes back to the menu
         return true;
     });
-    EXPECT_TRUE(play());
+    EXPECT_EQ(play(), Ended::Returned);
     EXPECT_TRUE(checked);
     EXPECT_FALSE(run.menu.items[11].visited);
 }
 
 TEST_F(BlockOrderTest, EscapeEndsTheTypingWithoutTheExactMark) {
     platform.type("CH").escape();
-    EXPECT_FALSE(play());  // waits for the last key
-    EXPECT_EQ(row(24), row_from(1, "TAPER les lettres dans l'ordre : CH"));
+    EXPECT_EQ(play(), Ended::WaitingForKey);  // waits for the last key
+    EXPECT_EQ(row(24), screen_row(1, "TAPER les lettres dans l'ordre : CH"));
     EXPECT_EQ(row(25),
-              row_from(1, "Dans le programme complet, désordre variable et accès à  I  F"));
+              screen_row(1, "Dans le programme complet, désordre variable et accès à  I  F"));
 }
 
 TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
     platform.escape().escape();
-    EXPECT_TRUE(play());
+    EXPECT_EQ(play(), Ended::Returned);
     EXPECT_FALSE(run.menu.items[11].visited);
 }
 
@@ -140,7 +140,8 @@ TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
 TEST_F(BlockOrderTest, TheMenuOpensItWithAAndTheItemStaysUnvisited) {
     platform.type("e").type("A");
     platform.type("CHFAGDBE").type("x");  // solved; any key back to the menu
-    EXPECT_FALSE(LisoramaTest::play(lisorama::main_menu)) << "the menu returned";
+    EXPECT_EQ(LisoramaSession::play(lisorama::main_menu), Ended::WaitingForKey)
+        << "the menu returned";
     EXPECT_FALSE(run.menu.items[11].visited);
     std::string label;
     for (int col = 45; col < 56; ++col) label += static_cast<char>(console.screen().at(13, col).ch);

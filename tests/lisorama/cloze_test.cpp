@@ -10,10 +10,10 @@ namespace {
 
 using namespace lisorama_test;
 
-class ClozeTest : public LisoramaTest {
+class ClozeTest : public LisoramaSessionTest {
   protected:
     // Runs the cloze until it returns (true) or the script ends (false).
-    bool play() { return LisoramaTest::play(lisorama::run_cloze); }
+    Ended play() { return LisoramaSession::play(lisorama::run_cloze); }
     // Enter a list of words in the word-list mode (an empty word ends it).
     void type_word_list(const std::vector<std::string>& words) {
         platform.type("m");
@@ -35,7 +35,7 @@ TEST_F(ClozeTest, AutomaticModeHidesEverySixthLongWordAndTakesTheAnswers) {
     platform.type("preteuse").enter();     // wrong (accent)
     platform.type("prêteuse").enter();     // right
     platform.enter();                      // chantais: given up
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
 
     const std::vector<std::string> page = {
         "La cigale et la fourmi.",
@@ -64,7 +64,7 @@ TEST_F(ClozeTest, AutomaticModeHidesEverySixthLongWordAndTakesTheAnswers) {
     };
     for (std::size_t i = 0; i < page.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        EXPECT_EQ(row(r), page[i].empty() ? std::string(80, ' ') : at_margin(page[i])) << r;
+        EXPECT_EQ(row(r), page[i].empty() ? blank() : at_margin(page[i])) << r;
     }
     EXPECT_EQ(fg(5, 35, 9), "EEEEEEEEE");  // dépourvue, found
     EXPECT_EQ(fg(10, 38, 8), "BBBBBBB7");  // plots, then the comma
@@ -89,7 +89,7 @@ TEST_F(ClozeTest, PrintedPageKeepsThePlots) {
     platform.type("dépourvue").enter();
     for (int i = 0; i < 4; ++i) platform.enter();
     platform.type("i");
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
 
     std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
     expected += con::cp437("Fichier  ■■■■■■  ■ closures (masquage de mots) 5 / 5)") + "\r\n\r\n";
@@ -130,7 +130,7 @@ TEST_F(ClozeTest, PrintedPageKeepsThePlots) {
 TEST_F(ClozeTest, AFractionalIntervalHidesNoWord) {
     platform.type("n").type("2.5").enter().type("0").enter();  // numbers typed
     platform.type("x").enter();                                // summary line, width notice
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     ASSERT_NE(row(25).find("BARRE = SUITE"), std::string::npos) << console.screen().dump();
     EXPECT_EQ(row(3), at_margin("La cigale ayant chanté"));
     for (int r = 1; r <= 23; ++r) {
@@ -157,24 +157,17 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
         {"2.5\r0\r", true, "Closure  tous les 2.5  mots ", " 2.5 /  0)"},
     };
     for (const Case& k : cases) {
-        con::HeadlessPlatform p;
-        con::Console c(p);
-        lisorama::Run r(c);
-        lisorama::start_up(r);
-        p.type(k.typed ? "n" : "a").type(k.keys);
-        try {
-            lisorama::run_cloze(r);
-            ADD_FAILURE() << "returned";
-        } catch (const con::ScriptEnded&) {
-        }
+        LisoramaSession session;
+        session.platform.type(k.typed ? "n" : "a").type(k.keys);
+        EXPECT_EQ(session.play(lisorama::run_cloze), Ended::WaitingForKey);
         const std::string& s = k.summary;
-        EXPECT_EQ(c.screen().text(23), row_from(1, s)) << s;
-        EXPECT_EQ(c.screen().fg_codes(23).substr(0, s.size()), std::string(s.size(), 'E')) << s;
-        EXPECT_EQ(r.page.excerpt_title,
+        EXPECT_EQ(session.row(23), screen_row(1, s)) << s;
+        EXPECT_EQ(session.fg(23).substr(0, s.size()), std::string(s.size(), 'E')) << s;
+        EXPECT_EQ(session.run.page.excerpt_title,
                   con::cp437(" ■ closures (masquage de mots) ") + k.title_end);
         if (k.typed) {
             const std::string interval = k.keys.substr(0, k.keys.find('\r'));
-            EXPECT_EQ(c.screen().text(22), row_from(5, "Closure tous les ... mots : " + interval));
+            EXPECT_EQ(session.row(22), screen_row(5, "Closure tous les ... mots : " + interval));
         }
     }
 }
@@ -183,7 +176,7 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
 // the excerpt title names them.
 TEST_F(ClozeTest, RandomModeDrawsItsNumbersAndNamesThem) {
     platform.type("l");
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     const long long interval = run.hiding.cloze_interval;
     const long long length = run.hiding.cloze_min_length;
     EXPECT_GE(interval, 0);
@@ -193,7 +186,7 @@ TEST_F(ClozeTest, RandomModeDrawsItsNumbersAndNamesThem) {
     EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ closures (masquage de mots)  ") +
                                           std::to_string(interval) + " /  " +
                                           std::to_string(length) + ")");
-    EXPECT_EQ(row(23).substr(0, 8), "Closure ");
+    EXPECT_EQ(cells(row(23), 1, 8), "Closure ");
 }
 
 // Interval 1 with no minimum hides every second word; interval 0 hides every
@@ -201,24 +194,18 @@ TEST_F(ClozeTest, RandomModeDrawsItsNumbersAndNamesThem) {
 TEST_F(ClozeTest, IntervalOneHidesEverySecondWordAndZeroHidesAll) {
     platform.type("n").type("1").enter().type("0").enter().type("x").enter();
     for (int i = 0; i < 5; ++i) platform.enter();
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(row(1), at_margin("La ■■■■■■ et ■■ fourmi."));
     EXPECT_EQ(row(3), at_margin("■■ cigale ■■■■■ chanté"));
     EXPECT_EQ(row(4), at_margin("■■■■ l'■■■,"));  // the last plots wait for their answer
 
-    con::HeadlessPlatform p;
-    con::Console c(p);
-    lisorama::Run r(c);
-    lisorama::start_up(r);
-    p.type("n").type("0").enter().type("0").enter().type("x").enter();
-    for (int i = 0; i < 200; ++i) p.enter();  // the spare ones fall on the footer
-    try {
-        lisorama::run_cloze(r);
-    } catch (const con::ScriptEnded&) {
-    }
-    EXPECT_EQ(c.screen().text(1), at_margin("■■ ■■■■■■ ■■ ■■ ■■■■■■."));
-    EXPECT_EQ(c.screen().text(14), at_margin("■ ■■ ■■■■ ■■■■■■■, ■■■ ■■■-■■■■,"));
-    EXPECT_EQ(c.screen().text(23), at_margin("- ■■■■ ■■■■■■■■ ? ■'■■ ■■■■ ■■■■ ■■■■ :"));
+    LisoramaSession session;
+    session.platform.type("n").type("0").enter().type("0").enter().type("x").enter();
+    for (int i = 0; i < 200; ++i) session.platform.enter();  // the spare ones fall on the footer
+    session.play(lisorama::run_cloze);
+    EXPECT_EQ(session.row(1), at_margin("■■ ■■■■■■ ■■ ■■ ■■■■■■."));
+    EXPECT_EQ(session.row(14), at_margin("■ ■■ ■■■■ ■■■■■■■, ■■■ ■■■-■■■■,"));
+    EXPECT_EQ(session.row(23), at_margin("- ■■■■ ■■■■■■■■ ? ■'■■ ■■■■ ■■■■ ■■■■ :"));
 }
 
 // The word list hides exactly the typed words: the case counts, and the
@@ -227,7 +214,7 @@ TEST_F(ClozeTest, WordListMatchesExactlyAndSplitsAtApostropheAndHyphen) {
     type_word_list({"la", "J", "en", "dit", "elle"});
     platform.enter();  // width notice
     for (int i = 0; i < 30; ++i) platform.enter();
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ closures (masquage de mots) choisis)"));
     EXPECT_EQ(run.hiding.chosen_count, 5);
     EXPECT_EQ(row(1), at_margin("La cigale et ■■ fourmi."));
@@ -242,17 +229,17 @@ TEST_F(ClozeTest, WordListMatchesExactlyAndSplitsAtApostropheAndHyphen) {
 TEST_F(ClozeTest, WordListKeepsAtMostTwentyWords) {
     platform.type("m").enter();  // nothing kept yet: asked again
     for (int i = 1; i <= 21; ++i) platform.type("w" + std::to_string(i)).enter();
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(run.hiding.chosen_count, 20);
     EXPECT_EQ(run.hiding.chosen_words.entries[20], "w20");
     // The list flows on from row 14, column 11.
     std::string list;
     for (int i = 1; i <= 20; ++i) list += "w" + std::to_string(i) + " ";
     EXPECT_EQ(row(14), std::string(10, ' ') + list.substr(0, 70));
-    EXPECT_EQ(row(15), row_from(1, list.substr(70)));
+    EXPECT_EQ(row(15), screen_row(1, list.substr(70)));
     // The display has begun: the width notice is on row 25.
-    EXPECT_EQ(row(25).substr(0, 20), "Ligne la plus longue");
-    EXPECT_EQ(row(20).substr(19, 34), "Taper le(s) mot(s) puis valider : ");
+    EXPECT_EQ(cells(row(25), 1, 20), "Ligne la plus longue");
+    EXPECT_EQ(cells(row(20), 20, 34), "Taper le(s) mot(s) puis valider : ");
     // The word that ended the list is still where it was typed.
     EXPECT_EQ(row(20).substr(53), "w21" + std::string(24, ' '));
 }
@@ -268,32 +255,25 @@ TEST_F(ClozeTest, WordListLongWordIsBlankedOnBothRowsItCovered) {
         row_below = row(21);
         return false;
     });
-    EXPECT_FALSE(play());
-    EXPECT_EQ(input_row, row_from(20, "Taper le(s) mot(s) puis valider : "));
+    EXPECT_EQ(play(), Ended::WaitingForKey);
+    EXPECT_EQ(input_row, screen_row(20, "Taper le(s) mot(s) puis valider : "));
     EXPECT_EQ(row_below, blank());
-    EXPECT_EQ(row(14), row_from(11, long_word + " "));
+    EXPECT_EQ(row(14), screen_row(11, long_word + " "));
 }
 
 // On a monochrome display the key letters stand out in black on light grey,
 // and G at the width notice does not give 40 columns.
 TEST(MonochromeCloze, KeyLettersInBlackOnGreyAndTheDisplayStaysAtEightyColumns) {
-    con::HeadlessPlatform p(con::HeadlessPlatform::Display::Monochrome);
-    con::Console c(p);
-    lisorama::Run r(c);
-    lisorama::start_up(r);
+    LisoramaSession session(con::HeadlessPlatform::Display::Monochrome);
     std::string fg8, bg8;
-    p.set_idle_hook([&](con::HeadlessPlatform& hp) {
+    session.platform.set_idle_hook([&](con::HeadlessPlatform& hp) {
         if (!fg8.empty()) return false;
-        fg8 = c.screen().fg_codes(8);
-        bg8 = c.screen().bg_codes(8);
+        fg8 = session.fg(8);
+        bg8 = session.bg(8);
         hp.type("a").type("x").type("g");  // mode, summary line, width notice
         return true;
     });
-    try {
-        lisorama::run_cloze(r);
-        ADD_FAILURE() << "returned";
-    } catch (const con::ScriptEnded&) {
-    }
+    EXPECT_EQ(session.play(lisorama::run_cloze), Ended::WaitingForKey);
     EXPECT_EQ(fg8.substr(6, 11), "0BBBBBBBBBB");  // "automatique", its a
     EXPECT_EQ(bg8.substr(6, 11), "70000000000");
     EXPECT_EQ(fg8.substr(25, 9), "B0BBBBBBB");  // "aléatoire", its l
@@ -302,10 +282,10 @@ TEST(MonochromeCloze, KeyLettersInBlackOnGreyAndTheDisplayStaysAtEightyColumns) 
     EXPECT_EQ(bg8.substr(44, 13), "0000007000000");
     EXPECT_EQ(fg8.substr(63, 10), "BBBBBB0BBB");
     EXPECT_EQ(bg8.substr(63, 10), "0000007000");
-    EXPECT_EQ(c.screen().width, 80);
-    EXPECT_FALSE(r.display.forty_columns);
-    EXPECT_EQ(c.screen().text(1), at_margin("La cigale et la fourmi."));
-    EXPECT_EQ(c.screen().text(5), at_margin("Se trouva fort ■■■■■■■■■"));
+    EXPECT_EQ(session.screen().width, 80);
+    EXPECT_FALSE(session.run.display.forty_columns);
+    EXPECT_EQ(session.row(1), at_margin("La cigale et la fourmi."));
+    EXPECT_EQ(session.row(5), at_margin("Se trouva fort ■■■■■■■■■"));
 }
 
 // The end of the document and Escape at a footer both lead back to the
@@ -322,7 +302,7 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
             EXPECT_EQ(row(25), at_margin("FIN du FICHIER   I  F  ESC = MENU"));
             p.space();
         } else if (stage == 1) {
-            EXPECT_EQ(row(4), row_from(20, "Closures du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Closures du document  ■■■■■■"));
             EXPECT_EQ(cells(row(8), 7, 11), "automatique");
             EXPECT_EQ(cells(row(8), 26, 9), "aléatoire");
             EXPECT_EQ(cells(row(8), 45, 13), "choix nombres");
@@ -342,7 +322,7 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
             EXPECT_EQ(run.page.page_row, 24);
             p.escape();  // leave at the first footer
         } else if (stage == 3) {
-            EXPECT_EQ(row(4), row_from(20, "Closures du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Closures du document  ■■■■■■"));
             p.escape();  // leave the option screen
         } else {
             return false;
@@ -350,7 +330,7 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
         ++stage;
         return true;
     });
-    EXPECT_TRUE(play());
+    EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
     EXPECT_TRUE(run.menu.items[3].visited);
 }

@@ -17,11 +17,15 @@
 namespace {
 
 using lisorama_test::blank;
-using lisorama_test::row_from;
+using lisorama_test::cells;
+using lisorama_test::Ended;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSession;
+using lisorama_test::screen_row;
 
-class ColouringTest : public lisorama_test::LisoramaTest {
+class ColouringTest : public lisorama_test::LisoramaSessionTest {
   protected:
-    void play() { returned = LisoramaTest::play(lisorama::run_colouring); }
+    void play() { outcome = LisoramaSession::play(lisorama::run_colouring); }
     std::string blink(int r, int column, int n) const {
         return console.screen().blink_codes(r).substr(static_cast<std::size_t>(column - 1),
                                                       static_cast<std::size_t>(n));
@@ -36,8 +40,7 @@ class ColouringTest : public lisorama_test::LisoramaTest {
             if (footer.find("FIN du FICHIER") != std::string::npos) {
                 for (int r = 1; r <= 25; ++r) {
                     end_page.push_back(row(r));
-                    end_colours.push_back(console.screen().fg_codes(r) +
-                                          console.screen().bg_codes(r));
+                    end_colours.push_back(fg(r) + bg(r));
                 }
                 p.space().escape();  // leave the end footer, then the option screen
                 return true;
@@ -52,7 +55,7 @@ class ColouringTest : public lisorama_test::LisoramaTest {
         });
     }
 
-    bool returned = false;
+    Ended outcome = Ended::WaitingForKey;
     std::vector<std::string> first_page;
     std::vector<std::string> end_page;
     std::vector<std::string> end_colours;  // foreground then background codes
@@ -68,23 +71,23 @@ TEST_F(ColouringTest, LinesTakeTheColoursOfTheirKeys) {
     platform.type("l").enter();  // lines, then Enter at the width notice
     platform.type("l").type("k");
     play();
-    EXPECT_EQ(row(1), row_from(21, "Le texte apparaît  ligne par ligne,"));
-    EXPECT_EQ(row(2), row_from(21, "dans la couleur de la lettre tapée."));
+    EXPECT_EQ(row(1), screen_row(21, "Le texte apparaît  ligne par ligne,"));
+    EXPECT_EQ(row(2), screen_row(21, "dans la couleur de la lettre tapée."));
     EXPECT_EQ(fg(1, 21, 5), "EEEEE");
     EXPECT_EQ(row(3), blank());
-    EXPECT_EQ(row(4), row_from(21, "La cigale et la fourmi."));
+    EXPECT_EQ(row(4), screen_row(21, "La cigale et la fourmi."));
     EXPECT_EQ(fg(4, 1, 43), std::string(20, '7') + std::string(23, '5'));
     EXPECT_EQ(blink(4, 1, 44), std::string(20, '0') + std::string(23, '1') + "0");
     EXPECT_EQ(bg(4, 1, 44), std::string(44, '0'));
     EXPECT_EQ(row(5), blank());  // the empty line, no key asked
-    EXPECT_EQ(row(6), row_from(21, "La cigale ayant chanté"));
+    EXPECT_EQ(row(6), screen_row(21, "La cigale ayant chanté"));
     EXPECT_EQ(fg(6, 20, 23), "7" + std::string(22, '0'));
     EXPECT_EQ(bg(6, 20, 24), "0" + std::string(22, '7') + "0");
     // The next line waits for its key in light grey.
-    EXPECT_EQ(row(7), row_from(21, "Tout l'été,"));
+    EXPECT_EQ(row(7), screen_row(21, "Tout l'été,"));
     EXPECT_EQ(fg(7, 21, 11), std::string(11, '7'));
     // The legend.
-    EXPECT_EQ(row(25), row_from(20, kLegend));
+    EXPECT_EQ(row(25), screen_row(20, kLegend));
     EXPECT_EQ(fg(25, 20, 43), "777EEEAAA111BBBFFF000555" + std::string(19, '7'));
     EXPECT_EQ(bg(25, 20, 43), "000111666777222555777000" + std::string(19, '0'));
     EXPECT_EQ(blink(25, 20, 43), std::string(21, '0') + "111" + std::string(19, '0'));
@@ -98,13 +101,13 @@ TEST_F(ColouringTest, LinesOfTheFableOnTwoPages) {
     answer_enter_throughout();
     play();
     ASSERT_EQ(first_page.size(), 25u);
-    EXPECT_EQ(first_page[22], row_from(21, "Dit-elle à cette emprunteuse."));  // line 20, row 23
+    EXPECT_EQ(first_page[22], screen_row(21, "Dit-elle à cette emprunteuse."));  // line 20, row 23
     EXPECT_EQ(first_page[23], blank());
-    EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE   ESC = MENU"));
+    EXPECT_EQ(first_page[24], screen_row(20, "BARRE = SUITE   ESC = MENU"));
     ASSERT_EQ(end_page.size(), 25u);
-    EXPECT_EQ(end_page[0], row_from(21, "Le texte apparaît  ligne par ligne,"));
-    EXPECT_EQ(end_page[3], row_from(21, "- Nuit et jour à tout venant"));
-    EXPECT_EQ(end_page[6], row_from(21, "Eh bien, dansez maintenant ! »"));
+    EXPECT_EQ(end_page[0], screen_row(21, "Le texte apparaît  ligne par ligne,"));
+    EXPECT_EQ(end_page[3], screen_row(21, "- Nuit et jour à tout venant"));
+    EXPECT_EQ(end_page[6], screen_row(21, "Eh bien, dansez maintenant ! »"));
     EXPECT_EQ(end_page[7], blank());
     // The written cells (margin and line) in 7 on 0.
     const int lengths[] = {28, 30, 39, 30};  // lines 21 to 24
@@ -114,8 +117,8 @@ TEST_F(ColouringTest, LinesOfTheFableOnTwoPages) {
         EXPECT_EQ(codes.substr(0, n), std::string(n, '7')) << r;
         EXPECT_EQ(codes.substr(80), std::string(80, '0')) << r;
     }
-    EXPECT_EQ(end_page[24], row_from(20, "FIN du FICHIER    ESC = MENU"));
-    EXPECT_TRUE(returned);
+    EXPECT_EQ(end_page[24], screen_row(20, "FIN du FICHIER    ESC = MENU"));
+    EXPECT_EQ(outcome, Ended::Returned);
     EXPECT_TRUE(run.menu.items[12].visited);
     EXPECT_FALSE(run.frame.narrow_frame);
 }
@@ -129,19 +132,19 @@ TEST_F(ColouringTest, WordsTakeColoursAndSeparatorsStayNormal) {
     platform.type("hhhh");   // La cigale ayant chanté
     platform.type("jjj");    // Tout l été
     play();
-    EXPECT_EQ(row(1), row_from(21, "Le texte apparaît mot par mot"));
-    EXPECT_EQ(row(2), row_from(21, "dans la couleur choisie."));
-    EXPECT_EQ(row(5), row_from(20, "La cigale et la fourmi."));
+    EXPECT_EQ(row(1), screen_row(21, "Le texte apparaît mot par mot"));
+    EXPECT_EQ(row(2), screen_row(21, "dans la couleur choisie."));
+    EXPECT_EQ(row(5), screen_row(20, "La cigale et la fourmi."));
     EXPECT_EQ(bg(5, 20, 23), "11011111101101101111110");
     EXPECT_EQ(fg(5, 20, 23), "EE7EEEEEE7EE7EE7EEEEEE7");
     EXPECT_EQ(row(6), blank());
     EXPECT_EQ(bg(7, 20, 22), "2202222220222220222222");
-    EXPECT_EQ(row(8), row_from(20, "Tout l'été,"));
+    EXPECT_EQ(row(8), screen_row(20, "Tout l'été,"));
     EXPECT_EQ(bg(8, 20, 11), "55550505550");
     EXPECT_EQ(fg(8, 20, 11), "FFFF7F7FFF7");
     // The next word waits in light grey.
-    EXPECT_EQ(row(9), row_from(20, "Se"));
-    EXPECT_EQ(row(25), row_from(20, kLegend));
+    EXPECT_EQ(row(9), screen_row(20, "Se"));
+    EXPECT_EQ(row(25), screen_row(20, kLegend));
 }
 
 // Words of the fable with Enter throughout: line 20 reaches row 24 and
@@ -151,14 +154,14 @@ TEST_F(ColouringTest, WordsOfTheFableOnTwoPages) {
     answer_enter_throughout();
     play();
     ASSERT_EQ(first_page.size(), 25u);
-    EXPECT_EQ(first_page[22], row_from(20, "« Que faisiez-vous au temps chaud ?"));
+    EXPECT_EQ(first_page[22], screen_row(20, "« Que faisiez-vous au temps chaud ?"));
     EXPECT_EQ(first_page[23], blank());
-    EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE   ESC = MENU"));
+    EXPECT_EQ(first_page[24], screen_row(20, "BARRE = SUITE   ESC = MENU"));
     ASSERT_EQ(end_page.size(), 25u);
-    EXPECT_EQ(end_page[0], row_from(21, "Le texte apparaît mot par mot"));
-    EXPECT_EQ(end_page[4], row_from(20, "Dit-elle à cette emprunteuse."));
-    EXPECT_EQ(end_page[8], row_from(20, "Eh bien, dansez maintenant ! »"));
-    EXPECT_EQ(end_page[24], row_from(20, "FIN du FICHIER    ESC = MENU"));
+    EXPECT_EQ(end_page[0], screen_row(21, "Le texte apparaît mot par mot"));
+    EXPECT_EQ(end_page[4], screen_row(20, "Dit-elle à cette emprunteuse."));
+    EXPECT_EQ(end_page[8], screen_row(20, "Eh bien, dansez maintenant ! »"));
+    EXPECT_EQ(end_page[24], screen_row(20, "FIN du FICHIER    ESC = MENU"));
     EXPECT_TRUE(run.menu.items[12].visited);
 }
 
@@ -176,7 +179,7 @@ TEST_F(ColouringTest, EscapeAtAColourKey) {
     EXPECT_TRUE(run.frame.narrow_frame);
     platform.escape();
     play();
-    EXPECT_TRUE(returned);
+    EXPECT_EQ(outcome, Ended::Returned);
     EXPECT_FALSE(run.menu.items[12].visited);
     EXPECT_FALSE(run.frame.narrow_frame);
 }
@@ -186,8 +189,8 @@ TEST_F(ColouringTest, FortyColumnsLegend) {
     platform.type("l").type("g");
     play();
     EXPECT_EQ(console.screen().width, 40);
-    EXPECT_EQ(row(4), row_from(2, "La cigale et la fourmi.", 40));
-    EXPECT_EQ(row(25), row_from(1, " S  D  F  G  H  J  K  L  VALID = NORMAL", 40));
+    EXPECT_EQ(row(4), screen_row(2, "La cigale et la fourmi.", 40));
+    EXPECT_EQ(row(25), screen_row(1, " S  D  F  G  H  J  K  L  VALID = NORMAL", 40));
 }
 
 }  // namespace

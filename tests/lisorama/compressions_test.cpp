@@ -20,26 +20,31 @@
 namespace {
 
 using lisorama_test::blank;
-using lisorama_test::row_from;
+using lisorama_test::cells;
+using lisorama_test::Ended;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSession;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
 
 std::string trim_right(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
 }
 
-const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
+const std::string kEndFooter = screen_row(20, "FIN du FICHIER   I  F  ESC = MENU");
 // Excerpt files are saved as UTF-8 with LF line ends.
 const std::string kHeading = "\nExtrait de LISORAMA (demo) MERU Kesi\n";
 
-class CompressionsTest : public lisorama_test::LisoramaTest {
+class CompressionsTest : public lisorama_test::LisoramaSessionTest {
   protected:
     // Replaces the document by these lines (UTF-8).
     void use_document(std::initializer_list<const char*> lines) {
-        LisoramaTest::use_document(std::vector<std::string>(lines.begin(), lines.end()));
+        LisoramaSessionTest::use_document(std::vector<std::string>(lines.begin(), lines.end()));
     }
 
     // Runs the activity until the key script ends.
-    void play() { ended_by_return = LisoramaTest::play(lisorama::run_compressions); }
+    void play() { outcome = LisoramaSession::play(lisorama::run_compressions); }
 
     std::string excerpt() const { return dir.file("extrait.txt"); }
     // Saves the page shown through F.
@@ -53,13 +58,9 @@ class CompressionsTest : public lisorama_test::LisoramaTest {
         for (const std::string& r : rows) s += r + "\n";
         return s;
     }
-    // The characters of n cells from the column on (UTF-8).
-    std::string cells(int r, int column, int n) const {
-        return lisorama_test::cells(row(r), column, n);
-    }
 
     lisorama_test::TempDir dir;
-    bool ended_by_return = false;
+    Ended outcome = Ended::WaitingForKey;
 };
 
 struct ModeCase {
@@ -94,18 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
         // 1 and wraps before a word that would not fit.
         ModeCase{"NoPunctuation",
                  "p",
-                 {row_from(1,
-                           "la cigale et la fourmi tout l'été dit-elle pas maintenant venez "
-                           "ici cette "),
-                  row_from(1, "fourmi chante Écoutez-y ")},
+                 {screen_row(1,
+                             "la cigale et la fourmi tout l'été dit-elle pas maintenant venez "
+                             "ici cette "),
+                  screen_row(1, "fourmi chante Écoutez-y ")},
                  " ■ sans signes de ponctuation.",
                  {"la cigale et la fourmi tout l'été dit-elle pas maintenant venez ici cette ",
                   "fourmi chante Écoutez-y "}},
         // Letters only, from the margin to the same distance from the right.
         ModeCase{"NoSpaces",
                  "e",
-                 {row_from(20, "lacigaleetlafourmitoutlétéditellepasmaint"),
-                  row_from(20, "enantvenezicicettefourmichanteÉcoutezy")},
+                 {screen_row(20, "lacigaleetlafourmitoutlétéditellepasmaint"),
+                  screen_row(20, "enantvenezicicettefourmichanteÉcoutezy")},
                  " ■ suite des caractères alphabétiques.",
                  {"lacigaleetlafourmitoutlétéditellepasmaint",
                   "enantvenezicicettefourmichanteÉcoutezy"}},
@@ -114,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{
             "NoVowels",
             "v",
-            {blank(), row_from(20, "l cgl t l frm "), blank(),
-             row_from(20, "tt l't dt-ll ps mntnnt "), row_from(20, "vnz c ctt frm chnt Éctz- ")},
+            {blank(), screen_row(20, "l cgl t l frm "), blank(),
+             screen_row(20, "tt l't dt-ll ps mntnnt "),
+             screen_row(20, "vnz c ctt frm chnt Éctz- ")},
             " ■ sans les voyelles.",
             {"", "l cgl t l frm ", "", "tt l't dt-ll ps mntnnt ", "vnz c ctt frm chnt Éctz- ", ""}},
         // Words of five letters or more, and "pas", unless grammatical; the
@@ -123,10 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
         // its shorter form in the excerpt.
         ModeCase{"Telegram",
                  "x\r",
-                 {row_from(1,
-                           "cigale fourmi   STOP  pas maintenant  ?  STOP  venez fourmi chante "
-                           "Écoutez "),
-                  row_from(1, "  STOP ***")},
+                 {screen_row(1,
+                             "cigale fourmi   STOP  pas maintenant  ?  STOP  venez fourmi chante "
+                             "Écoutez "),
+                  screen_row(1, "  STOP ***")},
                  " ■ à la façon d'un télégramme.",
                  {"cigale fourmi   STOP  pas maintenant  ?  STOP  venez fourmi chante Écoutez ",
                   "  STOP **"}}),
@@ -138,7 +140,7 @@ TEST_F(CompressionsTest, TelegramOnTheFable) {
     platform.type("x").enter().enter();
     save_page();
     play();
-    EXPECT_EQ(row(1).substr(0, 22), "cigale fourmi   STOP  ");
+    EXPECT_EQ(cells(row(1), 1, 22), "cigale fourmi   STOP  ");
     const std::string bytes = excerpt_bytes();
     EXPECT_EQ(bytes.rfind(kHeading + "\nFichier  ■■■■■■ ■ à la façon d'un "
                                      "télégramme.\n\ncigale fourmi   STOP  ",
@@ -170,7 +172,7 @@ TEST_F(CompressionsTest, TelegramSoundsAndSilenceAfterwards) {
     platform.type("p");                    // then the text without punctuation
     play();
     EXPECT_EQ(row(25), kEndFooter);
-    EXPECT_EQ(row(2), row_from(1, "fourmi chante Écoutez-y "));  // it wrapped
+    EXPECT_EQ(row(2), screen_row(1, "fourmi chante Écoutez-y "));  // it wrapped
     std::vector<std::string> expected;
     auto letters = [&](int n) {
         for (int i = 0; i < n; ++i) expected.push_back("o0l64c");
@@ -218,8 +220,8 @@ TEST_F(CompressionsTest, PagesKeepTheirOwnRows) {
     EXPECT_EQ(first_page[22], std::string(19, ' ') + "j chnts n vs dpls");
     // Line 23 moved to row 24: the footer came before its first word.
     EXPECT_EQ(first_page[23], "");
-    EXPECT_EQ(row(1), row_from(20, "vs chntz j'n ss frt s "));
-    EXPECT_EQ(row(2), row_from(20, "h bn dnsz mntnnt » "));
+    EXPECT_EQ(row(1), screen_row(20, "vs chntz j'n ss frt s "));
+    EXPECT_EQ(row(2), screen_row(20, "h bn dnsz mntnnt » "));
     EXPECT_EQ(row(3), blank());
     EXPECT_EQ(row(25), kEndFooter);
 
@@ -253,7 +255,7 @@ TEST_F(CompressionsTest, RowFilledExactly) {
         play();
         const std::string second = telegram ? "  STOP    STOP ***" : "fin ";
         EXPECT_EQ(row(1), words);
-        EXPECT_EQ(row(2), row_from(1, second));
+        EXPECT_EQ(row(2), screen_row(1, second));
         EXPECT_EQ(row(3), blank());
         const std::string kept_second = telegram ? "  STOP    STOP **" : "fin ";
         const std::string bytes = excerpt_bytes();
@@ -269,7 +271,7 @@ TEST_F(CompressionsTest, EscapeAtTheFooterAndOnTheOptionScreen) {
     platform.escape();  // at the first page's footer
     platform.escape();  // on the option screen
     play();
-    EXPECT_TRUE(ended_by_return);
+    EXPECT_EQ(outcome, Ended::Returned);
     EXPECT_TRUE(run.menu.items[10].visited);
     EXPECT_EQ(run.page.page_row, 0);
     EXPECT_TRUE(run.page.row_text.empty());
@@ -279,11 +281,11 @@ TEST_F(CompressionsTest, EscapeAtTheFooterAndOnTheOptionScreen) {
 TEST_F(CompressionsTest, OptionScreen) {
     platform.type("z1");
     play();
-    EXPECT_FALSE(ended_by_return);
-    EXPECT_EQ(cells(8, 4, 16), "sans ponctuation");
-    EXPECT_EQ(cells(8, 26, 12), "sans espaces");
-    EXPECT_EQ(cells(8, 43, 15), "sans voyelles ≡");
-    EXPECT_EQ(cells(8, 64, 12), "simili telex");
+    EXPECT_EQ(outcome, Ended::WaitingForKey);
+    EXPECT_EQ(cells(row(8), 4, 16), "sans ponctuation");
+    EXPECT_EQ(cells(row(8), 26, 12), "sans espaces");
+    EXPECT_EQ(cells(row(8), 43, 15), "sans voyelles ≡");
+    EXPECT_EQ(cells(row(8), 64, 12), "simili telex");
     EXPECT_EQ(console.screen().at(8, 9).fg, 15);
     EXPECT_EQ(console.screen().at(8, 75).ch, 'x');
     EXPECT_EQ(console.screen().at(8, 75).fg, 15);

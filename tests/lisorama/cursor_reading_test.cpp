@@ -22,7 +22,11 @@ namespace {
 
 using lisorama_test::blank;
 using lisorama_test::cells;
-using lisorama_test::RowText;
+using lisorama_test::Ended;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSession;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
 
 long long tick_of(double seconds) {
     return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
@@ -38,20 +42,20 @@ std::string blotted(const std::string& utf8) {
 }
 
 const std::string kKeyBar80 =
-    RowText().put(2, "◄-FREIN").put(20, "=N").put(48, "◄┘ FIN ").put(64, "-►ACCEL");
-const std::string kNextPageFooter = RowText().put(20, "BARRE = SUITE   ESC = MENU");
-const std::string kEndFooter = RowText().put(20, "FIN du FICHIER    ESC = MENU");
+    screen_row({{2, "◄-FREIN"}, {20, "=N"}, {48, "◄┘ FIN "}, {64, "-►ACCEL"}});
+const std::string kNextPageFooter = screen_row(20, "BARRE = SUITE   ESC = MENU");
+const std::string kEndFooter = screen_row(20, "FIN du FICHIER    ESC = MENU");
 
 // Lets a test answer at each wait through on_idle.
-class CursorReadingTest : public lisorama_test::LisoramaTest {
+class CursorReadingTest : public lisorama_test::LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         platform.set_idle_hook(
             [this](con::HeadlessPlatform& hp) { return on_idle ? on_idle(hp) : false; });
     }
 
-    void play() { returned = LisoramaTest::play(lisorama::run_cursor_reading); }
+    void play() { outcome = LisoramaSession::play(lisorama::run_cursor_reading); }
 
     // Line n of the built-in fable (UTF-8).
     std::string fable_line(int n) const {
@@ -61,7 +65,7 @@ class CursorReadingTest : public lisorama_test::LisoramaTest {
     con::HeadlessPlatform& p = platform;
     con::Console& c = console;
     std::function<bool(con::HeadlessPlatform&)> on_idle;
-    bool returned = false;
+    Ended outcome = Ended::WaitingForKey;
 };
 
 TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
@@ -71,16 +75,15 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
         if (!looked_at_start) {  // the first step of the run
             looked_at_start = true;
             EXPECT_EQ(row(25), kKeyBar80);
-            EXPECT_EQ(row(1), std::string(RowText().put(21, "█a cigale et la fourmi.")));
-            EXPECT_EQ(row(3), std::string(RowText().put(21, fable_line(3))));
+            EXPECT_EQ(row(1), screen_row(21, "█a cigale et la fourmi."));
+            EXPECT_EQ(row(3), screen_row(21, fable_line(3)));
             return false;
         }
         if (!first_footer && row(25) == kNextPageFooter) {
             first_footer = true;
-            EXPECT_EQ(row(1), std::string(RowText().put(21, "█a c█g█l█ █t l█ █o█r█i█")));
+            EXPECT_EQ(row(1), screen_row(21, "█a c█g█l█ █t l█ █o█r█i█"));
             for (int r = 1; r <= 23; ++r)
-                EXPECT_EQ(row(r), std::string(RowText().put(21, blotted(fable_line(r)))))
-                    << "row " << r;
+                EXPECT_EQ(row(r), screen_row(21, blotted(fable_line(r)))) << "row " << r;
             EXPECT_EQ(row(24), blank());
             // Blocks brown, the letters left between them light grey.
             EXPECT_EQ(c.screen().fg_codes(1).substr(20, 6), "677767");
@@ -89,7 +92,7 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
         }
         if (first_footer && !end_footer && row(25) == kEndFooter) {
             end_footer = true;
-            EXPECT_EQ(row(1), std::string(RowText().put(21, blotted(fable_line(24)))));
+            EXPECT_EQ(row(1), screen_row(21, blotted(fable_line(24))));
             for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << "row " << r;
             hp.space();
             return true;
@@ -99,7 +102,7 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
     play();
     EXPECT_TRUE(first_footer);
     EXPECT_TRUE(end_footer);
-    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
     EXPECT_TRUE(run.menu.items[14].visited);
     EXPECT_FALSE(run.pacing.pause_key_hidden);
 }
@@ -108,13 +111,12 @@ TEST_F(CursorReadingTest, FortyColumnsKeepOneRowALine) {
     p.type("g");
     bool seen = false;
     on_idle = [&](con::HeadlessPlatform& hp) {
-        if (!seen && row(25) == std::string(RowText(40).put(1, "BARRE = SUITE   ESC = MENU"))) {
+        if (!seen && row(25) == screen_row(1, "BARRE = SUITE   ESC = MENU", 40)) {
             seen = true;
             EXPECT_EQ(c.screen().width, 40);
             // The longest line fills its row exactly; the next page follows.
             for (int r = 1; r <= 23; ++r)
-                EXPECT_EQ(row(r), std::string(RowText(40).put(2, blotted(fable_line(r)))))
-                    << "row " << r;
+                EXPECT_EQ(row(r), screen_row(2, blotted(fable_line(r)), 40)) << "row " << r;
             EXPECT_EQ(row(24), blank(40));
             hp.escape();
             return true;
@@ -123,14 +125,14 @@ TEST_F(CursorReadingTest, FortyColumnsKeepOneRowALine) {
     };
     play();
     EXPECT_TRUE(seen) << c.screen().dump();
-    EXPECT_TRUE(returned);
+    EXPECT_EQ(outcome, Ended::Returned);
 }
 
 TEST_F(CursorReadingTest, EnterLeavesAtOnceWithoutAFooter) {
     p.enter().enter();  // the width, then Enter at the first step
     play();
-    EXPECT_TRUE(returned) << c.screen().dump();
-    EXPECT_EQ(row(1), std::string(RowText().put(21, "█a cigale et la fourmi.")));
+    EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
+    EXPECT_EQ(row(1), screen_row(21, "█a cigale et la fourmi."));
     EXPECT_EQ(row(25), kKeyBar80);
     EXPECT_TRUE(run.menu.items[14].visited);
     EXPECT_FALSE(run.pacing.pause_key_hidden);
@@ -145,7 +147,7 @@ TEST_F(CursorReadingTest, EscapeAtTheFooterLeaves) {
         return true;
     };
     play();
-    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
     EXPECT_TRUE(run.menu.items[14].visited);
 }
 
@@ -178,36 +180,30 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
     };
     for (const PaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "ab cd";
-        r.doc.line_count = 2;
-        const long long start = tick_of(hp.time());
-        hp.enter();
-        pc.keys(hp);
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "ab cd";
+        session.run.doc.line_count = 2;
+        const long long start = tick_of(session.platform.time());
+        session.platform.enter();
+        pc.keys(session.platform);
         long long ticks = -1;
         std::string line, footer;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            if (own_console.screen().text(25).find("FIN du FICHIER") != std::string::npos) {
-                ticks = tick_of(hp.time()) - start;
-                line = own_console.screen().text(1);
-                footer = own_console.screen().text(25);
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            if (session.row(25).find("FIN du FICHIER") != std::string::npos) {
+                ticks = tick_of(session.platform.time()) - start;
+                line = session.row(1);
+                footer = session.row(25);
             }
             return false;
         });
-        try {
-            lisorama::run_cursor_reading(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_cursor_reading);
         EXPECT_EQ(ticks, pc.ticks);
-        EXPECT_EQ(line, std::string(RowText().put(21, "█b c█")));
+        EXPECT_EQ(line, screen_row(21, "█b c█"));
         EXPECT_EQ(footer, kEndFooter);
         if (pc.delay == 0.0) {
-            EXPECT_EQ(r.pacing.step_delay, 0.0);
+            EXPECT_EQ(session.run.pacing.step_delay, 0.0);
         } else {
-            EXPECT_NEAR(r.pacing.step_delay, pc.delay, 1e-12);
+            EXPECT_NEAR(session.run.pacing.step_delay, pc.delay, 1e-12);
         }
     }
 }
@@ -224,38 +220,29 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
     };
     for (const FooterCase& fc : cases) {
         SCOPED_TRACE(fc.last_line);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        for (auto& line : r.doc.doc_lines) line.clear();
-        for (int n = 1; n <= 22; ++n) r.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
-        r.doc.doc_lines[23] = fc.last_line;
-        r.doc.doc_lines[24] = "yz";
-        r.doc.line_count = 25;
-        hp.enter();
+        LisoramaSession session;
+        for (auto& line : session.run.doc.doc_lines) line.clear();
+        for (int n = 1; n <= 22; ++n) session.run.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
+        session.run.doc.doc_lines[23] = fc.last_line;
+        session.run.doc.doc_lines[24] = "yz";
+        session.run.doc.line_count = 25;
+        session.platform.enter();
         bool next_page_footer = false, second_page = false;
-        hp.set_idle_hook([&](con::HeadlessPlatform& k) {
-            const std::string bottom = own_console.screen().text(25);
+        session.platform.set_idle_hook([&](con::HeadlessPlatform& k) {
+            const std::string bottom = session.row(25);
             if (bottom == kNextPageFooter) {
                 next_page_footer = true;
                 k.space();
                 return true;
             }
             if (bottom == kEndFooter) {
-                second_page = own_console.screen().text(1) == std::string(RowText().put(21, "█z"));
+                second_page = session.row(1) == screen_row(21, "█z");
                 k.escape();
                 return true;
             }
             return false;
         });
-        bool back = false;
-        try {
-            lisorama::run_cursor_reading(r);
-            back = true;
-        } catch (const con::ScriptEnded&) {
-        }
-        EXPECT_TRUE(back);
+        EXPECT_EQ(session.play(lisorama::run_cursor_reading), Ended::Returned);
         EXPECT_EQ(next_page_footer, fc.footer);
         EXPECT_TRUE(second_page);
     }
@@ -272,10 +259,7 @@ TEST_F(CursorReadingTest, FromTheMenuTheRunEndsBackAtTheMenuWithTheItemVisited) 
         hp.space();
         return true;
     };
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     EXPECT_EQ(footers, 2);
     EXPECT_TRUE(run.menu.items[14].visited);
     EXPECT_EQ(cells(row(17), 26, 8), "courseur") << c.screen().dump();

@@ -18,13 +18,14 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
+using lisorama_test::fable;
 using lisorama_test::read_bytes;
-using lisorama_test::row_from;
+using lisorama_test::screen_row;
 using lisorama_test::TempDir;
 
 const std::string kEndFooter = at_margin("FIN du FICHIER   I  F  ESC = MENU");
 
-class DescriptionTest : public lisorama_test::LisoramaTest {
+class DescriptionTest : public lisorama_test::LisoramaSessionTest {
   protected:
     // The word table, entries 1 to distinct_count, in UTF-8.
     std::vector<std::pair<std::string, int>> table() const {
@@ -85,15 +86,30 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{{"un elle elles ELLE"}, {{"un", 1}, {"elle", 3}}, 0},
         ScanCase{{"un des de"}, {{"un", 1}, {"des", 1}, {"de", 1}}, 0},
         ScanCase{{"un mots mot mots"}, {{"un", 1}, {"mot", 3}}, 0},
-        ScanCase{{"un mon mont"}, {{"un", 1}, {"mon", 1}, {"mont", 1}}, 0}));
+        ScanCase{{"un mon mont"}, {{"un", 1}, {"mon", 1}, {"mont", 1}}, 0},
+        // Each condition of the merge on its own: the length differs by one
+        // exactly, the longer ends in s or e, the shorter is its beginning,
+        // and an entry longer than the new word takes the new word's form.
+        ScanCase{{"un mot motss"}, {{"un", 1}, {"mot", 1}, {"motss", 1}}, 0},
+        ScanCase{{"un mot mote"}, {{"un", 1}, {"mot", 2}}, 0},
+        ScanCase{{"un mot motx"}, {{"un", 1}, {"mot", 1}, {"motx", 1}}, 0},
+        ScanCase{{"un mot mats"}, {{"un", 1}, {"mot", 1}, {"mats", 1}}, 0},
+        ScanCase{{"un porte port"}, {{"un", 1}, {"port", 2}}, 0},
+        ScanCase{{"un chat cha"}, {{"un", 1}, {"chat", 1}, {"cha", 1}}, 0},
+        ScanCase{{"un dames dame"}, {{"un", 1}, {"dame", 2}}, 0},
+        ScanCase{{"un mo mos"}, {{"un", 1}, {"mo", 2}}, 0},
+        // Entry 1 is neither counted for a variant nor shortened by one.
+        ScanCase{{"voisines voisine"}, {{"voisines", 1}, {"voisine", 1}}, 0},
+        // The first entry that fits takes the word; later ones are not looked at.
+        ScanCase{{"un mot motes mote"}, {{"un", 1}, {"mot", 2}, {"motes", 1}}, 0}));
 
 TEST_F(DescriptionTest, WithoutSentenceEndTheWordsPerSentenceShowZero) {
     // Words but no sentence end: the figure whose divisor is zero shows 0.
     use_document({"l'été"});
     play(lisorama::run_description);
     EXPECT_EQ(page_row_text(17), "           moyenne du nombre de mots par phrase :  0");
-    EXPECT_EQ(row(17), row_from(10, "moyenne du nombre de mots par phrase : 0"));
-    EXPECT_EQ(row(15), row_from(10, "longueur moyenne de tous les mots :    2"));
+    EXPECT_EQ(row(17), screen_row(10, "moyenne du nombre de mots par phrase : 0"));
+    EXPECT_EQ(row(15), screen_row(10, "longueur moyenne de tous les mots :    2"));
     EXPECT_EQ(page_row_text(20), "           RICHESSE du vocabulaire :  20   (maximum  20 !)");
 }
 
@@ -105,10 +121,10 @@ TEST_F(DescriptionTest, WithoutWordsEveryAverageShowsZero) {
     EXPECT_EQ(page_row_text(15), "           longueur moyenne de tous les mots :  0");
     EXPECT_EQ(page_row_text(17), "           moyenne du nombre de mots par phrase :  0");
     EXPECT_EQ(page_row_text(20), "           RICHESSE du vocabulaire :  0   (maximum  20 !)");
-    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  0   (maximum 20 !)"));
-    EXPECT_EQ(row(13), row_from(10, "longueur moyenne des mots différents : 0"));
-    EXPECT_EQ(row(15), row_from(10, "longueur moyenne de tous les mots :    0"));
-    EXPECT_EQ(row(17), row_from(10, "moyenne du nombre de mots par phrase : 0"));
+    EXPECT_EQ(row(20), screen_row(10, "RICHESSE du vocabulaire :  0   (maximum 20 !)"));
+    EXPECT_EQ(row(13), screen_row(10, "longueur moyenne des mots différents : 0"));
+    EXPECT_EQ(row(15), screen_row(10, "longueur moyenne de tous les mots :    0"));
+    EXPECT_EQ(row(17), screen_row(10, "moyenne du nombre de mots par phrase : 0"));
 }
 
 TEST_F(DescriptionTest, TwiceEachWordGivesRichnessTen) {
@@ -141,30 +157,30 @@ TEST_F(DescriptionTest, FullWordTableStopsGrowing) {
 
 TEST_F(DescriptionTest, FableFiguresOnTheScreenAndInThePage) {
     play(lisorama::run_description);
-    EXPECT_EQ(row(3), row_from(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)"));
+    EXPECT_EQ(row(3), screen_row(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)"));
     EXPECT_EQ(fg(3, 1, 58),
               std::string(35, 'E') + std::string(6, 'B') + std::string(16, 'F') + "7");
-    EXPECT_EQ(row(5), row_from(5, "CE DOCUMENT CONTIENT :"));
-    EXPECT_EQ(row(7), row_from(10, "13   PHRASES"));
+    EXPECT_EQ(row(5), screen_row(5, "CE DOCUMENT CONTIENT :"));
+    EXPECT_EQ(row(7), screen_row(10, "13   PHRASES"));
     EXPECT_EQ(fg(7, 9, 4), "CCCC");
     EXPECT_EQ(fg(7, 15, 7), "FFFFFFF");
-    EXPECT_EQ(row(9), row_from(10, "114  MOTS, DONT  85   MOTS DIFFÉRENTS,"));
+    EXPECT_EQ(row(9), screen_row(10, "114  MOTS, DONT  85   MOTS DIFFÉRENTS,"));
     EXPECT_EQ(fg(9, 9, 5), "BBBBB");
     EXPECT_EQ(fg(9, 15, 10), "FFFFFFFFFF");
     EXPECT_EQ(fg(9, 26, 4), "DDDD");
     EXPECT_EQ(fg(9, 32, 16), std::string(16, 'F'));
-    EXPECT_EQ(row(11), row_from(10, "ET 69   HAPAX (utilisés une seule fois)"));
+    EXPECT_EQ(row(11), screen_row(10, "ET 69   HAPAX (utilisés une seule fois)"));
     EXPECT_EQ(fg(11, 10, 2) + fg(11, 12, 4) + fg(11, 16, 2), "FFEEEEFF");
-    EXPECT_EQ(row(13), row_from(10, "longueur moyenne des mots différents : 4"));
+    EXPECT_EQ(row(13), screen_row(10, "longueur moyenne des mots différents : 4"));
     EXPECT_EQ(fg(13, 10, 38), std::string(38, 'B'));
     EXPECT_EQ(fg(13, 49, 1), "E");
-    EXPECT_EQ(row(15), row_from(10, "longueur moyenne de tous les mots :    4"));
+    EXPECT_EQ(row(15), screen_row(10, "longueur moyenne de tous les mots :    4"));
     EXPECT_EQ(fg(15, 10, 36), std::string(36, 'B'));
     EXPECT_EQ(fg(15, 49, 1), "A");
-    EXPECT_EQ(row(17), row_from(10, "moyenne du nombre de mots par phrase : 8"));
+    EXPECT_EQ(row(17), screen_row(10, "moyenne du nombre de mots par phrase : 8"));
     EXPECT_EQ(fg(17, 10, 38), std::string(38, 'A'));
     EXPECT_EQ(fg(17, 49, 1), "C");
-    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
+    EXPECT_EQ(row(20), screen_row(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
     EXPECT_EQ(fg(20, 10, 26) + fg(20, 36, 4) + fg(20, 40, 16),
               std::string(26, 'E') + "FFFF" + std::string(16, 'E'));
     EXPECT_EQ(row(25), kEndFooter);
@@ -228,9 +244,9 @@ TEST_F(DescriptionTest, SavedPageAndSecondVisitWithoutRescan) {
     run.cursor.end_of_document = false;
     play(lisorama::run_description);
     EXPECT_EQ(table(), entries);
-    EXPECT_EQ(row(3), row_from(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)"));
-    EXPECT_EQ(row(9), row_from(12, "114  MOTS, DONT   85  MOTS DIFFÉRENTS,"));
-    EXPECT_EQ(row(20), row_from(12, "RICHESSE du vocabulaire :  14   (maximum  20 !)"));
+    EXPECT_EQ(row(3), screen_row(1, "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)"));
+    EXPECT_EQ(row(9), screen_row(12, "114  MOTS, DONT   85  MOTS DIFFÉRENTS,"));
+    EXPECT_EQ(row(20), screen_row(12, "RICHESSE du vocabulaire :  14   (maximum  20 !)"));
     EXPECT_EQ(row(25), kEndFooter);
 }
 
@@ -247,10 +263,10 @@ TEST_F(DescriptionTest, SaveAfterFortyColumnsClearsTheWholeRowOfTheFileName) {
     play(lisorama::main_menu);
     EXPECT_TRUE(run.display.forty_columns);
     EXPECT_EQ(console.screen().width, 80);
-    EXPECT_EQ(row(20), row_from(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
+    EXPECT_EQ(row(20), screen_row(10, "RICHESSE du vocabulaire :  14   (maximum 20 !)"));
     EXPECT_EQ(row(23), blank());
     EXPECT_EQ(row(24), blank());
-    EXPECT_EQ(row(25), row_from(1, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 1, 33), std::string(16, 'E') + std::string(17, 'F'));
     EXPECT_NE(read_bytes(path).find("           13  PHRASES\n"), std::string::npos);
 }

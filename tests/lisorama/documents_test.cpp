@@ -11,15 +11,18 @@
 
 namespace {
 
-using lisorama_test::LisoramaTest;
-using lisorama_test::row_from;
+using lisorama_test::blank;
+using lisorama_test::cells;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
+using lisorama_test::Shot;
 using lisorama_test::TempDir;
 
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class Documents : public LisoramaTest {
+class Documents : public LisoramaSessionTest {
   protected:
     lisorama::OpenedDocument open(const std::string& path) {
         lisorama::DocumentLoad load = lisorama::load_document_file(path, "");
@@ -80,14 +83,14 @@ TEST_F(Documents, TheMenuTellsOnceHowManyCharactersShowAsQuestionMarks) {
     });
     play(lisorama::main_menu);
     ASSERT_EQ(row24.size(), 4u);
-    EXPECT_EQ(row24[0], row_from(1,
-                                 " 3 caractères du document, sans équivalent à l'écran, "
-                                 "sont devenus ?"));
+    EXPECT_EQ(row24[0], screen_row(1,
+                                   " 3 caractères du document, sans équivalent à l'écran, "
+                                   "sont devenus ?"));
     EXPECT_EQ(notice_fg, 12);
-    EXPECT_EQ(row24[2], row_from(1,
-                                 "Décompte des mots et des phrases (attente si le texte est "
-                                 "long !).   ◄┘"));
-    EXPECT_EQ(row24[3], row_from(1, ""));
+    EXPECT_EQ(row24[2], screen_row(1,
+                                   "Décompte des mots et des phrases (attente si le texte est "
+                                   "long !).   ◄┘"));
+    EXPECT_EQ(row24[3], screen_row(1, ""));
 }
 
 TEST_F(Documents, NoNoticeWhenEveryCharacterFolds) {
@@ -97,7 +100,7 @@ TEST_F(Documents, NoNoticeWhenEveryCharacterFolds) {
     EXPECT_EQ(run.doc.doc_lines[1], con::cp437("« Le coeur - A toi ! »"));
     platform.set_idle_hook([&](con::HeadlessPlatform&) { return false; });
     play(lisorama::main_menu);
-    EXPECT_EQ(row(24), row_from(1, ""));
+    EXPECT_EQ(row(24), screen_row(1, ""));
 }
 
 // --- The list of a folder's documents --------------------------------------
@@ -116,33 +119,27 @@ class DocumentPicker : public Documents {
 TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
     const lisorama::FolderChoice choice = lisorama::list_documents(dir.path().string());
     ASSERT_EQ(choice.names, (std::vector<std::string>{"a-conte.txt", "b-poeme.txt", "c-vide.txt"}));
-    std::vector<lisorama_test::Shot> seen;
+    std::vector<Shot> seen;
     platform.down().down().enter();  // the empty file: refused, the list stays
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        lisorama_test::Shot shot;
-        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = p.shown().text(r);
-        seen.push_back(shot);
+        seen.push_back(Shot(p.shown(), p.time()));
         if (seen.size() > 1) return false;
         p.up().enter();
         return true;
     });
     std::optional<lisorama::OpenedDocument> doc;
-    try {
-        doc = lisorama::pick_document(console, dir.path().string(), choice.names, "");
-    } catch (const con::ScriptEnded&) {
-    }
+    play([&] { doc = lisorama::pick_document(console, dir.path().string(), choice.names, ""); });
     ASSERT_EQ(seen.size(), 1u);
-    const lisorama_test::Shot& s = seen[0];
+    const Shot& s = seen[0];
     EXPECT_EQ(s.row(1),
-              row_from(1, "     « LISORAMA »       un programme pour lire plus et plus loin..."));
-    EXPECT_EQ(s.row(3).substr(19, 19), "Choix du document  ");
-    EXPECT_EQ(s.row(5), row_from(20, "╔═══════════════════════════════════════╗"));
-    EXPECT_EQ(s.row(6),
-              std::string(lisorama_test::RowText().put(20, "║ a-conte.txt").put(60, "║")));
-    EXPECT_EQ(s.row(8), std::string(lisorama_test::RowText().put(20, "║ c-vide.txt").put(60, "║")));
-    EXPECT_EQ(s.row(22), row_from(20, "╚═══════════════════════════════════════╝"));
-    EXPECT_EQ(s.row(23), row_from(5, "  Pour choisir, les flèches ↑ ↓ puis VALIDER   Esc = Fin"));
-    EXPECT_EQ(s.row(24), row_from(1, "« c-vide.txt » : le fichier est vide."));
+              screen_row(1, "     « LISORAMA »       un programme pour lire plus et plus loin..."));
+    EXPECT_EQ(cells(s.row(3), 20, 19), "Choix du document  ");
+    EXPECT_EQ(s.row(5), screen_row(20, "╔═══════════════════════════════════════╗"));
+    EXPECT_EQ(s.row(6), screen_row({{20, "║ a-conte.txt"}, {60, "║"}}));
+    EXPECT_EQ(s.row(8), screen_row({{20, "║ c-vide.txt"}, {60, "║"}}));
+    EXPECT_EQ(s.row(22), screen_row(20, "╚═══════════════════════════════════════╝"));
+    EXPECT_EQ(s.row(23), screen_row(5, "  Pour choisir, les flèches ↑ ↓ puis VALIDER   Esc = Fin"));
+    EXPECT_EQ(s.row(24), screen_row(1, "« c-vide.txt » : le fichier est vide."));
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->name, "b-poeme.txt");
     EXPECT_EQ(doc->lines, (std::vector<std::string>{con::cp437("Le vent se lève.")}));
@@ -173,11 +170,9 @@ namespace {
 TEST_F(Documents, NoDemonstrationMarksWithTheReadersDocument) {
     write_file(dir.file("jardin.txt"), "Le jardin dort. Le merle chante.\n");
     open(dir.file("jardin.txt"));
-    std::vector<lisorama_test::Shot> seen;
+    std::vector<Shot> seen;
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        lisorama_test::Shot shot;
-        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = p.shown().text(r);
-        seen.push_back(shot);
+        seen.push_back(Shot(p.shown(), p.time()));
         switch (seen.size()) {
             case 1:
                 p.type("d");
@@ -203,12 +198,12 @@ TEST_F(Documents, NoDemonstrationMarksWithTheReadersDocument) {
     });
     play(lisorama::main_menu);
     ASSERT_GE(seen.size(), 7u);
-    EXPECT_EQ(seen[0].row(2), row_from(1,
+    EXPECT_EQ(seen[0].row(2), screen_row(1,
                                        "       un programme pour lire plus et plus loin...  "
                                        "[ jardin.txt ]"));
     EXPECT_EQ(seen[3].row(3).substr(0, 45), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt");
-    EXPECT_EQ(seen[6].row(6), row_from(9, "LISORAMA, un programme pour lire plus et plus loin..."));
-    EXPECT_EQ(seen[6].row(8), row_from(9, "Document lu : jardin.txt"));
+    EXPECT_EQ(seen[6].row(6), screen_row(9, "LISORAMA, un programme pour lire plus et plus loin..."));
+    EXPECT_EQ(seen[6].row(8), screen_row(9, "Document lu : jardin.txt"));
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(seen[6].row(r).find("monstration"), std::string::npos) << r;
     const std::string saved = lisorama_test::read_bytes(dir.file("extraits.txt"));

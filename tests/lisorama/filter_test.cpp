@@ -17,23 +17,23 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
-using lisorama_test::row_from;
+using lisorama_test::screen_row;
 
-class FilterTest : public lisorama_test::LisoramaTest {};
+class FilterTest : public lisorama_test::LisoramaSessionTest {};
 
 TEST_F(FilterTest, HelpTextThenModeChoice) {
     platform.type("c");
     play(lisorama::run_filter);
     // One help item a row from row 5, an item "=" giving an empty row.
-    EXPECT_EQ(row(5), row_from(8, "        Affichage et filtrage des mots d'après leur lon-"));
-    EXPECT_EQ(row(8), row_from(8, "pectés. Les codes de transcription n'apparaissent pas."));
+    EXPECT_EQ(row(5), screen_row(8, "        Affichage et filtrage des mots d'après leur lon-"));
+    EXPECT_EQ(row(8), screen_row(8, "pectés. Les codes de transcription n'apparaissent pas."));
     EXPECT_EQ(row(9), blank());
-    EXPECT_EQ(row(10), row_from(8, "     Il est possible  de relire  plusieurs fois  le même"));
-    EXPECT_EQ(row(13), row_from(8, "«MOTS DE PLUS» et « 9 » , seuls les mots de 9 lettres et"));
-    EXPECT_EQ(row(15), row_from(8, "mots de 8 lettres viendront s'ajouter aux précédents etc."));
+    EXPECT_EQ(row(10), screen_row(8, "     Il est possible  de relire  plusieurs fois  le même"));
+    EXPECT_EQ(row(13), screen_row(8, "«MOTS DE PLUS» et « 9 » , seuls les mots de 9 lettres et"));
+    EXPECT_EQ(row(15), screen_row(8, "mots de 8 lettres viendront s'ajouter aux précédents etc."));
     EXPECT_EQ(row(16), blank());
-    EXPECT_EQ(row(17), row_from(8, "     ■  Observation de la différence mot court/mot long"));
-    EXPECT_EQ(row(21), row_from(8, "     ■  Repérage et explication du vocabulaire difficile"));
+    EXPECT_EQ(row(17), screen_row(8, "     ■  Observation de la différence mot court/mot long"));
+    EXPECT_EQ(row(21), screen_row(8, "     ■  Repérage et explication du vocabulaire difficile"));
     EXPECT_EQ(row(22), blank());
     EXPECT_EQ(fg(5, 8, 5), "BBBBB");
 }
@@ -42,11 +42,11 @@ TEST_F(FilterTest, ModeChoiceWithoutTheHelp) {
     platform.enter();
     play(lisorama::run_filter);
     EXPECT_EQ(row(24),
-              row_from(1, "Taper A pour voir les mots de 2 3 4 5 6 7 8 9  lettres et moins."));
+              screen_row(1, "Taper A pour voir les mots de 2 3 4 5 6 7 8 9  lettres et moins."));
     EXPECT_EQ(fg(24, 1, 64), std::string(6, 'E') + "B" + std::string(23, 'E') +
                                  std::string(15, 'B') + std::string(19, 'E'));
     EXPECT_EQ(row(25),
-              row_from(1, "Taper B pour voir les mots de  1 2 3 4 5 6 7 8 9 lettres et plus."));
+              screen_row(1, "Taper B pour voir les mots de  1 2 3 4 5 6 7 8 9 lettres et plus."));
     EXPECT_EQ(fg(25, 1, 65), std::string(6, 'E') + "B" + std::string(23, 'E') +
                                  std::string(18, 'B') + std::string(17, 'E'));
 }
@@ -61,7 +61,7 @@ TEST_F(FilterTest, UpToTwoRefusesShorterLengths) {
     platform.enter().type("a").type("1");
     play(lisorama::run_filter);
     EXPECT_EQ(row(24),
-              row_from(1, "Taper le nombre :     mots de 2 3 4 5 6 7 8 9  lettres et moins."));
+              screen_row(1, "Taper le nombre :     mots de 2 3 4 5 6 7 8 9  lettres et moins."));
     EXPECT_EQ(row(25), blank());
 }
 
@@ -148,8 +148,8 @@ TEST_F(FilterTest, FortyColumnsAfterTheWidthOffer) {
     platform.enter().type("b").type("5").type("g");
     play(lisorama::run_filter);
     EXPECT_EQ(console.screen().width, 40);
-    EXPECT_EQ(row(1), row_from(1, "■■ cigale ■■ ■■ fourmi.", 40));
-    EXPECT_EQ(row(24), row_from(1, "R pour retour au début ou autre touche", 40));
+    EXPECT_EQ(row(1), screen_row(1, "■■ cigale ■■ ■■ fourmi.", 40));
+    EXPECT_EQ(row(24), screen_row(1, "R pour retour au début ou autre touche", 40));
 }
 
 }  // namespace

@@ -12,11 +12,14 @@ namespace {
 using con::cp437;
 using con::HeadlessPlatform;
 using lisorama_test::blank;
-using lisorama_test::LisoramaTest;
-using lisorama_test::row_from;
+using lisorama_test::Ended;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
+using lisorama_test::Shot;
+using lisorama_test::Step;
 
 std::string pad(const std::string& utf8) {
-    return row_from(1, utf8);
+    return screen_row(1, utf8);
 }
 
 const std::string kTop =
@@ -54,12 +57,12 @@ std::vector<std::string>* g_log = nullptr;
 
 // A menu run whose activities are fakes that log their name and do what the
 // test asks of them.
-class FrameMenu : public LisoramaTest {
+class FrameMenu : public LisoramaSessionTest {
   protected:
     explicit FrameMenu(HeadlessPlatform::Display display = HeadlessPlatform::Display::Colour)
-        : LisoramaTest(display) {}
+        : LisoramaSessionTest(display) {}
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         g_log = &log;
         for (auto& entry : run.menu.activities) entry = nullptr;
         run.menu.activities[1] = [](lisorama::Run&) { g_log->push_back("silhouette"); };
@@ -97,25 +100,23 @@ class FrameMenu : public LisoramaTest {
     // Runs the menu; each time it waits with no key left, keeps the whole
     // screen (colours and blinking too), then types the next keys. False when
     // the keys ran out.
-    bool go(std::vector<std::string> keys) {
-        std::size_t step = 0;
-        platform.set_idle_hook([this, keys, step](HeadlessPlatform& p) mutable {
-            screens.push_back(console.screen());
-            if (step >= keys.size()) return false;
-            if (keys[step] == "ESC") {
-                p.escape();
-            } else {
-                p.type(keys[step]);
-            }
-            ++step;
-            return true;
-        });
+    Ended go(const std::vector<std::string>& keys) {
+        std::vector<Step> steps;
+        for (const std::string& k : keys) {
+            steps.push_back([k](HeadlessPlatform& p) {
+                if (k == "ESC") {
+                    p.escape();
+                } else {
+                    p.type(k);
+                }
+            });
+        }
+        on_each_wait(std::move(steps));
         return play(lisorama::main_menu);
     }
-    const con::Screen& shot(std::size_t n) const { return screens.at(n); }
+    const Shot& shot(std::size_t n) const { return shots.at(n); }
 
     std::vector<std::string> log;
-    std::vector<con::Screen> screens;
 };
 
 class FrameMenuMonochrome : public FrameMenu {
@@ -149,7 +150,7 @@ void expect_grid(const con::Screen& s) {
 }
 
 TEST_F(FrameMenu, FirstDisplayRowByRow) {
-    EXPECT_FALSE(go({}));
+    EXPECT_EQ(go({}), Ended::WaitingForKey);
     const con::Screen& s = shot(0);
     EXPECT_EQ(s.text(1), pad(kHeader));
     EXPECT_EQ(s.text(2), pad(kSubtitle));
@@ -171,8 +172,8 @@ TEST_F(FrameMenu, FirstDisplayRowByRow) {
 }
 
 TEST_F(FrameMenu, WAtTheFirstPromptRedrawsWithBlackOnGreyLetters) {
-    EXPECT_FALSE(go({"w"}));
-    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(go({"w"}), Ended::WaitingForKey);
+    ASSERT_EQ(shots.size(), 2u);
     const con::Screen& s = shot(1);
     EXPECT_EQ(s.text(1), pad(kHeader));
     EXPECT_EQ(s.text(2), blank());
@@ -198,15 +199,15 @@ TEST_F(FrameMenu, WAtTheFirstPromptRedrawsWithBlackOnGreyLetters) {
 }
 
 TEST_F(FrameMenuMonochrome, MonochromeDisplayShowsBlackOnGreyLettersFromTheStart) {
-    EXPECT_FALSE(go({}));
+    EXPECT_EQ(go({}), Ended::WaitingForKey);
     EXPECT_EQ(shot(0).at(5, 7).fg, 0);
     EXPECT_EQ(shot(0).at(5, 7).bg, 7);
     EXPECT_EQ(shot(0).text(5), pad(kRow5));
 }
 
 TEST_F(FrameMenu, AnotherKeyAtTheWPromptIsTheChoice) {
-    EXPECT_FALSE(go({"d"}));
-    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(go({"d"}), Ended::WaitingForKey);
+    ASSERT_EQ(shots.size(), 2u);
     const con::Screen& s = shot(1);
     EXPECT_EQ(s.text(22), blank());
     EXPECT_EQ(s.text(24),
@@ -244,7 +245,7 @@ TEST_F(FrameMenu, DescriptionsOnRow24) {
         keys.push_back(k.key);
         keys.push_back("z");
     }
-    EXPECT_FALSE(go(keys));
+    EXPECT_EQ(go(keys), Ended::WaitingForKey);
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const Case& k = cases[n];
         SCOPED_TRACE(k.key);
@@ -257,7 +258,7 @@ TEST_F(FrameMenu, DescriptionsOnRow24) {
 
 TEST_F(FrameMenu, NotableWordsOnlyAfterTheDescription) {
     // q is refused; d Enter runs the description; then q Enter runs item 6.
-    EXPECT_FALSE(go({"x", "q", "d", "\r", "Q", "\r"}));
+    EXPECT_EQ(go({"x", "q", "d", "\r", "Q", "\r"}), Ended::WaitingForKey);
     EXPECT_EQ(log, (std::vector<std::string>{"description", "notable"}));
     const con::Screen& refused = shot(2);
     EXPECT_EQ(refused.text(24), blank());
@@ -272,7 +273,7 @@ TEST_F(FrameMenu, NotableWordsOnlyAfterTheDescription) {
 
 TEST_F(FrameMenu, ALetterThenAnotherKeyCancelsTheChoice) {
     // m, then z: cancelled; z was not a choice, Enter is ignored; s Enter runs.
-    EXPECT_FALSE(go({"x", "m", "z", "\r", "s", "\r"}));
+    EXPECT_EQ(go({"x", "m", "z", "\r", "s", "\r"}), Ended::WaitingForKey);
     const con::Screen& cancelled = shot(3);
     EXPECT_EQ(cancelled.text(24), blank());
     EXPECT_EQ(cancelled.blink_codes(5), std::string(80, '0'));
@@ -283,15 +284,15 @@ TEST_F(FrameMenu, ALetterThenAnotherKeyCancelsTheChoice) {
 }
 
 TEST_F(FrameMenu, ItemElevenStartsEitherVariant) {
-    EXPECT_FALSE(go({"x", "e", "\r", "E", "a", "s", "a"}));
+    EXPECT_EQ(go({"x", "e", "\r", "E", "a", "s", "a"}), Ended::WaitingForKey);
     EXPECT_EQ(log, (std::vector<std::string>{"shuffled", "block order"}));
-    EXPECT_EQ(screens.back().text(24), blank());  // A on another item only cancels
+    EXPECT_EQ(shots.back().row(24), blank());  // A on another item only cancels
 }
 
 TEST_F(FrameMenu, YLeavesTheEightyRemnant) {
     run.display.forty_columns = true;
     run.display.width_chosen = true;
-    EXPECT_FALSE(go({"x", "y", "m"}));
+    EXPECT_EQ(go({"x", "y", "m"}), Ended::WaitingForKey);
     EXPECT_EQ(shot(0).text(21), pad(kHelp + "  Y = 80"));
     EXPECT_FALSE(run.display.width_chosen);
     EXPECT_EQ(shot(2).text(21), pad(kHelp + "  Y = 80"));  // Y itself changes nothing shown
@@ -299,7 +300,7 @@ TEST_F(FrameMenu, YLeavesTheEightyRemnant) {
 }
 
 TEST_F(FrameMenu, EscapeTwiceDuringAConfirmationCloses) {
-    EXPECT_TRUE(go({"x", "m", "ESC", "ESC", "z"}));
+    EXPECT_EQ(go({"x", "m", "ESC", "ESC", "z"}), Ended::Returned);
     EXPECT_TRUE(log.empty());
     const con::Screen& closing = shot(4);
     EXPECT_EQ(closing.text(5), blank());
@@ -314,12 +315,12 @@ TEST_F(FrameMenu, EscapeTwiceDuringAConfirmationCloses) {
     EXPECT_NE(closing.text(20).find("Téléphone : 01 99"), std::string::npos);
     EXPECT_NE(closing.text(20).find("Télécopie : 01 99"), std::string::npos);
     // After the last key: a clear screen in light grey.
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(console.screen().text(r), blank()) << r;
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), blank()) << r;
     EXPECT_EQ(console.screen().fg, 7);
 }
 
 TEST_F(FrameMenu, ReturningFromAnActivityRedrawsAndResetsItsState) {
-    EXPECT_FALSE(go({"x", "n", "\r"}));
+    EXPECT_EQ(go({"x", "n", "\r"}), Ended::WaitingForKey);
     EXPECT_EQ(log, (std::vector<std::string>{"colouring"}));
     const con::Screen& s = shot(3);
     EXPECT_EQ(console.screen().width, 80);
@@ -350,7 +351,7 @@ TEST_F(FrameMenu, ReturningFromAnActivityRedrawsAndResetsItsState) {
 
 TEST_F(FrameMenu, VisitedItemsAreMagenta) {
     run.menu.items[16].visited = true;
-    EXPECT_FALSE(go({}));
+    EXPECT_EQ(go({}), Ended::WaitingForKey);
     EXPECT_EQ(shot(0).fg_codes(17).substr(63, 10), "F" + std::string(9, 'D'));
 }
 

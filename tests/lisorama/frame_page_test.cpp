@@ -19,9 +19,10 @@ using con::cp437;
 using con::HeadlessPlatform;
 using lisorama_test::at_margin;
 using lisorama_test::blank;
-using lisorama_test::LisoramaTest;
+using lisorama_test::Ended;
+using lisorama_test::LisoramaSessionTest;
 using lisorama_test::read_bytes;
-using lisorama_test::row_from;
+using lisorama_test::screen_row;
 using lisorama_test::TempDir;
 
 const std::string kProgramHeading = "Extrait de LISORAMA (demo) MERU Kesi";
@@ -34,10 +35,10 @@ void write_file(const std::string& path, const std::string& bytes) {
 
 // A run with a page of two rows on the screen and in the buffer, the cursor
 // on row 24 (the page is full) and printing offered.
-class FramePage : public LisoramaTest {
+class FramePage : public LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         fresh_page();
     }
     // The page every test starts from, in a new activity run.
@@ -59,7 +60,7 @@ class FramePage : public LisoramaTest {
         console.move_cursor(24, 1);
     }
     // Runs the footer; false when the key script ran out before it returned.
-    bool footer() { return play(lisorama::page_footer); }
+    Ended footer() { return play(lisorama::page_footer); }
     // Calls check() each time the program waits with no key left, then types
     // the next keys; the run ends when the steps are used up.
     void steps(std::vector<std::function<void()>> checks, std::vector<std::string> keys) {
@@ -105,7 +106,7 @@ TEST_F(FramePage, FooterTextsPositionsAndColours) {
         fresh_page();
         run.cursor.end_of_document = k.end;
         run.page.print_enabled = k.print;
-        EXPECT_FALSE(footer());
+        EXPECT_EQ(footer(), Ended::WaitingForKey);
         EXPECT_EQ(row(25), at_margin(k.text));
         EXPECT_EQ(fg(25, 20, k.fg.size()), k.fg);
     }
@@ -116,15 +117,15 @@ TEST_F(FramePage, FooterTextsPositionsAndColours) {
     run.display.screen_width = 40;
     run.display.margin = 1;
     console.move_cursor(24, 1);
-    EXPECT_FALSE(footer());
-    EXPECT_EQ(row(25), row_from(1, "BARRE = SUITE  I  F  ESC = MENU", 40));
+    EXPECT_EQ(footer(), Ended::WaitingForKey);
+    EXPECT_EQ(row(25), screen_row(1, "BARRE = SUITE  I  F  ESC = MENU", 40));
 }
 
 TEST_F(FramePage, FooterWaitsOnlyWhenThePageIsFull) {
     console.move_cursor(23, 5);
     run.page.page_row = 30;
     run.page.back_to_menu = true;
-    EXPECT_TRUE(footer());  // no key needed
+    EXPECT_EQ(footer(), Ended::Returned);  // no key needed
     EXPECT_EQ(run.page.page_row, 25);
     EXPECT_FALSE(run.page.back_to_menu);
     EXPECT_EQ(row(25), blank());
@@ -134,8 +135,8 @@ TEST_F(FramePage, FooterWaitsOnlyWhenThePageIsFull) {
     console.move_cursor(3, 1);
     run.page.graphics_footer = true;
     console.set_colours(3, 0);
-    EXPECT_FALSE(footer());
-    EXPECT_EQ(row(25), row_from(1, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(footer(), Ended::WaitingForKey);
+    EXPECT_EQ(row(25), screen_row(1, "BARRE = SUITE  I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 1, 31), std::string(31, '3'));
 }
 
@@ -145,7 +146,7 @@ TEST_F(FramePage, SpaceTurnsThePageAndEscapeLeaves) {
         run.page.type_prompt_wanted = true;
         run.page.type_word = "verbe";
         platform.key(con::KeyEvent::chr(13)).space();  // Enter does nothing
-        EXPECT_TRUE(footer());
+        EXPECT_EQ(footer(), Ended::Returned);
         EXPECT_FALSE(run.page.back_to_menu);
         for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
         EXPECT_EQ(row(25), at_margin("Taper le verbe ou valider directement !"));
@@ -161,13 +162,13 @@ TEST_F(FramePage, SpaceTurnsThePageAndEscapeLeaves) {
         fresh_page();
         run.cursor.end_of_document = true;
         platform.space();
-        EXPECT_TRUE(footer());
+        EXPECT_EQ(footer(), Ended::Returned);
         EXPECT_TRUE(run.page.back_to_menu);
     }
     {
         fresh_page();
         platform.escape();
-        EXPECT_TRUE(footer());
+        EXPECT_EQ(footer(), Ended::Returned);
         EXPECT_TRUE(run.page.back_to_menu);
         EXPECT_EQ(run.page.page_row, 1);
         EXPECT_EQ(run.page.page_buffer[1], "");
@@ -176,14 +177,14 @@ TEST_F(FramePage, SpaceTurnsThePageAndEscapeLeaves) {
 
 TEST_F(FramePage, IgnoredKeysKeepThePageForPrinting) {
     platform.key(con::KeyEvent::chr(13)).type("x").right().type("I").escape();
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
                                       printer_heading(cp437(" ■ Essai.")) + kPageRows + "\r\n");
 }
 
 TEST_F(FramePage, PrintingTwiceGivesOneHeadingAndTwoPages) {
     platform.type("iI").escape();
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     const std::string page = kPageRows + "\r\n";
     EXPECT_EQ(platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
                                       printer_heading(cp437(" ■ Essai.")) + page + page);
@@ -196,14 +197,14 @@ TEST_F(FramePage, PrintingTwiceGivesOneHeadingAndTwoPages) {
     run.page.excerpt_title = " autre";
     const std::size_t before = platform.printed().size();
     platform.type("I").escape();
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(platform.printed().substr(before), printer_heading(" autre") + "Tout\r\n\r\n");
 }
 
 TEST_F(FramePage, PrintKeysNeedPrintingOffered) {
     run.page.print_enabled = false;
     platform.type("IF").escape();
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(platform.printed(), "");
     EXPECT_EQ(row(23), blank());
     EXPECT_EQ(run.page.page_buffer[1], "La cigale");  // not a printing page: left alone
@@ -219,7 +220,7 @@ TEST_F(FramePage, MissingPrinterGivesALowToneAndLosesNothing) {
                platform.set_printer_ready(true);
            }},
           {"I", "I"});
-    EXPECT_FALSE(footer());
+    EXPECT_EQ(footer(), Ended::WaitingForKey);
     // Once the printer is back the page goes out whole, headings included.
     EXPECT_EQ(platform.printed(), "\r\n" + kProgramHeading + "\r\n" +
                                       printer_heading(cp437(" ■ Essai.")) + kPageRows + "\r\n");
@@ -234,7 +235,7 @@ TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
     std::string prompt;
     steps({nullptr, [&] { prompt = row(23); }, nullptr, nullptr},
           {"F", first + "\r", "f", first + "\r\x1b"});
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(prompt, at_margin("Nom du fichier (cumul si même nom) : "));
     const std::string once = kSavedProgramHeading + file_heading(" ■ Essai.");
     EXPECT_EQ(read_bytes(first), once + kSavedRows + kSavedRows);
@@ -248,7 +249,7 @@ TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
     run.page.excerpt_title = cp437(" ■ Loto masqué (mots déjà cités).");
     platform.set_idle_hook(nullptr);
     platform.type("F").type(second).enter().escape();
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(read_bytes(second),
               file_heading(" ■ Loto masqué (mots déjà cités).") + "Tout\n\nl'été,\n");
 }
@@ -261,16 +262,16 @@ TEST_F(FramePage, LongFileNameRunningIntoRowBelowLeavesThatRowAsItWas) {
     console.write_text("SUITE pour voir les fr\x82quences.");
     console.end_line();
     const std::string below = row(24);
-    const std::string below_colours = screen().fg_codes(24);
+    const std::string below_colours = fg(24);
     const std::string name = dir.file("un-nom-de-fichier-assez-long-pour-deborder.txt");
     ASSERT_GT(name.size(), 80u - 57u);  // more than the rest of the prompt row
     std::string typed_below;
     steps({nullptr, nullptr, [&] { typed_below = row(24); }}, {"F", name, "\r\x1b"});
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_NE(typed_below, below);  // the name did run on into row 24
     EXPECT_EQ(row(23), blank());
     EXPECT_EQ(row(24), below);
-    EXPECT_EQ(screen().fg_codes(24), below_colours);
+    EXPECT_EQ(fg(24), below_colours);
     EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 20, 31), std::string(31, 'F'));
     EXPECT_EQ(read_bytes(name), kSavedProgramHeading + file_heading(" ■ Essai.") + kSavedRows);
@@ -279,7 +280,7 @@ TEST_F(FramePage, LongFileNameRunningIntoRowBelowLeavesThatRowAsItWas) {
 TEST_F(FramePage, EmptyFileNameSavesNothing) {
     TempDir dir;
     platform.type("F").enter().escape();
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
     EXPECT_FALSE(run.page.saved_this_run);
     EXPECT_FALSE(run.page.file_heading_done);
@@ -308,7 +309,7 @@ TEST_P(FramePageFailedSave, AsksAgainAndLeavesFilesAsTheyWere) {
         if (row(23) == at_margin("Nom du fichier (cumul si même nom) : ")) ++prompts;
     };
     steps({nullptr, at_prompt, at_prompt, nullptr}, {"F", name + "\r", good + "\r", "\x1b"});
-    EXPECT_TRUE(footer());
+    EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(prompts, 2);  // the prompt came back after the failure
     EXPECT_EQ(read_bytes(read_only), "ancien\r\n");
     // The failed save did not count: the good file gets both headings.
@@ -343,7 +344,7 @@ TEST_F(FramePage, SaveThatFailsPartWayKeepsTheOldContents) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
 
     platform.type("F").type(path).enter();
-    EXPECT_FALSE(footer());  // waits at the prompt shown again
+    EXPECT_EQ(footer(), Ended::WaitingForKey);  // waits at the prompt shown again
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
@@ -379,14 +380,14 @@ class FramePageMasked : public FramePage {
         run.cursor.current_word = "cigale";
         run.cursor.current_char = " ";
     }
-    bool guess() { return play(lisorama::guess_masked_word); }
+    Ended guess() { return play(lisorama::guess_masked_word); }
 };
 
 TEST_F(FramePageMasked, MaskedWordFoundAfterWrongTries) {
     std::vector<std::string> seen;
     auto look = [&] { seen.push_back(row(3)); };
     steps({look, look, look}, {"cigalx\r", "cigalesxyz\r", "cigale\r"});
-    EXPECT_TRUE(guess());
+    EXPECT_EQ(guess(), Ended::Returned);
     ASSERT_EQ(seen.size(), 3u);
     const std::string masked = at_margin("La ■■■■■■ ");
     EXPECT_EQ(seen[0], masked);  // the plots, waiting for the entry
@@ -404,7 +405,7 @@ TEST_F(FramePageMasked, LongWrongEntryIsErasedOverTheEndOfTheRow) {
     std::vector<std::string> seen;
     auto look = [&] { seen.push_back(row(3) + "|" + row(4)); };
     steps({nullptr, nullptr, look}, {wrong, "\r", "cigale\r"});
-    EXPECT_TRUE(guess());
+    EXPECT_EQ(guess(), Ended::Returned);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], at_margin("La ■■■■■■ ") + "|" + blank());
     EXPECT_EQ(row(3), at_margin("La cigale "));
@@ -415,7 +416,7 @@ TEST_F(FramePageMasked, MaskedWordLeftEmptyShowsThePlots) {
     run.chars.plot = "*";
     run.cursor.current_char = ",";
     platform.enter();
-    EXPECT_TRUE(guess());
+    EXPECT_EQ(guess(), Ended::Returned);
     EXPECT_EQ(row(3), at_margin("La ******,"));
     EXPECT_EQ(fg(3, 23, 7), "BBBBBB7");
     EXPECT_EQ(run.page.page_buffer[3], "La ******,");
@@ -424,7 +425,7 @@ TEST_F(FramePageMasked, MaskedWordLeftEmptyShowsThePlots) {
 
 TEST_F(FramePageMasked, MaskedWordIsMatchedExactly) {
     platform.type("Cigale").enter().type("cigalé").enter();
-    EXPECT_FALSE(guess());  // neither case nor accents are forgiven
+    EXPECT_EQ(guess(), Ended::WaitingForKey);  // neither case nor accents are forgiven
     EXPECT_EQ(row(3), at_margin("La ■■■■■■ "));
     EXPECT_EQ(run.page.page_buffer[3], "La ");
 }

@@ -9,14 +9,14 @@ namespace {
 using con::cp437;
 using con::HeadlessPlatform;
 using lisorama_test::blank;
-using lisorama_test::LisoramaTest;
-using lisorama_test::row_from;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
 
-class FrameStart : public LisoramaTest {};
+class FrameStart : public LisoramaSessionTest {};
 
-class FrameStartMonochrome : public LisoramaTest {
+class FrameStartMonochrome : public LisoramaSessionTest {
   protected:
-    FrameStartMonochrome() : LisoramaTest(HeadlessPlatform::Display::Monochrome) {}
+    FrameStartMonochrome() : LisoramaSessionTest(HeadlessPlatform::Display::Monochrome) {}
 };
 
 std::vector<std::string> read_group(lisorama::Run& r, int group) {
@@ -208,9 +208,9 @@ struct WidthCase {
     std::string row25;  // after the key
 };
 
-class ChooseWidth : public LisoramaTest, public ::testing::WithParamInterface<WidthCase> {
+class ChooseWidth : public LisoramaSessionTest, public ::testing::WithParamInterface<WidthCase> {
   protected:
-    ChooseWidth() : LisoramaTest(GetParam().display) {}
+    ChooseWidth() : LisoramaSessionTest(GetParam().display) {}
 };
 
 TEST_P(ChooseWidth, NoticeOfferAndChoice) {
@@ -231,10 +231,10 @@ TEST_P(ChooseWidth, NoticeOfferAndChoice) {
                                             ? "Ligne la plus longue 39 caractères."
                                             : "Ligne la plus longue 60 caractères.";
     const bool offered = w.display == HeadlessPlatform::Display::Colour && w.longest_line <= 40;
-    EXPECT_EQ(shown, row_from(1, expected_notice + (offered ? offer : "")));
+    EXPECT_EQ(shown, screen_row(1, expected_notice + (offered ? offer : "")));
     EXPECT_EQ(row(25), w.row25);
-    EXPECT_EQ(row(24),
-              w.display == HeadlessPlatform::Display::Monochrome ? row_from(1, "row 24") : blank());
+    EXPECT_EQ(row(24), w.display == HeadlessPlatform::Display::Monochrome ? screen_row(1, "row 24")
+                                                                          : blank());
     EXPECT_EQ(run.display.forty_columns, w.forty);
     EXPECT_EQ(run.display.margin, w.margin);
     EXPECT_EQ(run.display.screen_width, w.forty ? 40 : 80);
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         WidthCase{"colour g", HeadlessPlatform::Display::Colour, 39, "g", true, 1, blank()},
         WidthCase{"colour Enter", HeadlessPlatform::Display::Colour, 39, "\r", false, 20, blank()},
         WidthCase{"monochrome G", HeadlessPlatform::Display::Monochrome, 39, "G", false, 20,
-                  row_from(1, "Ligne la plus longue 39 caractères.")},
+                  screen_row(1, "Ligne la plus longue 39 caractères.")},
         WidthCase{"colour, long line, G", HeadlessPlatform::Display::Colour, 60, "G", true, 1,
                   blank()}),
     [](const ::testing::TestParamInfo<WidthCase>& param_info) {
@@ -261,17 +261,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(FrameStart, ChooseWidthColours) {
-    std::string fg;
+    std::string notice_fg;
     // Look at the notice before the key is read.
     platform.set_idle_hook([&](HeadlessPlatform& p) {
-        if (!fg.empty()) return false;
-        fg = console.screen().fg_codes(25);
+        if (!notice_fg.empty()) return false;
+        notice_fg = fg(25);
         p.type("x");
         return true;
     });
     lisorama::choose_width(run);
-    EXPECT_EQ(fg, std::string(20, 'E') + std::string(4, 'B') + std::string(11 + 34, 'E') +
-                      std::string(80 - 69, '7'));
+    EXPECT_EQ(notice_fg, std::string(20, 'E') + std::string(4, 'B') + std::string(11 + 34, 'E') +
+                             std::string(80 - 69, '7'));
 }
 
 TEST_F(FrameStart, ChooseWidthOncePerRunUntilCleared) {

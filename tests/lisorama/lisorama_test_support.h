@@ -1,16 +1,11 @@
-// What the tests of lisorama share: a fresh run on the headless backend,
-// rows as the reader sees them, a temporary folder for excerpt files, and
-// the screens the program showed each time it waited.
+// What the tests of lisorama share: a scripted session of a fresh run after
+// its start-up, rows as the reader sees them, the fable as written, and a
+// temporary folder for excerpt files.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,45 +15,23 @@
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run.h"
+#include "tests/support/scripted_session.h"
 
 namespace lisorama_test {
 
-// Characters (not bytes) of a UTF-8 text.
-inline std::size_t glyph_count(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char ch : utf8) n += (ch & 0xC0) != 0x80;
-    return n;
-}
-
-// A blank screen row.
-inline std::string blank(int width = 80) {
-    return std::string(static_cast<std::size_t>(width), ' ');
-}
-
-// A screen row of `width` columns holding the UTF-8 text from the column on.
-inline std::string row_from(int column, const std::string& utf8, int width = 80) {
-    std::string row = std::string(static_cast<std::size_t>(column - 1), ' ') + utf8;
-    const std::size_t n = glyph_count(row);
-    return n < static_cast<std::size_t>(width) ? row + std::string(width - n, ' ') : row;
-}
+using testsupport::blank;
+using testsupport::cells;
+using testsupport::Ended;
+using testsupport::glyph_count;
+using testsupport::read_bytes;
+using testsupport::screen_row;
+using testsupport::Shot;
+using testsupport::Step;
+using testsupport::TempDir;
 
 // A document line at the 80-column margin (column 20).
 inline std::string at_margin(const std::string& utf8) {
-    return row_from(20, utf8);
-}
-
-// `length` characters of a UTF-8 screen row from the column on.
-inline std::string cells(const std::string& utf8, int column, int length) {
-    auto skip = [&](std::size_t i) {
-        ++i;
-        while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
-        return i;
-    };
-    std::size_t start = 0;
-    for (int g = 1; g < column && start < utf8.size(); ++g) start = skip(start);
-    std::size_t end = start;
-    for (int n = 0; n < length && end < utf8.size(); ++n) end = skip(end);
-    return utf8.substr(start, end - start);
+    return screen_row(20, utf8);
 }
 
 // The fable as the reader sees it (UTF-8): slot n holds line n, 1 to 24;
@@ -103,99 +76,20 @@ inline std::vector<std::string> fable_text_lines() {
     return out;
 }
 
-// A screen row built from texts placed at columns (UTF-8 in, UTF-8 out).
-class RowText {
-  public:
-    explicit RowText(int width = 80) : cells_(static_cast<std::size_t>(width), ' ') {}
-    RowText& put(int column, const std::string& utf8) {
-        const std::string bytes = con::cp437(utf8);
-        cells_.replace(static_cast<std::size_t>(column - 1), bytes.size(), bytes);
-        return *this;
-    }
-    operator std::string() const { return con::utf8_from_cp437(cells_); }
-
-  private:
-    std::string cells_;
-};
-
-inline std::string read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A folder of its own for one test, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lisorama_XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
-
-// The screen as the program left it when it went to wait for a key.
-struct Shot {
-    double time = 0;
-    std::array<std::string, 26> rows{};  // rows 1 to 25, UTF-8
-    const std::string& row(int r) const { return rows[static_cast<std::size_t>(r)]; }
-};
-
 // A fresh run of lisorama after its start-up, on a colour display unless
-// the test says otherwise.
-class LisoramaTest : public ::testing::Test {
-  protected:
-    explicit LisoramaTest(
-        con::HeadlessPlatform::Display display = con::HeadlessPlatform::Display::Colour)
-        : platform(display) {}
-    void SetUp() override { lisorama::start_up(run); }
-
-    // Runs an activity (or the menu) until it returns (true) or the key
-    // script ends (false).
-    bool play(const std::function<void(lisorama::Run&)>& entry) {
-        try {
-            entry(run);
-            return true;
-        } catch (const con::ScriptEnded&) {
-            return false;
-        }
+// told otherwise.
+struct LisoramaSession : testsupport::ScriptedSession {
+    explicit LisoramaSession(Display display = Display::Colour) : ScriptedSession(display) {
+        lisorama::start_up(run);
     }
 
-    // Keeps the screen each time the program waits with no key left, then
-    // types the next step's keys; the run ends when no step is left.
-    void on_each_wait(std::vector<std::function<void(con::HeadlessPlatform&)>> steps) {
-        steps_ = std::move(steps);
-        next_step_ = 0;
-        platform.set_idle_hook([this](con::HeadlessPlatform& p) {
-            Shot shot;
-            shot.time = p.time();
-            for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = row(r);
-            shots.push_back(shot);
-            if (next_step_ >= steps_.size()) return false;
-            steps_[next_step_++](p);
-            return true;
-        });
+    // Runs an activity (or the menu) until it returns or the key script ends;
+    // or any other entry, given as a function of no argument.
+    using ScriptedSession::play;
+    Ended play(const std::function<void(lisorama::Run&)>& entry) {
+        return ScriptedSession::play([&] { entry(run); });
     }
 
-    const con::Screen& screen() const { return console.screen(); }
-    std::string row(int r) const { return console.screen().text(r); }
-    std::string fg(int r, int column, int length) const {
-        return console.screen().fg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(length));
-    }
-    std::string bg(int r, int column, int length) const {
-        return console.screen().bg_codes(r).substr(static_cast<std::size_t>(column - 1),
-                                                   static_cast<std::size_t>(length));
-    }
     // A page buffer row as UTF-8.
     std::string page_row_text(int r) const {
         return con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]);
@@ -207,14 +101,40 @@ class LisoramaTest : public ::testing::Test {
         lisorama::load_document(run.doc, encoded);
     }
 
-    con::HeadlessPlatform platform;
-    con::Console console{platform};
     lisorama::Run run{console};
-    std::vector<Shot> shots;
+};
+
+// The same as a test fixture.
+class LisoramaSessionTest : public ::testing::Test, public LisoramaSession {
+  protected:
+    explicit LisoramaSessionTest(Display display = Display::Colour) : LisoramaSession(display) {}
+};
+
+// The former names, kept for tests not yet written against LisoramaSession.
+class LisoramaTest : public LisoramaSessionTest {
+  protected:
+    using LisoramaSessionTest::LisoramaSessionTest;
+    bool play(const std::function<void(lisorama::Run&)>& entry) {
+        return LisoramaSession::play(entry) == Ended::Returned;
+    }
+};
+
+inline std::string row_from(int column, const std::string& utf8, int width = 80) {
+    return screen_row(column, utf8, width);
+}
+
+class RowText {
+  public:
+    explicit RowText(int width = 80) : row_(blank(width)) {}
+    RowText& put(int column, const std::string& utf8) {
+        const int width = static_cast<int>(glyph_count(row_));
+        row_ = screen_row({{1, row_}, {column, utf8}}, width);
+        return *this;
+    }
+    operator std::string() const { return row_; }
 
   private:
-    std::vector<std::function<void(con::HeadlessPlatform&)>> steps_;
-    std::size_t next_step_ = 0;
+    std::string row_;
 };
 
 }  // namespace lisorama_test

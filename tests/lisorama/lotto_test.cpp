@@ -16,13 +16,14 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
+using lisorama_test::LisoramaSessionTest;
 using lisorama_test::read_bytes;
 using lisorama_test::TempDir;
 
-class LottoTest : public lisorama_test::LisoramaTest {
+class LottoTest : public lisorama_test::LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         run.page.type_word = con::cp437("mot");  // as the menu sets it
     }
 };

@@ -12,9 +12,9 @@ using namespace lisorama_test;
 
 const std::string kBlankRow = blank();
 
-class MasksTest : public LisoramaTest {
+class MasksTest : public LisoramaSessionTest {
   protected:
-    bool play() { return LisoramaTest::play(lisorama::run_masks); }
+    Ended play() { return LisoramaSession::play(lisorama::run_masks); }
 };
 
 // Each mode on a line with digits, guillemets, brackets, a capital Ç and a
@@ -37,28 +37,21 @@ TEST_F(MasksTest, EachModeHidesItsClass) {
          "L■ c■g■l■ ■■■nt ch■nt■"},
     };
     for (const Case& k : cases) {
-        con::HeadlessPlatform p;
-        con::Console c(p);
-        lisorama::Run r(c);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = con::cp437("« Ça fait 12 ÉTÉS (dit-il) ! »");
-        p.type(k.key).enter();  // mode, width notice
-        try {
-            lisorama::run_masks(r);
-            ADD_FAILURE() << "returned";
-        } catch (const con::ScriptEnded&) {
-        }
-        EXPECT_EQ(c.screen().text(1), at_margin(k.shown)) << k.key;
-        EXPECT_EQ(r.page.page_buffer[1], con::cp437(k.shown)) << k.key;
-        EXPECT_EQ(r.page.excerpt_title, con::cp437(k.title));
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = con::cp437("« Ça fait 12 ÉTÉS (dit-il) ! »");
+        session.platform.type(k.key).enter();  // mode, width notice
+        EXPECT_EQ(session.play(lisorama::run_masks), Ended::WaitingForKey);
+        EXPECT_EQ(session.row(1), at_margin(k.shown)) << k.key;
+        EXPECT_EQ(session.run.page.page_buffer[1], con::cp437(k.shown)) << k.key;
+        EXPECT_EQ(session.run.page.excerpt_title, con::cp437(k.title));
         // The fable's own lines go on below, an empty line as two rows.
-        EXPECT_EQ(c.screen().text(2), kBlankRow);
-        EXPECT_EQ(c.screen().text(3), kBlankRow);
-        EXPECT_EQ(r.page.page_buffer[2], "");
-        EXPECT_EQ(c.screen().text(4), at_margin(k.line3));
-        EXPECT_EQ(r.page.page_buffer[3], con::cp437(k.line3));
+        EXPECT_EQ(session.row(2), kBlankRow);
+        EXPECT_EQ(session.row(3), kBlankRow);
+        EXPECT_EQ(session.run.page.page_buffer[2], "");
+        EXPECT_EQ(session.row(4), at_margin(k.line3));
+        EXPECT_EQ(session.run.page.page_buffer[3], con::cp437(k.line3));
         // Page full: the footer waits on row 25.
-        EXPECT_EQ(c.screen().text(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
+        EXPECT_EQ(session.row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
     }
 }
 
@@ -71,7 +64,7 @@ TEST_F(MasksTest, PunctuationVariantAsksEverySignButSpaceApostropheAndHyphen) {
     platform.type(",").enter();  // right
     platform.type("x").enter();  // wrong for the full stop
     platform.enter();            // given up
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(row(1), at_margin("« Tout l'été, dit-elle■ »"));
     EXPECT_EQ(fg(1, 32, 1), "E");
     EXPECT_EQ(fg(1, 42, 1), "B");
@@ -88,7 +81,7 @@ TEST_F(MasksTest, PunctuationHintLineOnEveryPage) {
     platform.type("p").enter();
     for (int i = 0; i < 80; ++i) platform.enter();  // the spare ones fall on the footer
     platform.space();
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(row(1), at_margin("- Vous chantiez ■"));
     EXPECT_EQ(row(25), at_margin("Taper le signe ou valider directement !"));
 }
@@ -129,7 +122,7 @@ TEST_F(MasksTest, PunctuationVariantPagesAsShownAndAsPrinted) {
         }
         return true;
     });
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     ASSERT_EQ(first_page.size(), 25u);
     ASSERT_EQ(second_page.size(), 25u);
 
@@ -176,7 +169,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             EXPECT_EQ(run.page.page_buffer[3], "");
             p.space();
         } else if (stage == 1) {
-            EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Masquage du document  ■■■■■■"));
             EXPECT_EQ(cells(row(8), 7, 13), "les lettres ≡");
             EXPECT_EQ(cells(row(8), 24, 13), "les consonnes");
             EXPECT_EQ(cells(row(8), 45, 12), "les voyelles");
@@ -195,7 +188,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             EXPECT_EQ(run.page.page_buffer[3], con::cp437("■a ■i■a■e aya■■ ■■a■■é"));
             p.escape();  // leave at the first footer
         } else if (stage == 3) {
-            EXPECT_EQ(row(4), row_from(20, "Masquage du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Masquage du document  ■■■■■■"));
             EXPECT_TRUE(run.menu.items[2].visited);
             p.escape();
         } else {
@@ -204,7 +197,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
         ++stage;
         return true;
     });
-    EXPECT_TRUE(play());
+    EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
 }
 
@@ -220,17 +213,17 @@ TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         switch (stage++) {
             case 0:
-                EXPECT_EQ(row(22), row_from(5,
-                                            "Taper le signe au clavier ou avec ALT + n° Ascii. "
-                                            "Valider pour ■"));
-                EXPECT_EQ(row(23), row_from(5,
-                                            "par exemple, 124 = |  126 = ~  205 = ═ 176 = ░  "
-                                            "220 = ▄  250 = ·  "));
+                EXPECT_EQ(row(22), screen_row(5,
+                                              "Taper le signe au clavier ou avec ALT + n° Ascii. "
+                                              "Valider pour ■"));
+                EXPECT_EQ(row(23), screen_row(5,
+                                              "par exemple, 124 = |  126 = ~  205 = ═ 176 = ░  "
+                                              "220 = ▄  250 = ·  "));
                 p.left().type("~");
                 return true;
             case 1:
                 EXPECT_EQ(run.chars.plot, "~");
-                EXPECT_EQ(row(20), row_from(5, plot_line_start + "~~~" + plot_line_end));
+                EXPECT_EQ(row(20), screen_row(5, plot_line_start + "~~~" + plot_line_end));
                 EXPECT_EQ(fg(20, 28, 3), "BBB");
                 EXPECT_EQ(row(22), kBlankRow);
                 EXPECT_EQ(row(23), kBlankRow);
@@ -238,13 +231,13 @@ TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
                 return true;
             case 2:
                 EXPECT_EQ(run.chars.plot, "\xFE");
-                EXPECT_EQ(row(20), row_from(5, plot_line_start + "■■■" + plot_line_end));
+                EXPECT_EQ(row(20), screen_row(5, plot_line_start + "■■■" + plot_line_end));
                 p.type("X~").escape();
                 return true;
             case 3:  // back in the menu
-                EXPECT_EQ(row(20), row_from(3,
-                                            " ≡  itinéraire sans voir les mots. Pour changer "
-                                            "les ~~~ passer par masques."));
+                EXPECT_EQ(row(20), screen_row(3,
+                                              " ≡  itinéraire sans voir les mots. Pour changer "
+                                              "les ~~~ passer par masques."));
                 p.type("m");
                 return true;
             case 4: {
@@ -261,10 +254,7 @@ TEST_F(MasksTest, ChangedPlotIsUsedEverywhere) {
                 return false;
         }
     });
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     EXPECT_EQ(stage, 6);
 }
 

@@ -20,8 +20,10 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSessionTest;
 using lisorama_test::read_bytes;
-using lisorama_test::row_from;
+using lisorama_test::screen_row;
 using lisorama_test::TempDir;
 
 const std::string kSuiteFooter = at_margin("BARRE = SUITE  I  F  ESC = MENU");
@@ -32,11 +34,11 @@ const std::string kNotableHeading =
     "VOICI LES MOTS REMARQUABLES (d'au moins  5 lettres, non grammaticaux),";
 const std::string kHapaxHeading = "Voici les hapax (mots employés une seule fois) [  4 lettres ] :";
 
-class NotableWordsTest : public lisorama_test::LisoramaTest {
+class NotableWordsTest : public lisorama_test::LisoramaSessionTest {
   protected:
     // The description of the fable has run (Escape at its footer).
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         platform.escape();
         play(lisorama::run_description);
     }
@@ -49,24 +51,24 @@ class NotableWordsTest : public lisorama_test::LisoramaTest {
 
 TEST_F(NotableWordsTest, FirstScreenOfTheFable) {
     play(lisorama::run_notable_words);
-    EXPECT_EQ(row(1), row_from(1, kNotableHeading));
-    EXPECT_EQ(row(2), row_from(1, "à partir de la fréquence 3 :"));
-    EXPECT_EQ(row(3), row_from(1, "          3 fOIS  4 fois  5 fois  6 fois  7 fois  etc."));
+    EXPECT_EQ(row(1), screen_row(1, kNotableHeading));
+    EXPECT_EQ(row(2), screen_row(1, "à partir de la fréquence 3 :"));
+    EXPECT_EQ(row(3), screen_row(1, "          3 fOIS  4 fois  5 fois  6 fois  7 fois  etc."));
     EXPECT_EQ(fg(3, 11, 44), std::string(7, '3') + std::string(8, '4') + std::string(8, '5') +
                                  std::string(8, '6') + std::string(13, '7'));
     EXPECT_EQ(row(6), blank());  // "Attente !" is erased at the end
-    EXPECT_EQ(row(8), row_from(1, "fourmi"));
+    EXPECT_EQ(row(8), screen_row(1, "fourmi"));
     EXPECT_EQ(fg(8, 1, 6), "333333");
-    EXPECT_EQ(row(10), row_from(1, kHapaxHeading));
-    EXPECT_EQ(row(12), row_from(1,
-                                "ayant chanté trouva dépourvue quand bise venue seul petit "
-                                "morceau mouche"));
+    EXPECT_EQ(row(10), screen_row(1, kHapaxHeading));
+    EXPECT_EQ(row(12), screen_row(1,
+                                  "ayant chanté trouva dépourvue quand bise venue seul petit "
+                                  "morceau mouche"));
     EXPECT_EQ(fg(12, 1, 5), "77777");
-    EXPECT_EQ(row(16), row_from(1, "déplaise chantiez suis aise bien dansez maintenant"));
-    EXPECT_EQ(row(18), row_from(1, "LES MOTS LES PLUS FREQUENTS :"));
+    EXPECT_EQ(row(16), screen_row(1, "déplaise chantiez suis aise bien dansez maintenant"));
+    EXPECT_EQ(row(18), screen_row(1, "LES MOTS LES PLUS FREQUENTS :"));
     EXPECT_EQ(fg(18, 1, 3), "EEE");
-    EXPECT_EQ(row(20), row_from(1, "Record toutes carégories :  la    8"));
-    EXPECT_EQ(row(23), row_from(19, "SUITE pour voir les hautes fréquences."));
+    EXPECT_EQ(row(20), screen_row(1, "Record toutes carégories :  la    8"));
+    EXPECT_EQ(row(23), screen_row(19, "SUITE pour voir les hautes fréquences."));
     EXPECT_EQ(fg(23, 19, 5), "BBBBB");
     EXPECT_EQ(row(25), kSuiteFooter);
     EXPECT_TRUE(run.menu.items[6].visited);
@@ -102,7 +104,7 @@ TEST_F(NotableWordsTest, SecondScreenListsFrequenciesDownToThree) {
     TempDir dir;
     platform.space().type("F").type(dir.file("frequencies.txt")).enter().escape();
     play(lisorama::run_notable_words);
-    EXPECT_EQ(row(1), row_from(1, kFrequencyHeading));
+    EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
     const std::vector<std::string> rows = {
         "          la                  8", "          vous                4",
         "          et                  3", "          fourmi              3",
@@ -110,7 +112,7 @@ TEST_F(NotableWordsTest, SecondScreenListsFrequenciesDownToThree) {
         "          à                   3",
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(row(3 + static_cast<int>(i)), row_from(1, rows[i]));
+        EXPECT_EQ(row(3 + static_cast<int>(i)), screen_row(1, rows[i]));
     EXPECT_EQ(fg(3, 11, 2), "BB");
     EXPECT_EQ(row(10), blank());
     EXPECT_EQ(row(25), kEndFooter);
@@ -142,10 +144,10 @@ TEST_F(NotableWordsTest, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
     EXPECT_EQ(run.analysis.notable.notable_lines, first_lines);
     // The first screen came back from its stored lines, in one colour, with
     // its prompt on row 24; Space led to the stored frequency list.
-    EXPECT_EQ(row(1), row_from(1, kFrequencyHeading));
-    EXPECT_EQ(row(3), row_from(1, "     la                             8"));
+    EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
+    EXPECT_EQ(row(3), screen_row(1, "     la                             8"));
     EXPECT_EQ(fg(3, 6, 2), "77");
-    EXPECT_EQ(row(9), row_from(1, "     à                              3"));
+    EXPECT_EQ(row(9), screen_row(1, "     à                              3"));
     EXPECT_EQ(row(25), kEndFooter);
     // The stored lines go to the page rows from row 3 on.
     EXPECT_EQ(page_row_text(2), "");
@@ -161,16 +163,16 @@ TEST_F(NotableWordsTest, LaterVisitFirstScreen) {
     console.set_colours(7);  // as the menu leaves it
     back_in_menu();
     play(lisorama::run_notable_words);
-    EXPECT_EQ(row(1), row_from(1, kNotableHeading));
+    EXPECT_EQ(row(1), screen_row(1, kNotableHeading));
     EXPECT_EQ(fg(1, 1, 5), "77777");
     EXPECT_EQ(row(3), blank());
-    EXPECT_EQ(row(4), row_from(1, "fourmi"));
+    EXPECT_EQ(row(4), screen_row(1, "fourmi"));
     EXPECT_EQ(fg(4, 1, 6), "777777");
-    EXPECT_EQ(row(6), row_from(1, kHapaxHeading));
-    EXPECT_EQ(row(8), row_from(1,
-                               "ayant chanté trouva dépourvue quand bise venue seul petit "
-                               "morceau mouche"));
-    EXPECT_EQ(row(24), row_from(1, "SUITE pour voir les fréquences."));
+    EXPECT_EQ(row(6), screen_row(1, kHapaxHeading));
+    EXPECT_EQ(row(8), screen_row(1,
+                                 "ayant chanté trouva dépourvue quand bise venue seul petit "
+                                 "morceau mouche"));
+    EXPECT_EQ(row(24), screen_row(1, "SUITE pour voir les fréquences."));
     EXPECT_EQ(row(25), kSuiteFooter);
     // The stored lines go to the page rows from row 2 on.
     EXPECT_EQ(page_row_text(1), "");
@@ -242,7 +244,7 @@ TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     play(lisorama::run_notable_words);
     EXPECT_TRUE(run.analysis.notable.frequency_done);
     EXPECT_EQ(run.analysis.notable.top_frequency, 29);
-    EXPECT_EQ(row(1), row_from(1, kFrequencyHeading));
+    EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
     EXPECT_EQ(lisorama_test::cells(row(3), 1, 17), "          motdbbx");
     EXPECT_EQ(lisorama_test::cells(row(3), 30, 3), " 29");
 }
@@ -274,7 +276,7 @@ TEST_F(NotableWordsTest, GrammaticalWordsMatchExactlyWithoutDisturbingAnotherRea
 namespace {
 
 // Runs that start from the menu or from a document of their own.
-class NotableWordsFromStartTest : public lisorama_test::LisoramaTest {};
+class NotableWordsFromStartTest : public lisorama_test::LisoramaSessionTest {};
 
 TEST_F(NotableWordsFromStartTest, OpenFromTheMenuOnlyAfterTheDescription) {
     // "q" before the description does nothing; then D, Enter, Escape at its
@@ -283,8 +285,8 @@ TEST_F(NotableWordsFromStartTest, OpenFromTheMenuOnlyAfterTheDescription) {
     play(lisorama::main_menu);
     EXPECT_TRUE(run.menu.description_done);
     EXPECT_TRUE(run.menu.items[5].visited);
-    EXPECT_EQ(row(1), row_from(1, kNotableHeading));
-    EXPECT_EQ(row(8), row_from(1, "fourmi"));
+    EXPECT_EQ(row(1), screen_row(1, kNotableHeading));
+    EXPECT_EQ(row(8), screen_row(1, "fourmi"));
     EXPECT_EQ(row(25), kSuiteFooter);
 }
 
@@ -294,7 +296,7 @@ TEST_F(NotableWordsFromStartTest, NoWordThreeTimesGivesOnlyTheHeading) {
     play(lisorama::run_description);
     // A short first screen goes straight on to the second.
     play(lisorama::run_notable_words);
-    EXPECT_EQ(row(1), row_from(1, kFrequencyHeading));
+    EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
     EXPECT_EQ(run.analysis.notable.frequency_lines.size(), 2u);
 }
@@ -338,14 +340,14 @@ TEST_F(NotableWordsFromStartTest, FrequencyListOverTwoPages) {
         "ba", "bb", "bc", "bd", "be", "bf", "bg", "bh", "bi", "bj", "bk", "bl", "bm", "bn", "bo",
         "bp", "bq", "br", "bs", "bt", "bu", "bv", "bw", "bx", "by", "bz", "ca", "cb", "cc", "cd"};
     auto screen_line = [](const std::string& word) {
-        return row_from(1, "          " + word + "                  3");
+        return screen_row(1, "          " + word + "                  3");
     };
     auto file_line = [](const std::string& word) {
         return "     " + word + "                             3\n";
     };
     // The first page: the heading, an empty row, 21 words on rows 3 to 23.
     ASSERT_EQ(first_page.size(), 25u);
-    EXPECT_EQ(first_page[0], row_from(1, kFrequencyHeading));
+    EXPECT_EQ(first_page[0], screen_row(1, kFrequencyHeading));
     EXPECT_EQ(first_page[1], blank());
     for (int r = 3; r <= 23; ++r)
         EXPECT_EQ(first_page[static_cast<std::size_t>(r) - 1], screen_line(words[r - 3])) << r;

@@ -24,7 +24,11 @@ namespace {
 
 using lisorama_test::blank;
 using lisorama_test::cells;
-using lisorama_test::RowText;
+using lisorama_test::Ended;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSession;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
 using lisorama_test::Shot;
 
 long long tick_of(double seconds) {
@@ -33,10 +37,10 @@ long long tick_of(double seconds) {
 
 // Keeps every screen the prompter shows while it waits (each change once),
 // and lets a test answer there through on_idle.
-class PrompterTest : public lisorama_test::LisoramaTest {
+class PrompterTest : public lisorama_test::LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         start_tick = tick_of(platform.time());
         platform.set_idle_hook([this](con::HeadlessPlatform& hp) {
             record();
@@ -44,13 +48,11 @@ class PrompterTest : public lisorama_test::LisoramaTest {
         });
     }
 
-    void play() { returned = LisoramaTest::play(lisorama::run_prompter); }
+    void play() { outcome = LisoramaSession::play(lisorama::run_prompter); }
 
     void record() {
-        Shot shot;
-        shot.time = platform.time();
-        for (int r = 1; r <= 25; ++r) shot.rows[static_cast<std::size_t>(r)] = row(r);
-        if (shots.empty() || shots.back().rows != shot.rows) shots.push_back(shot);
+        Shot shot = shot_now();
+        if (shots.empty() || !shots.back().same_text(shot)) shots.push_back(shot);
     }
 
     long long ticks_since_start(const Shot& shot) const { return tick_of(shot.time) - start_tick; }
@@ -71,30 +73,26 @@ class PrompterTest : public lisorama_test::LisoramaTest {
     con::Console& c = console;
     std::function<bool(con::HeadlessPlatform&)> on_idle;
     long long start_tick = 0;
-    bool returned = false;
+    Ended outcome = Ended::WaitingForKey;
 };
 
-const std::string kKeyBar80 = RowText()
-                                  .put(2, "◄-FREIN")
-                                  .put(20, "=N")
-                                  .put(26, "BARREPAUSE")
-                                  .put(48, "◄┘ FIN ")
-                                  .put(64, "-►ACCEL");
-const std::string kEndRow80 = RowText().put(22, "BARREREPRISE ").put(48, "◄┘MENU");
-const std::string kPauseRow80 = RowText().put(22, "BARREREPRISE ").put(50, "◄┘ FIN ");
+const std::string kKeyBar80 =
+    screen_row({{2, "◄-FREIN"}, {20, "=N"}, {26, "BARREPAUSE"}, {48, "◄┘ FIN "}, {64, "-►ACCEL"}});
+const std::string kEndRow80 = screen_row({{22, "BARREREPRISE "}, {48, "◄┘MENU"}});
+const std::string kPauseRow80 = screen_row({{22, "BARREREPRISE "}, {50, "◄┘ FIN "}});
 
 TEST_F(PrompterTest, WordsAppearAfterTheirLettersAndPunctuationPausesFollow) {
     use_document({"mot, autre."});
     p.enter().enter();  // no instructions; 80 columns
     play();
-    ASSERT_FALSE(returned);
+    ASSERT_EQ(outcome, Ended::WaitingForKey);
     ASSERT_FALSE(shots.empty()) << c.screen().dump();
 
     // Three letter ticks, then "mot" and its comma at once; the comma's 30
     // units (6 ticks) and five more letters; then "autre." and its 90 units
     // (17 ticks) before the end screen.
-    const Shot* first = first_with(1, RowText().put(20, "mot,"));
-    const Shot* second = first_with(1, RowText().put(20, "mot, autre."));
+    const Shot* first = first_with(1, screen_row(20, "mot,"));
+    const Shot* second = first_with(1, screen_row(20, "mot, autre."));
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_TRUE(first && second && end) << c.screen().dump();
     EXPECT_EQ(shots.front().row(1), blank());
@@ -110,8 +108,8 @@ TEST_F(PrompterTest, BracketsPauseSixtyUnitsEach) {
     use_document({"(mot)"});
     p.enter().enter();
     play();
-    const Shot* open = first_with(1, RowText().put(20, "("));
-    const Shot* closed = first_with(1, RowText().put(20, "(mot)"));
+    const Shot* open = first_with(1, screen_row(20, "("));
+    const Shot* closed = first_with(1, screen_row(20, "(mot)"));
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_TRUE(open && closed && end) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*open), 0);
@@ -124,7 +122,7 @@ TEST_F(PrompterTest, MicroSignShowsAsHyphenWithinTheWord) {
     p.enter().enter();
     play();
     ASSERT_NE(first_with(25, kEndRow80), nullptr) << c.screen().dump();
-    EXPECT_EQ(c.screen().text(1), std::string(RowText().put(20, "a -b c")));
+    EXPECT_EQ(c.screen().text(1), screen_row(20, "a -b c"));
 }
 
 TEST_F(PrompterTest, FableCarriesRow23ToTheNextPage) {
@@ -139,13 +137,13 @@ TEST_F(PrompterTest, FableCarriesRow23ToTheNextPage) {
         if (s.row(23) != blank() && s.row(25) == kKeyBar80) page_one = &s;
     ASSERT_NE(page_one, nullptr);
     for (int r = 1; r <= 23; ++r)
-        EXPECT_EQ(page_one->row(r), std::string(RowText().put(20, fable_line(r)))) << "row " << r;
+        EXPECT_EQ(page_one->row(r), screen_row(20, fable_line(r))) << "row " << r;
     EXPECT_EQ(page_one->row(24), blank());
 
     // The second page: the words of row 23 that ended at a space (the "?"
     // and the ":" stay behind), then the last line at row 2.
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "- Vous chantiez  J'en suis fort aise")));
-    EXPECT_EQ(end->row(2), std::string(RowText().put(20, "Eh bien, dansez maintenant ! »")));
+    EXPECT_EQ(end->row(1), screen_row(20, "- Vous chantiez  J'en suis fort aise"));
+    EXPECT_EQ(end->row(2), screen_row(20, "Eh bien, dansez maintenant ! »"));
     for (int r = 3; r <= 24; ++r) EXPECT_EQ(end->row(r), blank()) << "row " << r;
 }
 
@@ -175,25 +173,19 @@ TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
     };
     for (const PaceCase& pc : cases) {
         SCOPED_TRACE(pc.name);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
-        r.doc.line_count = 2;
-        hp.enter().enter();
-        pc.keys(hp);
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
+        session.run.doc.line_count = 2;
+        session.platform.enter().enter();
+        pc.keys(session.platform);
         // Looked at on the end screen, once every key has been read (one at
         // each letter).
         double seen = -1;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            seen = r.pacing.delay_unit;
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            seen = session.run.pacing.delay_unit;
             return false;
         });
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_prompter);
         if (pc.unit == 0.0) {
             EXPECT_EQ(seen, 0.0);
         } else {
@@ -212,7 +204,7 @@ TEST_F(PrompterTest, AtUnitZeroTheWordsComeWithoutWaiting) {
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*end), 3);
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "abcdefgh.")));
+    EXPECT_EQ(end->row(1), screen_row(20, "abcdefgh."));
 }
 
 TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
@@ -225,7 +217,7 @@ TEST_F(PrompterTest, KeyDuringAPunctuationWaitActsAtTheNextLetter) {
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
     EXPECT_EQ(ticks_since_start(*end), 1 + 6);
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a,")));
+    EXPECT_EQ(end->row(1), screen_row(20, "a,"));
 }
 
 TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
@@ -234,32 +226,23 @@ TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
     // its own instead of replaying the text or leaving for the menu.
     for (const char* key : {" ", "\r"}) {
         SCOPED_TRACE(key[0] == ' ' ? "space" : "enter");
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "ab, cd!";
-        r.doc.line_count = 2;
-        hp.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
-        const std::string whole = RowText().put(20, "ab, cd!");
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "ab, cd!";
+        session.run.doc.line_count = 2;
+        session.platform.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
+        const std::string whole = screen_row(20, "ab, cd!");
         bool shown = false, replayed = false;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            const std::string first = own_console.screen().text(1);
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            const std::string first = session.row(1);
             if (first == whole) shown = true;
             if (shown && first != whole) replayed = true;
             return false;
         });
-        bool returned_to_menu = true;
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-            returned_to_menu = false;
-        }
-        EXPECT_FALSE(returned_to_menu);
-        EXPECT_EQ(hp.keys_left(), 0u);
+        EXPECT_EQ(session.play(lisorama::run_prompter), Ended::WaitingForKey);
+        EXPECT_EQ(session.platform.keys_left(), 0u);
         EXPECT_FALSE(replayed);
-        EXPECT_EQ(own_console.screen().text(25), kEndRow80) << own_console.screen().dump();
-        EXPECT_EQ(own_console.screen().text(1), whole);
+        EXPECT_EQ(session.row(25), kEndRow80) << session.screen().dump();
+        EXPECT_EQ(session.row(1), whole);
     }
 }
 
@@ -279,7 +262,7 @@ TEST_F(PrompterTest, KeysTypedDuringAWaitAreHeldFifteenAtMostTheNewest) {
     play();
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b c d e f g h i j k l m n o ")));
+    EXPECT_EQ(end->row(1), screen_row(20, "a, b c d e f g h i j k l m n o "));
     EXPECT_EQ(most_held, 15u);
 }
 
@@ -314,14 +297,14 @@ TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
         }
         if (replaying && !ended_again && bottom == kEndRow80) {
             ended_again = true;
-            EXPECT_EQ(c.screen().text(1), std::string(RowText().put(20, "abcd efg.")));
+            EXPECT_EQ(c.screen().text(1), screen_row(20, "abcd efg."));
             hp.enter();
             return true;
         }
         return false;
     };
     play();
-    EXPECT_TRUE(returned) << c.screen().dump();
+    EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
     EXPECT_TRUE(paused && ended && replaying && ended_again);
     EXPECT_NEAR(unit_at_end, 0.016, 1e-12);
     EXPECT_DOUBLE_EQ(unit_in_replay, 0.01);
@@ -347,7 +330,7 @@ TEST_F(PrompterTest, PauseResumesWhereTheWordWasInterrupted) {
     EXPECT_TRUE(bar_after_pause);
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "abc def.")));
+    EXPECT_EQ(end->row(1), screen_row(20, "abc def."));
 }
 
 TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
@@ -360,71 +343,48 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
     };
     const WidthCase cases[] = {
         {"\r", 80, kKeyBar80,
-         RowText()
-             .put(2, "0077777")
-             .put(20, "07")
-             .put(26, "0000077777")
-             .put(48, "0077777")
-             .put(64, "0077777"),
-         RowText()
-             .put(2, "6600000")
-             .put(20, "60")
-             .put(26, "6666600000")
-             .put(48, "6600000")
-             .put(64, "6600000")},
+         screen_row(
+             {{2, "0077777"}, {20, "07"}, {26, "0000077777"}, {48, "0077777"}, {64, "0077777"}}),
+         screen_row(
+             {{2, "6600000"}, {20, "60"}, {26, "6666600000"}, {48, "6600000"}, {64, "6600000"}})},
         {"g", 40,
-         RowText(40)
-             .put(1, "◄-FREIN")
-             .put(10, "=N")
-             .put(13, "BARREPAUSE")
-             .put(24, "◄┘ FIN ")
-             .put(32, "-►ACCEL"),
-         RowText(40)
-             .put(1, "0077777")
-             .put(10, "07")
-             .put(13, "0000077777")
-             .put(24, "0077777")
-             .put(32, "0077777"),
-         RowText(40)
-             .put(1, "6600000")
-             .put(10, "60")
-             .put(13, "6666600000")
-             .put(24, "6600000")
-             .put(32, "6600000")},
+         screen_row(
+             {{1, "◄-FREIN"}, {10, "=N"}, {13, "BARREPAUSE"}, {24, "◄┘ FIN "}, {32, "-►ACCEL"}},
+             40),
+         screen_row(
+             {{1, "0077777"}, {10, "07"}, {13, "0000077777"}, {24, "0077777"}, {32, "0077777"}},
+             40),
+         screen_row(
+             {{1, "6600000"}, {10, "60"}, {13, "6666600000"}, {24, "6600000"}, {32, "6600000"}},
+             40)},
     };
     for (const WidthCase& wc : cases) {
         SCOPED_TRACE(wc.width);
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.doc.doc_lines[1] = "ab.";
-        r.doc.line_count = 2;
-        hp.enter().bytes(wc.width_key);
+        LisoramaSession session;
+        session.run.doc.doc_lines[1] = "ab.";
+        session.run.doc.line_count = 2;
+        session.platform.enter().bytes(wc.width_key);
         int width_seen = 0;
         std::string bar, fg, bg, line;
-        hp.set_idle_hook([&](con::HeadlessPlatform& k) {
+        session.platform.set_idle_hook([&](con::HeadlessPlatform& k) {
             if (width_seen == 0) {  // at the first letter
-                width_seen = own_console.screen().width;
-                bar = own_console.screen().text(25);
-                fg = own_console.screen().fg_codes(25);
-                bg = own_console.screen().bg_codes(25);
+                width_seen = session.screen().width;
+                bar = session.row(25);
+                fg = session.fg(25);
+                bg = session.bg(25);
                 // Blanks are light grey on black.
                 for (char& ch : fg)
                     if (ch == ' ') ch = '7';
                 return false;
             }
-            if (line.empty() && own_console.screen().text(25).find("MENU") != std::string::npos) {
-                line = own_console.screen().text(1);
+            if (line.empty() && session.row(25).find("MENU") != std::string::npos) {
+                line = session.row(1);
                 k.enter();  // the end screen: back to the menu
                 return true;
             }
             return false;
         });
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_prompter);
         EXPECT_EQ(width_seen, wc.width);
         EXPECT_EQ(bar, wc.bar);
         std::string want_fg = wc.fg, want_bg = wc.bg;
@@ -434,10 +394,10 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
             if (ch == ' ') ch = '0';
         EXPECT_EQ(fg, want_fg);
         EXPECT_EQ(bg, want_bg);
-        EXPECT_EQ(line, std::string(RowText(wc.width).put(r.display.margin, "ab.")));
+        EXPECT_EQ(line, screen_row(session.run.display.margin, "ab.", wc.width));
         // Back at the menu in 80 columns.
-        EXPECT_EQ(own_console.screen().width, 80);
-        EXPECT_TRUE(r.menu.items[15].visited);
+        EXPECT_EQ(session.screen().width, 80);
+        EXPECT_TRUE(session.run.menu.items[15].visited);
     }
 }
 
@@ -452,32 +412,25 @@ TEST_F(PrompterTest, InstructionsStayUnderTheWidthNotice) {
     }};
     for (bool width_chosen : {false, true}) {
         SCOPED_TRACE(width_chosen ? "width already chosen" : "first activity");
-        con::HeadlessPlatform hp;
-        con::Console own_console(hp);
-        lisorama::Run r(own_console);
-        lisorama::start_up(r);
-        r.display.width_chosen = width_chosen;
-        hp.type("c");
+        LisoramaSession session;
+        session.run.display.width_chosen = width_chosen;
+        session.platform.type("c");
         con::Screen seen;
         bool looked = false;
-        hp.set_idle_hook([&](con::HeadlessPlatform&) {
-            if (!looked) seen = own_console.screen();
+        session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
+            if (!looked) seen = session.screen();
             looked = true;
             return false;
         });
-        try {
-            lisorama::run_prompter(r);
-        } catch (const con::ScriptEnded&) {
-        }
+        session.play(lisorama::run_prompter);
         ASSERT_TRUE(looked);
         for (const auto& [row, text] : instructions)
-            EXPECT_EQ(seen.text(row), std::string(RowText().put(6, text))) << "row " << row;
-        EXPECT_EQ(seen.text(25), width_chosen
-                                     ? blank()
-                                     : std::string(RowText().put(
-                                           1,
-                                           "Ligne la plus longue 39 caractères. Taper G  (40 "
-                                           "colonnes) ou Valider")));
+            EXPECT_EQ(seen.text(row), screen_row(6, text)) << "row " << row;
+        EXPECT_EQ(seen.text(25),
+                  width_chosen ? blank()
+                               : screen_row(1,
+                                            "Ligne la plus longue 39 caractères. Taper G  (40 "
+                                            "colonnes) ou Valider"));
     }
 }
 
@@ -486,8 +439,8 @@ TEST_F(PrompterTest, StartPromptIsWrittenOverTheMenuScreen) {
     c.write_text("menu");
     play();  // the script is empty: the run ends at the first wait
     EXPECT_EQ(c.screen().text(25),
-              std::string(RowText().put(1, "Taper C pour lire les consignes, sinon valider.")));
-    EXPECT_EQ(c.screen().text(3), std::string(RowText().put(1, "menu")));
+              screen_row(1, "Taper C pour lire les consignes, sinon valider."));
+    EXPECT_EQ(c.screen().text(3), screen_row(1, "menu"));
 }
 
 TEST_F(PrompterTest, AWaitSpanningMidnightEnds) {
@@ -500,7 +453,7 @@ TEST_F(PrompterTest, AWaitSpanningMidnightEnds) {
     play();
     const Shot* end = first_with(25, kEndRow80);
     ASSERT_NE(end, nullptr) << c.screen().dump();
-    EXPECT_EQ(end->row(1), std::string(RowText().put(20, "a, b.")));
+    EXPECT_EQ(end->row(1), screen_row(20, "a, b."));
 }
 
 TEST_F(PrompterTest, FromTheMenuAPassEndsBackAtTheMenuWithTheItemVisited) {
@@ -513,10 +466,7 @@ TEST_F(PrompterTest, FromTheMenuAPassEndsBackAtTheMenuWithTheItemVisited) {
         hp.enter();
         return true;
     };
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(run.menu.items[15].visited);
     EXPECT_EQ(cells(row(17), 45, 9), "prompteur") << c.screen().dump();

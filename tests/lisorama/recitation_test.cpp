@@ -16,12 +16,12 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
-using lisorama_test::row_from;
+using lisorama_test::screen_row;
 
 // The title row of the option screen.
-const std::string kTitleRow = row_from(20, "Récitation du document  ■■■■■■");
+const std::string kTitleRow = screen_row(20, "Récitation du document  ■■■■■■");
 
-class RecitationTest : public lisorama_test::LisoramaTest {};
+class RecitationTest : public lisorama_test::LisoramaSessionTest {};
 
 TEST_F(RecitationTest, OptionScreen) {
     platform.type("x");  // ignored
@@ -29,8 +29,8 @@ TEST_F(RecitationTest, OptionScreen) {
     EXPECT_EQ(row(4), kTitleRow);
     EXPECT_EQ(
         row(8),
-        row_from(1,
-                 " ║    ligne à ligne ║début/fin de ligne║    premiers mots ║    derniers mots ║"));
+        screen_row(
+            1, " ║    ligne à ligne ║début/fin de ligne║    premiers mots ║    derniers mots ║"));
     const con::Screen& screen = this->screen();
     EXPECT_EQ(screen.at(8, 7).bg, 0);
     EXPECT_EQ(screen.at(8, 7).ch, 'l');
@@ -156,8 +156,8 @@ TEST_F(RecitationTest, FortyColumns) {
     platform.type("r").type("g");
     play(lisorama::run_recitation);
     EXPECT_EQ(console.screen().width, 40);
-    EXPECT_EQ(row(1), row_from(1, "■■ ■■■■■■ ■■ ■■ fourmi.", 40));
-    EXPECT_EQ(row(25), row_from(1, "BARRE = SUITE   ESC = MENU", 40));
+    EXPECT_EQ(row(1), screen_row(1, "■■ ■■■■■■ ■■ ■■ fourmi.", 40));
+    EXPECT_EQ(row(25), screen_row(1, "BARRE = SUITE   ESC = MENU", 40));
 }
 
 }  // namespace

@@ -66,14 +66,14 @@ const char* const kLineFourteenShape =
     ": bb bbbb bbbbbbb. bbb bbb-bbbb.";                                // « Je vous paierai, ...
 const char* const kLastVerseShape = "bb bbbb. bbbbbb bbbbbbbbbb : :";  // Eh bien, ... ! »
 
-class SilhouetteTest : public LisoramaTest {
+class SilhouetteTest : public LisoramaSessionTest {
   protected:
-    explicit SilhouetteTest(Display display = Display::Colour) : LisoramaTest(display) {}
-    bool play() { return LisoramaTest::play(lisorama::run_silhouette); }
+    explicit SilhouetteTest(Display display = Display::Colour) : LisoramaSessionTest(display) {}
+    Ended play() { return LisoramaSession::play(lisorama::run_silhouette); }
 };
 
 TEST_F(SilhouetteTest, TheFableIsDrawnAsBarsAndDotsInTheColourMode) {
-    EXPECT_FALSE(play());  // waits at the end footer
+    EXPECT_EQ(play(), Ended::WaitingForKey);  // waits at the end footer
     ASSERT_EQ(screen().mode, 1);
     const int left = 99, count = 3 * 40 + 2;
     auto check = [&](const char* shape, int y) {
@@ -105,25 +105,22 @@ TEST_F(SilhouetteTest, TheFableIsDrawnAsBarsAndDotsInTheColourMode) {
         EXPECT_EQ(lit[static_cast<std::size_t>(y)] > 0, drawn) << "y " << y;
     }
 
-    EXPECT_EQ(screen().text(25).substr(0, 28), "FIN du FICHIER    ESC = MENU");
+    EXPECT_EQ(cells(row(25), 1, 28), "FIN du FICHIER    ESC = MENU");
     EXPECT_FALSE(run.menu.items[1].visited);
 }
 
 TEST_F(SilhouetteTest, TheFooterLeavesToTextModeAtEightyColumns) {
     for (const char* key : {" ", "\x1b"}) {
         SCOPED_TRACE(key[0] == ' ' ? "space" : "escape");
-        con::HeadlessPlatform p;
-        con::Console c{p};
-        lisorama::Run r{c};
-        lisorama::start_up(r);
-        p.enter().bytes(key);  // Enter does nothing at the footer
-        lisorama::run_silhouette(r);
-        EXPECT_EQ(c.screen().mode, 0);
-        EXPECT_EQ(c.screen().width, 80);
-        EXPECT_EQ(c.screen().fg, 7);
-        EXPECT_TRUE(r.menu.items[1].visited);
-        EXPECT_FALSE(r.page.graphics_footer);
-        EXPECT_EQ(p.printed(), "");
+        LisoramaSession session;
+        session.platform.enter().bytes(key);  // Enter does nothing at the footer
+        session.play(lisorama::run_silhouette);
+        EXPECT_EQ(session.screen().mode, 0);
+        EXPECT_EQ(session.screen().width, 80);
+        EXPECT_EQ(session.screen().fg, 7);
+        EXPECT_TRUE(session.run.menu.items[1].visited);
+        EXPECT_FALSE(session.run.page.graphics_footer);
+        EXPECT_EQ(session.platform.printed(), "");
     }
 }
 
@@ -140,7 +137,8 @@ TEST_F(SilhouetteTest, TheMenuStartsItAndGetsItBackInTextMode) {
         p.space();
         return true;
     });
-    EXPECT_FALSE(LisoramaTest::play(lisorama::main_menu)) << "the menu returned";
+    EXPECT_EQ(LisoramaSession::play(lisorama::main_menu), Ended::WaitingForKey)
+        << "the menu returned";
     EXPECT_TRUE(drawn);
     EXPECT_EQ(screen().mode, 0);
     EXPECT_EQ(screen().width, 80);
@@ -148,7 +146,7 @@ TEST_F(SilhouetteTest, TheMenuStartsItAndGetsItBackInTextMode) {
     std::string label;
     for (int col = 7; col < 19; ++col) label += static_cast<char>(screen().at(5, col).ch);
     EXPECT_EQ(label, con::cp437("silhouette ≡"));
-    EXPECT_EQ(screen().fg_codes(5).substr(7, 11), std::string(11, 'D'));
+    EXPECT_EQ(fg(5, 8, 11), std::string(11, 'D'));
 }
 
 class MonochromeSilhouetteTest : public SilhouetteTest {
@@ -157,7 +155,7 @@ class MonochromeSilhouetteTest : public SilhouetteTest {
 };
 
 TEST_F(MonochromeSilhouetteTest, TheTwoColourModeDrawsFromItsOwnEdgeWithVisibleSigns) {
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     ASSERT_EQ(screen().mode, 2);
     const int left = 239, count = 3 * 40 + 2;
     const Rows title = expected_rows(kTitleShape, '1', '1', '1', count);
@@ -166,7 +164,7 @@ TEST_F(MonochromeSilhouetteTest, TheTwoColourModeDrawsFromItsOwnEdgeWithVisibleS
     const Rows last = expected_rows(kLastVerseShape, '1', '1', '1', count);
     EXPECT_EQ(pixel_row(screen(), 123, left, count), last.top);
     EXPECT_EQ(pixel_row(screen(), 124, left, count), last.bottom);
-    EXPECT_EQ(screen().text(25).substr(0, 28), "FIN du FICHIER    ESC = MENU");
+    EXPECT_EQ(cells(row(25), 1, 28), "FIN du FICHIER    ESC = MENU");
 }
 
 class TextOnlySilhouetteTest : public SilhouetteTest {
@@ -191,24 +189,20 @@ std::string text_shape(const std::string& shape) {
     return out;
 }
 
-std::string padded(const std::string& utf8) {
-    return row_from(1, utf8);
-}
-
 TEST_F(TextOnlySilhouetteTest, WithoutGraphicsTheShapeIsDrawnInTextCells) {
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(screen().mode, 0);
-    EXPECT_EQ(screen().text(1), padded(text_shape(kTitleShape)));
-    EXPECT_EQ(screen().text(2), std::string(80, ' '));
-    EXPECT_EQ(screen().text(3), padded(text_shape(kFirstVerseShape)));
-    EXPECT_EQ(screen().text(4), padded(text_shape(kSecondVerseShape)));
-    EXPECT_EQ(screen().text(14), padded(text_shape(kLineFourteenShape)));
-    EXPECT_EQ(screen().text(24), padded(text_shape(kLastVerseShape)));
+    EXPECT_EQ(row(1), screen_row(1, text_shape(kTitleShape)));
+    EXPECT_EQ(row(2), blank());
+    EXPECT_EQ(row(3), screen_row(1, text_shape(kFirstVerseShape)));
+    EXPECT_EQ(row(4), screen_row(1, text_shape(kSecondVerseShape)));
+    EXPECT_EQ(row(14), screen_row(1, text_shape(kLineFourteenShape)));
+    EXPECT_EQ(row(24), screen_row(1, text_shape(kLastVerseShape)));
     // Letters in white, signs in light magenta, the apostrophe in light cyan.
-    EXPECT_EQ(screen().fg_codes(1).substr(19, 2), "FF");
-    EXPECT_EQ(screen().fg_codes(1).substr(41, 1), "D");
-    EXPECT_EQ(screen().fg_codes(4).substr(24, 5), "FBFFF");
-    EXPECT_EQ(screen().text(25), padded("FIN du FICHIER    ESC = MENU"));
+    EXPECT_EQ(fg(1, 20, 2), "FF");
+    EXPECT_EQ(fg(1, 42, 1), "D");
+    EXPECT_EQ(fg(4, 25, 5), "FBFFF");
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER    ESC = MENU"));
 }
 
 TEST_F(TextOnlySilhouetteTest, ALongDocumentTakesMoreThanOnePageOfText) {
@@ -217,16 +211,16 @@ TEST_F(TextOnlySilhouetteTest, ALongDocumentTakesMoreThanOnePageOfText) {
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
         if (first_page_seen) return false;
         first_page_seen = true;
-        EXPECT_EQ(screen().text(24), padded(text_shape("bb bb")));
-        EXPECT_EQ(screen().text(25), padded("BARRE = SUITE   ESC = MENU"));
+        EXPECT_EQ(row(24), screen_row(1, text_shape("bb bb")));
+        EXPECT_EQ(row(25), screen_row(1, "BARRE = SUITE   ESC = MENU"));
         p.space();
         return true;
     });
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_TRUE(first_page_seen);
-    for (int r = 1; r <= 5; ++r) EXPECT_EQ(screen().text(r), padded(text_shape("bb bb")));
-    EXPECT_EQ(screen().text(6), std::string(80, ' '));
-    EXPECT_EQ(screen().text(25), padded("FIN du FICHIER    ESC = MENU"));
+    for (int r = 1; r <= 5; ++r) EXPECT_EQ(row(r), screen_row(1, text_shape("bb bb")));
+    EXPECT_EQ(row(6), blank());
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER    ESC = MENU"));
 }
 
 }  // namespace

@@ -17,10 +17,15 @@
 
 namespace {
 
-using lisorama_test::row_from;
+using lisorama_test::blank;
+using lisorama_test::Ended;
+using lisorama_test::fable;
+using lisorama_test::LisoramaSession;
+using lisorama_test::LisoramaSessionTest;
+using lisorama_test::screen_row;
 
 const std::string kBlank(80, ' ');
-const std::string kEndFooter = row_from(20, "FIN du FICHIER   I  F  ESC = MENU");
+const std::string kEndFooter = screen_row(20, "FIN du FICHIER   I  F  ESC = MENU");
 // Excerpt files are saved as UTF-8 with LF line ends.
 const std::string kProgramHeading = "\nExtrait de LISORAMA (demo) MERU Kesi\n";
 
@@ -28,14 +33,14 @@ const std::vector<std::string>& kFable = lisorama_test::fable();
 
 // Keeps the screen at every wait without keys; a test adds the keys of
 // the waits through on_each_wait.
-class SkimmingTest : public lisorama_test::LisoramaTest {
+class SkimmingTest : public lisorama_test::LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         on_each_wait({});
     }
 
-    void play() { returned = LisoramaTest::play(lisorama::run_skimming); }
+    void play() { outcome = LisoramaSession::play(lisorama::run_skimming); }
     std::string excerpt() const { return dir.file("survol.txt"); }
     void save_page() { platform.type("f").type(excerpt()).enter(); }
     std::string excerpt_bytes() const { return lisorama_test::read_bytes(excerpt()); }
@@ -47,11 +52,13 @@ class SkimmingTest : public lisorama_test::LisoramaTest {
     }
     // Rows 1 to 25 of the screen kept at the nth wait, from index 0.
     std::vector<std::string> screen_at(std::size_t n) const {
-        return std::vector<std::string>(shots[n].rows.begin() + 1, shots[n].rows.end());
+        std::vector<std::string> rows;
+        for (int r = 1; r <= 25; ++r) rows.push_back(shots[n].row(r));
+        return rows;
     }
 
     lisorama_test::TempDir dir;
-    bool returned = false;
+    Ended outcome = Ended::WaitingForKey;
 };
 
 // The title, an empty row, the beginning of the second paragraph, the last
@@ -61,10 +68,10 @@ TEST_F(SkimmingTest, ParagraphEndsOfTheFable) {
     platform.type("d").enter();  // paragraph view, Enter at the width notice
     platform.type("i");
     play();
-    EXPECT_EQ(row(1), row_from(21, kFable[1]));
+    EXPECT_EQ(row(1), screen_row(21, kFable[1]));
     EXPECT_EQ(row(2), kBlank);
-    EXPECT_EQ(row(3), row_from(21, kFable[3]));
-    EXPECT_EQ(row(4), row_from(21, kFable[24]));
+    EXPECT_EQ(row(3), screen_row(21, kFable[3]));
+    EXPECT_EQ(row(4), screen_row(21, kFable[24]));
     EXPECT_EQ(row(5), kBlank);
     EXPECT_EQ(row(6), kBlank);
     EXPECT_EQ(row(25), kEndFooter);
@@ -89,14 +96,14 @@ TEST_F(SkimmingTest, OneLineInFive) {
     const std::vector<std::string> shown_page = screen_at(0);
     const int shown[] = {1, 6, 11, 16, 21};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(shown_page[static_cast<std::size_t>(i)], row_from(21, kFable[shown[i]])) << i;
+        EXPECT_EQ(shown_page[static_cast<std::size_t>(i)], screen_row(21, kFable[shown[i]])) << i;
     EXPECT_EQ(shown_page[5], kBlank);
     EXPECT_EQ(shown_page[24], kEndFooter);
     EXPECT_EQ(excerpt_bytes(), excerpt_of(" une ligne sur  5", {kFable[1], kFable[6], kFable[11],
                                                                 kFable[16], kFable[21], ""}));
     // Space at the end footer leads back to the option screen, Escape there
     // returns; the item is marked.
-    EXPECT_TRUE(returned);
+    EXPECT_EQ(outcome, Ended::Returned);
     EXPECT_TRUE(run.menu.items[8].visited);
     EXPECT_EQ(run.page.page_row, 0);
 }
@@ -114,10 +121,10 @@ TEST_F(SkimmingTest, EveryLineOnTwoPages) {
     play();
     ASSERT_EQ(shots.size(), 2u);
     const std::vector<std::string> first_page = screen_at(0);
-    EXPECT_EQ(first_page[22], row_from(21, kFable[23]));
+    EXPECT_EQ(first_page[22], screen_row(21, kFable[23]));
     EXPECT_EQ(first_page[23], kBlank);
-    EXPECT_EQ(first_page[24], row_from(20, "BARRE = SUITE  I  F  ESC = MENU"));
-    EXPECT_EQ(row(1), row_from(21, kFable[24]));
+    EXPECT_EQ(first_page[24], screen_row(20, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(row(1), screen_row(21, kFable[24]));
     EXPECT_EQ(row(2), kBlank);
     EXPECT_EQ(row(3), kBlank);
     EXPECT_EQ(row(25), kEndFooter);
@@ -141,7 +148,7 @@ TEST_F(SkimmingTest, NegativeStepShowsNoLine) {
 TEST_F(SkimmingTest, HugeStepShowsTheFirstLine) {
     platform.type("l").type("1e300").enter().enter();
     play();
-    EXPECT_EQ(row(1), row_from(21, kFable[1]));
+    EXPECT_EQ(row(1), screen_row(21, kFable[1]));
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), kBlank) << r;
     EXPECT_EQ(row(25), kEndFooter);
     EXPECT_EQ(run.page.excerpt_title, " une ligne sur  24");
@@ -170,7 +177,7 @@ TEST_F(SkimmingTest, OneSentenceInTwo) {
     };
     std::vector<std::string> expected(25, kBlank);
     for (const auto& [r, text] : shown)
-        expected[static_cast<std::size_t>(r - 1)] = row_from(20, text);
+        expected[static_cast<std::size_t>(r - 1)] = screen_row(20, text);
     expected[24] = kEndFooter;
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)]) << r;
     EXPECT_EQ(run.page.page_row, 25);
@@ -195,21 +202,21 @@ TEST_F(SkimmingTest, SentenceStepAgainstTheSentenceCount) {
         std::string title;
         std::vector<std::pair<int, std::string>> rows;  // the rows not blank
     };
-    const std::string title = row_from(20, kFable[1]);
+    const std::string title = screen_row(20, kFable[1]);
     const std::vector<Case> cases = {
         {"",
          "  : survol, une phrase sur  5",
          {{2, title},
-          {4, row_from(44, "»")},
-          {5, row_from(20, kFable[17])},
-          {7, row_from(20, "- Vous chantiez ?")}}},
+          {4, screen_row(44, "»")},
+          {5, screen_row(20, kFable[17])},
+          {7, screen_row(20, "- Vous chantiez ?")}}},
         {"14",
          "  : survol, une phrase sur  12",
-         {{2, title}, {5, row_from(20, "Eh bien, dansez maintenant !")}}},
+         {{2, title}, {5, screen_row(20, "Eh bien, dansez maintenant !")}}},
         {"12",
          "  : survol, une phrase sur  12",
-         {{2, title}, {5, row_from(20, "Eh bien, dansez maintenant !")}}},
-        {"13", "  : survol, une phrase sur  13", {{2, title}, {4, row_from(51, "»")}}},
+         {{2, title}, {5, screen_row(20, "Eh bien, dansez maintenant !")}}},
+        {"13", "  : survol, une phrase sur  13", {{2, title}, {4, screen_row(51, "»")}}},
         {"-3", "  : survol, une phrase sur -3", {{2, title}}},
     };
     std::vector<std::string> titles;
@@ -259,10 +266,10 @@ TEST_F(SkimmingTest, SentenceViewLeftWhileHidingStartsAfresh) {
         const std::vector<std::string> shown = screen_at(visit);
         EXPECT_EQ(shown[0], kBlank) << visit;
         for (int r = 2; r <= 23; ++r)
-            EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)], row_from(20, "mot"))
+            EXPECT_EQ(shown[static_cast<std::size_t>(r - 1)], screen_row(20, "mot"))
                 << visit << " " << r;
-        EXPECT_EQ(shown[23], row_from(20, "fin.")) << visit;
-        EXPECT_EQ(shown[24], row_from(20, "BARRE = SUITE  I  F  ESC = MENU")) << visit;
+        EXPECT_EQ(shown[23], screen_row(20, "fin.")) << visit;
+        EXPECT_EQ(shown[24], screen_row(20, "BARRE = SUITE  I  F  ESC = MENU")) << visit;
     }
 }
 
@@ -274,7 +281,7 @@ TEST_F(SkimmingTest, BeforeTheDescription) {
     on_each_wait({[](con::HeadlessPlatform& p) { p.escape(); }});
     play();
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(shots[0].row(2), row_from(20, kFable[1]));
+    EXPECT_EQ(shots[0].row(2), screen_row(20, kFable[1]));
     for (int r = 3; r <= 24; ++r) EXPECT_EQ(shots[0].row(r), kBlank) << r;
     EXPECT_EQ(shots[0].row(25), kEndFooter);
     EXPECT_EQ(run.page.excerpt_title, "  : survol, une phrase sur -1");
@@ -288,7 +295,7 @@ TEST_F(SkimmingTest, BeforeTheDescription) {
 
     platform.type("m");
     play();
-    EXPECT_EQ(row(1), row_from(21, "Mots de 6 lettres et plus :"));
+    EXPECT_EQ(row(1), screen_row(21, "Mots de 6 lettres et plus :"));
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), kBlank) << r;
     EXPECT_EQ(row(25), kEndFooter);
 }
@@ -300,10 +307,7 @@ TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
     platform.escape();           // its end footer
     platform.type("v").enter();  // skimming
     platform.type("m").enter();  // long words, Enter at the width notice
-    try {
-        lisorama::main_menu(run);
-    } catch (const con::ScriptEnded&) {
-    }
+    LisoramaSession::play(lisorama::main_menu);
     ASSERT_EQ(shots.size(), 1u);
     const std::vector<std::string> screen = screen_at(0);
     ASSERT_TRUE(run.menu.description_done);
@@ -315,7 +319,7 @@ TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
         if (run.doc.word_list[static_cast<std::size_t>(i)].size() >= 6) words += w + " ";
     }
     EXPECT_EQ(words.rfind("cigale fourmi chanté ", 0), 0u);
-    EXPECT_EQ(screen[0], row_from(21, "Mots de 6 lettres et plus :"));
+    EXPECT_EQ(screen[0], screen_row(21, "Mots de 6 lettres et plus :"));
     EXPECT_EQ(screen[1], kBlank);
     std::string flowed;
     int r = 3;

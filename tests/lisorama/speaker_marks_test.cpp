@@ -11,11 +11,10 @@ namespace {
 
 using namespace lisorama_test;
 
-class SpeakerMarksTest : public LisoramaTest {
+class SpeakerMarksTest : public LisoramaSessionTest {
   protected:
     // Runs the activity until it returns (true) or the script ends (false).
-    bool play() { return LisoramaTest::play(lisorama::run_speaker_marks); }
-    std::string fg(int r) const { return console.screen().fg_codes(r); }
+    Ended play() { return LisoramaSession::play(lisorama::run_speaker_marks); }
 };
 
 // The fable's line « Je vous paierai, lui dit-elle, (its 14th, on row 15:
@@ -34,9 +33,9 @@ class EachListTest : public SpeakerMarksTest, public ::testing::WithParamInterfa
 TEST_P(EachListTest, MarksItsWords) {
     const MarkCase& k = GetParam();
     platform.type(k.keys).enter();  // the list, the width notice
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(row(15), at_margin(k.line14)) << k.keys;
-    EXPECT_EQ(fg(15).substr(19, 32), k.colours14) << k.keys;
+    EXPECT_EQ(fg(15, 20, 32), k.colours14) << k.keys;
     EXPECT_EQ(row(23), at_margin(k.line22)) << k.keys;
     EXPECT_EQ(run.page.page_buffer[14], con::cp437(k.line14)) << k.keys;
     EXPECT_EQ(run.page.excerpt_title, con::cp437(k.title));
@@ -67,7 +66,7 @@ TEST_P(ListLoadTest, FromTheBuiltInTexts) {
     const auto& [key, count] = GetParam();
     run.doc.doc_lines[1] = "On dit : on vient.";
     platform.type(key).enter();
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(run.hiding.chosen_count, count) << key;
     EXPECT_EQ(row(2), at_margin(key == "j" ? "■■ ■■■ : ■■ ■■■■■." : "On ■■■ : on ■■■■■.")) << key;
 }
@@ -95,7 +94,7 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
             EXPECT_EQ(run.hiding.chosen_count, 0);
             EXPECT_EQ(run.hiding.chosen_words.entries[1], "");
             EXPECT_TRUE(run.menu.items[16].visited);
-            EXPECT_EQ(row(4), row_from(20, "Marques d'énonciation du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Marques d'énonciation du document  ■■■■■■"));
             EXPECT_EQ(cells(row(8), 7, 11), "moi je nous");
             EXPECT_EQ(cells(row(8), 26, 11), "toi tu vous");
             EXPECT_EQ(cells(row(8), 45, 12), "il elle etc.");
@@ -113,7 +112,7 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
             EXPECT_EQ(run.page.page_buffer[3], con::cp437("■■ ■■■■■■ ■■■■■ ■■■■■■"));
             p.escape();  // leave at the first footer
         } else if (stage == 3) {
-            EXPECT_EQ(row(4), row_from(20, "Marques d'énonciation du document  ■■■■■■"));
+            EXPECT_EQ(row(4), screen_row(20, "Marques d'énonciation du document  ■■■■■■"));
             EXPECT_EQ(run.hiding.chosen_count, 0);
             p.escape();
         } else {
@@ -122,7 +121,7 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
         ++stage;
         return true;
     });
-    EXPECT_TRUE(play());
+    EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
 }
 

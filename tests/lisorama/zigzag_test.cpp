@@ -16,9 +16,9 @@ const std::string kBlank = blank();
 // The 23 non-empty lines of the fable, in document order.
 const std::vector<std::string> kFableLines = lisorama_test::fable_text_lines();
 
-class ZigzagTest : public LisoramaTest {
+class ZigzagTest : public LisoramaSessionTest {
   protected:
-    bool play() { return LisoramaTest::play(lisorama::run_zigzag); }
+    Ended play() { return LisoramaSession::play(lisorama::run_zigzag); }
     void keys(int n) {
         for (int i = 0; i < n; ++i) platform.space();
     }
@@ -27,16 +27,16 @@ class ZigzagTest : public LisoramaTest {
 TEST_F(ZigzagTest, EachKeyAddsALineAtTheTopAndOneAtTheBottom) {
     platform.enter();  // the width notice: stay at 80 columns
     keys(1);
-    EXPECT_FALSE(play());  // waits after the second pair
-    EXPECT_EQ(row(1), row_from(20, kFableLines[0]));
-    EXPECT_EQ(row(2), row_from(20, kFableLines[1]));  // the empty line is skipped
+    EXPECT_EQ(play(), Ended::WaitingForKey);  // waits after the second pair
+    EXPECT_EQ(row(1), screen_row(20, kFableLines[0]));
+    EXPECT_EQ(row(2), screen_row(20, kFableLines[1]));  // the empty line is skipped
     for (int r = 3; r <= 21; ++r) EXPECT_EQ(row(r), kBlank) << "row " << r;
-    EXPECT_EQ(row(22), row_from(20, kFableLines[21]));
-    EXPECT_EQ(row(23), row_from(20, kFableLines[22]));
+    EXPECT_EQ(row(22), screen_row(20, kFableLines[21]));
+    EXPECT_EQ(row(23), screen_row(20, kFableLines[22]));
     EXPECT_EQ(row(24), kBlank);
-    EXPECT_EQ(row(25), row_from(20, "BARRE pour AVANCER VERS LE CENTRE"));
-    EXPECT_EQ(console.screen().fg_codes(25).substr(19, 33), std::string(33, 'E'));
-    EXPECT_EQ(console.screen().fg_codes(1).substr(19, 23), std::string(23, 'B'));
+    EXPECT_EQ(row(25), screen_row(20, "BARRE pour AVANCER VERS LE CENTRE"));
+    EXPECT_EQ(fg(25, 20, 33), std::string(33, 'E'));
+    EXPECT_EQ(fg(1, 20, 23), std::string(23, 'B'));
     EXPECT_FALSE(run.menu.items[7].visited);
 }
 
@@ -44,15 +44,15 @@ TEST_F(ZigzagTest, TheFableFillsRowsOneToTwentyThreeInDocumentOrder) {
     platform.enter();
     keys(11);  // eleven waits; the twelfth top line brings the footer
     platform.type("i");
-    EXPECT_FALSE(play());  // waits at the footer
+    EXPECT_EQ(play(), Ended::WaitingForKey);  // waits at the footer
     for (int r = 1; r <= 23; ++r) {
-        EXPECT_EQ(row(r), row_from(20, kFableLines[r - 1])) << "row " << r;
+        EXPECT_EQ(row(r), screen_row(20, kFableLines[r - 1])) << "row " << r;
         EXPECT_EQ(con::utf8_from_cp437(run.page.page_buffer[static_cast<std::size_t>(r)]),
                   kFableLines[r - 1])
             << "page row " << r;
     }
     EXPECT_EQ(row(24), kBlank);
-    EXPECT_EQ(row(25), row_from(20, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_EQ(run.page.page_buffer[24], "");
     EXPECT_EQ(run.page.page_buffer[25], "");
     EXPECT_TRUE(run.menu.items[7].visited);
@@ -69,23 +69,23 @@ TEST_F(ZigzagTest, AnyKeyGoesOnEscapeGoesToTheFooterWhoseEscapeLeaves) {
     platform.enter();   // the width notice
     platform.escape();  // Escape after the first pair: the walk ends, the footer comes
     platform.escape();  // at the footer: back to the menu
-    EXPECT_TRUE(play());
-    EXPECT_EQ(row(1), row_from(20, kFableLines[0]));
-    EXPECT_EQ(row(2), lisorama_test::blank());
-    EXPECT_EQ(row(23), row_from(20, kFableLines[22]));
-    EXPECT_EQ(row(12), lisorama_test::blank());
-    EXPECT_EQ(row(25), row_from(20, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(play(), Ended::Returned);
+    EXPECT_EQ(row(1), screen_row(20, kFableLines[0]));
+    EXPECT_EQ(row(2), kBlank);
+    EXPECT_EQ(row(23), screen_row(20, kFableLines[22]));
+    EXPECT_EQ(row(12), kBlank);
+    EXPECT_EQ(row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_TRUE(run.menu.items[7].visited);
 }
 
 TEST_F(ZigzagTest, AtFortyColumnsTheLinesStartAtColumnOne) {
     platform.type("g");
     keys(11);
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(console.screen().width, 40);
-    EXPECT_EQ(row(1).substr(0, 23), kFableLines[0]);
-    EXPECT_EQ(row(22), row_from(1, kFableLines[21], 40));
-    EXPECT_EQ(row(25), row_from(1, "FIN du FICHIER   I  F  ESC = MENU", 40));
+    EXPECT_EQ(cells(row(1), 1, 23), kFableLines[0]);
+    EXPECT_EQ(row(22), screen_row(1, kFableLines[21], 40));
+    EXPECT_EQ(row(25), screen_row(1, "FIN du FICHIER   I  F  ESC = MENU", 40));
 }
 
 // Short or sparse documents: the two walks stop where they meet, each line is
@@ -107,34 +107,28 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        con::HeadlessPlatform p;
-        con::Console c{p};
-        lisorama::Run r{c};
-        lisorama::start_up(r);
-        for (std::string& slot : r.doc.doc_lines) slot.clear();
-        for (std::size_t i = 0; i < k.lines.size(); ++i) r.doc.doc_lines[i + 1] = k.lines[i];
-        r.doc.line_count = static_cast<int>(k.lines.size()) + 1;
+        LisoramaSession session;
+        for (std::string& slot : session.run.doc.doc_lines) slot.clear();
+        for (std::size_t i = 0; i < k.lines.size(); ++i)
+            session.run.doc.doc_lines[i + 1] = k.lines[i];
+        session.run.doc.line_count = static_cast<int>(k.lines.size()) + 1;
         // Enter goes on between pairs and is ignored by the footer, so the
         // run stops at the footer however many pairs there were.
-        for (int i = 0; i < 12; ++i) p.enter();
-        try {
-            lisorama::run_zigzag(r);
-            FAIL() << "returned before the footer";
-        } catch (const con::ScriptEnded&) {
-        }
+        for (int i = 0; i < 12; ++i) session.platform.enter();
+        EXPECT_EQ(session.play(lisorama::run_zigzag), Ended::WaitingForKey)
+            << "returned before the footer";
         std::vector<std::string> expected(24, kBlank);
         for (std::size_t i = 0; i < k.top.size(); ++i) {
-            expected[i + 1] = row_from(20, k.lines[static_cast<std::size_t>(k.top[i] - 1)]);
+            expected[i + 1] = screen_row(20, k.lines[static_cast<std::size_t>(k.top[i] - 1)]);
         }
         for (std::size_t i = 0; i < k.bottom.size(); ++i) {
-            expected[23 - i] = row_from(20, k.lines[static_cast<std::size_t>(k.bottom[i] - 1)]);
+            expected[23 - i] = screen_row(20, k.lines[static_cast<std::size_t>(k.bottom[i] - 1)]);
         }
         for (int row = 1; row <= 23; ++row) {
-            EXPECT_EQ(c.screen().text(row), expected[static_cast<std::size_t>(row)])
-                << "row " << row;
+            EXPECT_EQ(session.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
         }
-        EXPECT_EQ(c.screen().text(25), row_from(20, "FIN du FICHIER   I  F  ESC = MENU"));
-        EXPECT_TRUE(r.menu.items[7].visited);
+        EXPECT_EQ(session.row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
+        EXPECT_TRUE(session.run.menu.items[7].visited);
     }
 }
 
@@ -144,12 +138,12 @@ TEST_F(ZigzagTest, ALongerDocumentShowsOnlyItsTwoEnds) {
     use_document(lines);  // line_count 30: still one line a key (30 / 23)
     platform.enter();
     keys(11);
-    EXPECT_FALSE(play());
+    EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(run.shape.line_step, 1);
-    EXPECT_EQ(row(1), row_from(20, "ligne 1"));
-    EXPECT_EQ(row(12), row_from(20, "ligne 12"));
-    EXPECT_EQ(row(13), row_from(20, "ligne 19"));
-    EXPECT_EQ(row(23), row_from(20, "ligne 29"));
+    EXPECT_EQ(row(1), screen_row(20, "ligne 1"));
+    EXPECT_EQ(row(12), screen_row(20, "ligne 12"));
+    EXPECT_EQ(row(13), screen_row(20, "ligne 19"));
+    EXPECT_EQ(row(23), screen_row(20, "ligne 29"));
 }
 
 }  // namespace

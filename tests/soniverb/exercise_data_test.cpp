@@ -9,8 +9,12 @@
 namespace {
 
 using con::HeadlessPlatform;
-using soniverb_test::padded;
-using soniverb_test::ScriptedRun;
+using soniverb_test::blank;
+using soniverb_test::cells;
+using soniverb_test::Ended;
+using soniverb_test::screen_row;
+using soniverb_test::Shot;
+using soniverb_test::SoniverbSession;
 
 const std::string kLongWord = "abcdefghijklmnopqrstuvwxyz0123456789AB";  // 38 letters
 const std::string kLongRemark = "une remarque bien trop longue pour sa ligne !";
@@ -32,49 +36,49 @@ soniverb::ScriptRecords store_with(const std::vector<std::string>& exercise) {
 }
 
 TEST(ExerciseData, GivenWordsMarksAndTheRightEdge) {
-    ScriptedRun r;
+    SoniverbSession r;
     r.run.script = store_with({"Une seule ligne", "XX", "Un mot_donné et deux=mots ici",
                                "\x01\x1fµ" + kLongRemark + "µ" + kLongWord, "FIN"});
-    r.stages({[](HeadlessPlatform& p) { p.type(kLongWord); }});
-    r.p.type("2").space().type("Un et ici ");
-    EXPECT_FALSE(r.go());
+    r.on_each_wait({[](HeadlessPlatform& p) { p.type(kLongWord); }});
+    r.platform.type("2").space().type("Un et ici ");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 2u);
-    EXPECT_EQ(r.shots[0].text(3), padded("Une seule ligne", 1, 40));
+    EXPECT_EQ(r.shots[0].row(3), screen_row(1, "Une seule ligne", 40));
     // The given words are written by the program and not counted.
-    EXPECT_EQ(r.shots[0].text(6), padded("Un mot_donné et deux mots ici", 1, 40));
-    EXPECT_EQ(r.shots[0].fg_codes(6).substr(0, 29), "AA77777777777AA7EEEEEEEEE7AAA");
-    EXPECT_EQ(r.shots[0].bg_codes(6).substr(0, 29), "11000000000001101111111110111");
+    EXPECT_EQ(r.shots[0].row(6), screen_row(1, "Un mot_donné et deux mots ici", 40));
+    EXPECT_EQ(r.shots[0].fg(6, 1, 29), "AA77777777777AA7EEEEEEEEE7AAA");
+    EXPECT_EQ(r.shots[0].bg(6, 1, 29), "11000000000001101111111110111");
     // The remark keeps its first 40 characters; the control codes are dropped.
-    EXPECT_EQ(r.shots[0].text(22), kLongRemark.substr(0, 40));
+    EXPECT_EQ(r.shots[0].row(22), kLongRemark.substr(0, 40));
     EXPECT_EQ(r.shots[0].cursor_row, 7);
     EXPECT_EQ(r.shots[0].cursor_column, 1);
 
     // A word typed up to the next-to-last column is validated without a key.
-    EXPECT_EQ(r.row(7), padded(kLongWord, 1, 40));
-    EXPECT_EQ(r.fg(7).substr(0, 38), std::string(38, 'A'));
+    EXPECT_EQ(r.row(7), screen_row(1, kLongWord, 40));
+    EXPECT_EQ(r.fg(7, 1, 38), std::string(38, 'A'));
     EXPECT_EQ(r.run.session.words_done, 4);
-    EXPECT_EQ(r.cells(23, 35, 39), "100 %");
-    EXPECT_EQ(r.cells(25, 5, 19), "FIN DU FICHIER ");
+    EXPECT_EQ(cells(r.row(23), 35, 5), "100 %");
+    EXPECT_EQ(cells(r.row(25), 5, 15), "FIN DU FICHIER ");
 }
 
 TEST(ExerciseData, AFullTypingAreaEndsTheSession) {
     std::vector<std::string> exercise = {"XX"};
     for (int i = 0; i < 20; ++i) exercise.push_back("a.");
     exercise.push_back("FIN");
-    ScriptedRun r;
+    SoniverbSession r;
     r.run.script = store_with(exercise);
-    r.p.type("2").space();
-    for (int i = 0; i < 18; ++i) r.p.type("a ");
-    EXPECT_FALSE(r.go());
+    r.platform.type("2").space();
+    for (int i = 0; i < 18; ++i) r.platform.type("a ");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     // No introduction: the first line is typed on row 5, the last counted on
     // row 21; the word typed on row 22 ends the session uncounted.
-    EXPECT_EQ(r.row(5), padded("a.", 1, 40));
-    EXPECT_EQ(r.row(21), padded("a.", 1, 40));
-    EXPECT_EQ(r.cells(22, 1, 2), "a ");
-    EXPECT_EQ(r.fg(22).substr(0, 1), "F");
+    EXPECT_EQ(r.row(5), screen_row(1, "a.", 40));
+    EXPECT_EQ(r.row(21), screen_row(1, "a.", 40));
+    EXPECT_EQ(cells(r.row(22), 1, 2), "a ");
+    EXPECT_EQ(r.fg(22, 1, 1), "F");
     EXPECT_EQ(r.run.session.words_done, 17);
-    EXPECT_EQ(r.cells(25, 5, 19), "FIN DU FICHIER ");
-    EXPECT_EQ(r.cells(24, 24, 30), " BARRE ");
+    EXPECT_EQ(cells(r.row(25), 5, 15), "FIN DU FICHIER ");
+    EXPECT_EQ(cells(r.row(24), 24, 7), " BARRE ");
 }
 
 TEST(ExerciseData, AWordGivenUpWhenTheTypingAreaIsFullCountsNoFailure) {
@@ -82,28 +86,28 @@ TEST(ExerciseData, AWordGivenUpWhenTheTypingAreaIsFullCountsNoFailure) {
     for (int i = 0; i < 20; ++i) exercise.push_back("a.");
     exercise.push_back("FIN");
     for (const bool by_enter : {true, false}) {
-        ScriptedRun r;
+        SoniverbSession r;
         r.run.script = store_with(exercise);
-        r.stages({
+        r.on_each_wait({
             [](HeadlessPlatform& p) { p.space().space().type("a "); },  // a new session
         });
-        r.p.type("2").space();
-        for (int i = 0; i < 17; ++i) r.p.type("a ");
+        r.platform.type("2").space();
+        for (int i = 0; i < 17; ++i) r.platform.type("a ");
         // The word on row 22: Enter, or four wrong tries.
         if (by_enter)
-            r.p.enter();
+            r.platform.enter();
         else
-            r.p.type("b b b b ");
-        EXPECT_FALSE(r.go());
+            r.platform.type("b b b b ");
+        EXPECT_EQ(r.play(), Ended::WaitingForKey);
         ASSERT_EQ(r.shots.size(), 2u);
-        const con::Screen& prompt = r.shots[0];
-        EXPECT_EQ(prompt.text(21), padded("a.", 1, 40)) << by_enter;
-        EXPECT_EQ(prompt.text(22), std::string(40, ' ')) << by_enter;
-        EXPECT_EQ(prompt.text(23), padded("100 %", 35, 40)) << by_enter;
-        EXPECT_EQ(r.shots[0].text(25).substr(4, 15), "FIN DU FICHIER ") << by_enter;
+        const Shot& prompt = r.shots[0];
+        EXPECT_EQ(prompt.row(21), screen_row(1, "a.", 40)) << by_enter;
+        EXPECT_EQ(prompt.row(22), blank(40)) << by_enter;
+        EXPECT_EQ(prompt.row(23), screen_row(35, "100 %", 40)) << by_enter;
+        EXPECT_EQ(cells(r.shots[0].row(25), 5, 15), "FIN DU FICHIER ") << by_enter;
         // The next session's first word keeps the score at 100.
-        EXPECT_EQ(r.row(5), padded("a.", 1, 40)) << by_enter;
-        EXPECT_EQ(r.cells(23, 35, 39), "100 %") << by_enter;
+        EXPECT_EQ(r.row(5), screen_row(1, "a.", 40)) << by_enter;
+        EXPECT_EQ(cells(r.row(23), 35, 5), "100 %") << by_enter;
         EXPECT_EQ(r.run.session.words_done, 18) << by_enter;
         EXPECT_EQ(r.run.session.failures, 0) << by_enter;
     }
@@ -122,13 +126,13 @@ TEST(ExerciseData, OnlyTheTwentySixLettersForgiveTheCaseOfTheFirstLetter) {
         {"Été", "été", "_té"},
     };
     for (const Case& c : cases) {
-        ScriptedRun r;
+        SoniverbSession r;
         r.run.script = store_with({"XX", c.model, "FIN"});
-        r.p.type("2").space().type(c.typed + " ");
-        EXPECT_FALSE(r.go());
+        r.platform.type("2").space().type(c.typed + " ");
+        EXPECT_EQ(r.play(), Ended::WaitingForKey);
         const bool accepted = c.shown == c.model;
         EXPECT_EQ(r.run.session.words_done, accepted ? 1 : 0) << c.model << " / " << c.typed;
-        EXPECT_EQ(r.cells(5, 1, 3), c.shown) << c.model << " / " << c.typed;
+        EXPECT_EQ(cells(r.row(5), 1, 3), c.shown) << c.model << " / " << c.typed;
     }
 }
 

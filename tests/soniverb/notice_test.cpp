@@ -8,19 +8,21 @@
 namespace {
 
 using con::HeadlessPlatform;
-using soniverb_test::padded;
-using soniverb_test::ScriptedRun;
+using soniverb_test::blank;
+using soniverb_test::Ended;
+using soniverb_test::screen_row;
+using soniverb_test::SoniverbSession;
 
-std::string notice_record(const ScriptedRun& r, int n) {
+std::string notice_record(const SoniverbSession& r, int n) {
     return r.run.script.records[r.run.script.notice_start + static_cast<std::size_t>(n) - 1];
 }
 
-void expect_notice(const ScriptedRun& r, const con::Screen& screen) {
+void expect_notice(const SoniverbSession& r, const con::Screen& screen) {
     ASSERT_EQ(screen.width, 80);
     for (int row = 1; row <= 24; ++row) {
         const std::string record = notice_record(r, row);
         const std::string expected =
-            record == "=" ? std::string(80, ' ') : padded(con::utf8_from_cp437(record), 5, 80);
+            record == "=" ? blank() : screen_row(5, con::utf8_from_cp437(record));
         EXPECT_EQ(screen.text(row), expected) << "row " << row;
     }
     EXPECT_EQ(notice_record(r, 25), "*");
@@ -29,40 +31,40 @@ void expect_notice(const ScriptedRun& r, const con::Screen& screen) {
 }
 
 TEST(Notice, EscapeAtTheEndPromptShowsTheNoticeThenAKeyStartsAfresh) {
-    ScriptedRun fresh;
-    fresh.go();
+    SoniverbSession fresh;
+    fresh.play();
 
-    ScriptedRun r;
-    r.stages({[](HeadlessPlatform& p) { p.type("x"); }});
-    r.p.type("2").space().type("Au ").escape().escape();
-    EXPECT_FALSE(r.go());
+    SoniverbSession r;
+    r.on_each_wait({[](HeadlessPlatform& p) { p.type("x"); }});
+    r.platform.type("2").space().type("Au ").escape().escape();
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 2u);
     expect_notice(r, r.shots[0]);
     // The title screen again, blue, after a new colour probe.
-    EXPECT_EQ(r.c.screen().dump(), fresh.c.screen().dump());
+    EXPECT_EQ(r.console.screen().dump(), fresh.console.screen().dump());
     EXPECT_EQ(r.bg(3), std::string(80, '1'));
     EXPECT_TRUE(r.run.colour_display);
 }
 
 TEST(Notice, EscapeOnTheOpeningScreenShowsTheNotice) {
-    ScriptedRun r;
-    r.p.type("2").escape();
-    EXPECT_FALSE(r.go());
-    expect_notice(r, r.c.screen());
+    SoniverbSession r;
+    r.platform.type("2").escape();
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    expect_notice(r, r.console.screen());
     EXPECT_EQ(r.run.session.words_done, 0);
 }
 
 TEST(Notice, TheScreensGoRoundAgainAndAgainWithoutEnding) {
-    ScriptedRun r;
+    SoniverbSession r;
     for (int round = 0; round < 200; ++round) {
-        r.p.type("1").right().enter();           // a page and back to the menu
-        r.p.type("2").space().enter().escape();  // a session: one word, then leave
-        r.p.space().space().escape().escape();   // another session, the notice
-        r.p.type("k");                           // start afresh
+        r.platform.type("1").right().enter();           // a page and back to the menu
+        r.platform.type("2").space().enter().escape();  // a session: one word, then leave
+        r.platform.space().space().escape().escape();   // another session, the notice
+        r.platform.type("k");                           // start afresh
     }
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     EXPECT_EQ(r.run.session.words_done, 200);
-    EXPECT_EQ(r.row(3), padded("« SONIVERB »  ", 33, 80));
+    EXPECT_EQ(r.row(3), screen_row(33, "« SONIVERB »  "));
 }
 
 }  // namespace

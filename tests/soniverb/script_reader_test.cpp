@@ -9,9 +9,11 @@
 namespace {
 
 using con::HeadlessPlatform;
-using soniverb_test::padded;
-using soniverb_test::row_of;
-using soniverb_test::ScriptedRun;
+using soniverb_test::blank;
+using soniverb_test::Ended;
+using soniverb_test::screen_row;
+using soniverb_test::Shot;
+using soniverb_test::SoniverbSession;
 
 // Menu entries, then a three-page script, then a start record that asks for
 // the menu, a notice and a one-word exercise.
@@ -64,51 +66,51 @@ soniverb::ScriptRecords small_store() {
 }
 
 TEST(ScriptReader, ActsOnEveryKindOfRecord) {
-    ScriptedRun r;
+    SoniverbSession r;
     r.run.script = small_store();
-    r.stages({
+    r.on_each_wait({
         [](HeadlessPlatform& p) { p.type("6").type("I").right().space(); },
         [](HeadlessPlatform& p) { p.right(); },
         [](HeadlessPlatform& p) { p.right(); },
     });
-    r.p.type("1");
-    EXPECT_FALSE(r.go());
+    r.platform.type("1");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 4u);
 
     // Page 1 up to the pause: the section title is not shown on its first page.
-    const con::Screen& paused = r.shots[0];
-    EXPECT_EQ(paused.text(1), padded("Line one", 13, 80));
-    EXPECT_EQ(paused.text(2), padded("Joined             tail", 13, 80));
-    EXPECT_EQ(paused.text(3), std::string(80, ' '));
-    EXPECT_EQ(paused.text(4), padded("Cyan line", 13, 80));
-    EXPECT_EQ(paused.fg_codes(4).substr(12, 9), std::string(9, '3'));
-    EXPECT_EQ(paused.text(5), padded("Back to grey", 13, 80));
-    EXPECT_EQ(paused.fg_codes(5).substr(12, 12), std::string(12, '7'));
-    EXPECT_EQ(paused.text(6), std::string(80, ' '));
-    EXPECT_EQ(paused.text(25), row_of({{20, "◄─┘ POUR MENU"}, {45, " BARRE  POUR SUITE"}}, 80));
-    EXPECT_EQ(paused.bg_codes(25).substr(44, 7), "2222222");
+    const Shot& paused = r.shots[0];
+    EXPECT_EQ(paused.row(1), screen_row(13, "Line one"));
+    EXPECT_EQ(paused.row(2), screen_row(13, "Joined             tail"));
+    EXPECT_EQ(paused.row(3), blank());
+    EXPECT_EQ(paused.row(4), screen_row(13, "Cyan line"));
+    EXPECT_EQ(paused.fg(4, 13, 9), std::string(9, '3'));
+    EXPECT_EQ(paused.row(5), screen_row(13, "Back to grey"));
+    EXPECT_EQ(paused.fg(5, 13, 12), std::string(12, '7'));
+    EXPECT_EQ(paused.row(6), blank());
+    EXPECT_EQ(paused.row(25), screen_row({{20, "◄─┘ POUR MENU"}, {45, " BARRE  POUR SUITE"}}));
+    EXPECT_EQ(paused.bg(25, 45, 7), "2222222");
 
     // "6", "I" and the right arrow are not keys of the pause footer; space
     // clears the footer and reading goes on below the last line.
-    const con::Screen& page1 = r.shots[1];
-    EXPECT_EQ(page1.text(6), padded("After the pause", 13, 80));
+    const Shot& page1 = r.shots[1];
+    EXPECT_EQ(page1.row(6), screen_row(13, "After the pause"));
     EXPECT_EQ(
-        page1.text(25),
-        row_of({{15, "◄─┘ POUR MENU"}, {30, " I  POUR IMPRIMANTE"}, {50, "--► POUR SUITE"}}, 80));
+        page1.row(25),
+        screen_row({{15, "◄─┘ POUR MENU"}, {30, " I  POUR IMPRIMANTE"}, {50, "--► POUR SUITE"}}));
 
     // Page 2: the section title, then a margin of 4 and a new text colour.
-    const con::Screen& page2 = r.shots[2];
-    EXPECT_EQ(page2.text(1), padded("Section A  (suite)", 1, 80));
-    EXPECT_EQ(page2.fg_codes(1).substr(0, 18), "EEEEEEEEE777777777");
-    EXPECT_EQ(page2.text(2), std::string(80, ' '));
-    EXPECT_EQ(page2.text(3), padded("Magenta at four", 5, 80));
-    EXPECT_EQ(page2.fg_codes(3).substr(4, 15), std::string(15, 'D'));
-    EXPECT_EQ(page2.text(4), padded("Light red once", 5, 80));
-    EXPECT_EQ(page2.fg_codes(4).substr(4, 14), std::string(14, 'C'));
+    const Shot& page2 = r.shots[2];
+    EXPECT_EQ(page2.row(1), screen_row(1, "Section A  (suite)"));
+    EXPECT_EQ(page2.fg(1, 1, 18), "EEEEEEEEE777777777");
+    EXPECT_EQ(page2.row(2), blank());
+    EXPECT_EQ(page2.row(3), screen_row(5, "Magenta at four"));
+    EXPECT_EQ(page2.fg(3, 5, 15), std::string(15, 'D'));
+    EXPECT_EQ(page2.row(4), screen_row(5, "Light red once"));
+    EXPECT_EQ(page2.fg(4, 5, 14), std::string(14, 'C'));
 
     // Page 3: no section title; "ab" is a text line; the start record's first
     // value 1 leads into the exercise's opening screen.
-    EXPECT_EQ(r.row(23), padded("BARRE = SUITE  ESC = FIN", 10, 80));
+    EXPECT_EQ(r.row(23), screen_row(10, "BARRE = SUITE  ESC = FIN"));
     EXPECT_EQ(r.run.reader.page_line_count, 2);
     EXPECT_EQ(r.run.reader.page_lines[1], "No title now");
     EXPECT_EQ(r.run.reader.page_lines[2], "ab");
@@ -118,47 +120,48 @@ TEST(ScriptReader, ActsOnEveryKindOfRecord) {
 }
 
 TEST(ScriptReader, PrintsThePageLinesAsKept) {
-    ScriptedRun r;
+    SoniverbSession r;
     r.run.script = small_store();
-    r.p.type("1").space().type("I").right().type("I").right();
-    EXPECT_FALSE(r.go());
+    r.platform.type("1").space().type("I").right().type("I").right();
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     const std::string header =
         con::cp437("Texte extrait de « SONIVERB »    \r\njanv. 1995\r\n\r\n");
-    EXPECT_EQ(r.p.printed(), header + "Line one\r\nJoined \r\ntail\r\n" + std::string(67, ' ') +
-                                 "\r\nCyan line\r\nBack to grey\r\nAfter the pause\r\n\r\n"
-                                 "Magenta at four\r\nLight red once\r\n\r\n");
-    EXPECT_EQ(r.row(23), padded("BARRE = SUITE  ESC = FIN", 10, 80));
+    EXPECT_EQ(r.platform.printed(), header + "Line one\r\nJoined \r\ntail\r\n" +
+                                        std::string(67, ' ') +
+                                        "\r\nCyan line\r\nBack to grey\r\nAfter the pause\r\n\r\n"
+                                        "Magenta at four\r\nLight red once\r\n\r\n");
+    EXPECT_EQ(r.row(23), screen_row(10, "BARRE = SUITE  ESC = FIN"));
 }
 
 TEST(ScriptReader, EnterOnThePauseFooterAndAStartRecordNotForTheExerciseShowTheMenu) {
-    ScriptedRun menu;
+    SoniverbSession menu;
     menu.run.script = small_store();
-    menu.go();
+    menu.play();
 
-    ScriptedRun by_pause;
+    SoniverbSession by_pause;
     by_pause.run.script = small_store();
-    by_pause.p.type("1").enter();
-    EXPECT_FALSE(by_pause.go());
-    EXPECT_EQ(by_pause.c.screen().dump(), menu.c.screen().dump());
+    by_pause.platform.type("1").enter();
+    EXPECT_EQ(by_pause.play(), Ended::WaitingForKey);
+    EXPECT_EQ(by_pause.console.screen().dump(), menu.console.screen().dump());
 
-    ScriptedRun by_start_record;
+    SoniverbSession by_start_record;
     by_start_record.run.script = small_store();
-    by_start_record.p.type("2");
-    EXPECT_FALSE(by_start_record.go());
-    EXPECT_EQ(by_start_record.c.screen().dump(), menu.c.screen().dump());
+    by_start_record.platform.type("2");
+    EXPECT_EQ(by_start_record.play(), Ended::WaitingForKey);
+    EXPECT_EQ(by_start_record.console.screen().dump(), menu.console.screen().dump());
 }
 
 TEST(ScriptReader, AScriptThatRunsOutEndsLikeTheLastPage) {
-    ScriptedRun r;
+    SoniverbSession r;
     r.run.script.records = {con::cp437("0.  FIN"), con::cp437("1.  Information"),
                             con::cp437("2.  Démonstration"), con::cp437("Only line")};
     r.run.script.information_start = 3;
     r.run.script.start_record = r.run.script.notice_start = r.run.script.exercise_start = 4;
-    r.stages({[](HeadlessPlatform& p) { p.right(); }});
-    r.p.type("1");
-    EXPECT_FALSE(r.go());
-    EXPECT_EQ(r.shots[0].text(1), padded("Only line", 13, 80));
-    EXPECT_EQ(r.row(10), padded("0.  FIN", 31, 80));
+    r.on_each_wait({[](HeadlessPlatform& p) { p.right(); }});
+    r.platform.type("1");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    EXPECT_EQ(r.shots[0].row(1), screen_row(13, "Only line"));
+    EXPECT_EQ(r.row(10), screen_row(31, "0.  FIN"));
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 namespace {
 
 using con::HeadlessPlatform;
-using soniverb_test::padded;
-using soniverb_test::ScriptedRun;
+using soniverb_test::blank;
+using soniverb_test::Ended;
+using soniverb_test::screen_row;
+using soniverb_test::SoniverbSession;
 
 std::string u8(const std::string& cp437_text) {
     return con::utf8_from_cp437(cp437_text);
@@ -27,29 +29,29 @@ class TitleScreen : public ::testing::TestWithParam<TitleColours> {};
 
 TEST_P(TitleScreen, ShowsTitleMenuAndCreditsInTheDisplaysColours) {
     const TitleColours expected = GetParam();
-    ScriptedRun r(expected.display);
-    if (expected.after_page_four) r.p.type("1").right().right().right().enter();
-    EXPECT_FALSE(r.go());  // waiting for a menu choice
+    SoniverbSession r(expected.display);
+    if (expected.after_page_four) r.platform.type("1").right().right().right().enter();
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);  // waiting for a menu choice
 
-    ASSERT_EQ(r.width(), 80);
-    EXPECT_EQ(r.row(3), padded("« SONIVERB »  ", 33, 80));
-    EXPECT_EQ(r.row(4), padded("L'ECHOTRACE pour guider l'écoute.", 24, 80));
-    EXPECT_EQ(r.row(5), padded("janv. 1995", 35, 80));
-    EXPECT_EQ(r.row(10), padded("0.  FIN", 31, 80));
-    EXPECT_EQ(r.row(13), padded("1.  Information", 31, 80));
-    EXPECT_EQ(r.row(16), padded("2.  Démonstration", 31, 80));
-    EXPECT_EQ(r.row(20), padded(u8(soniverb::texts::kCreditAssociation), 1, 80));
-    EXPECT_EQ(r.row(21), padded(u8(soniverb::texts::kCreditInstitution), 1, 80));
-    EXPECT_EQ(r.row(22), std::string(80, ' '));
-    EXPECT_EQ(r.row(23), padded(u8(soniverb::texts::kCreditExchange), 22, 80));
+    ASSERT_EQ(r.screen().width, 80);
+    EXPECT_EQ(r.row(3), screen_row(33, "« SONIVERB »  "));
+    EXPECT_EQ(r.row(4), screen_row(24, "L'ECHOTRACE pour guider l'écoute."));
+    EXPECT_EQ(r.row(5), screen_row(35, "janv. 1995"));
+    EXPECT_EQ(r.row(10), screen_row(31, "0.  FIN"));
+    EXPECT_EQ(r.row(13), screen_row(31, "1.  Information"));
+    EXPECT_EQ(r.row(16), screen_row(31, "2.  Démonstration"));
+    EXPECT_EQ(r.row(20), screen_row(1, u8(soniverb::texts::kCreditAssociation)));
+    EXPECT_EQ(r.row(21), screen_row(1, u8(soniverb::texts::kCreditInstitution)));
+    EXPECT_EQ(r.row(22), blank());
+    EXPECT_EQ(r.row(23), screen_row(22, u8(soniverb::texts::kCreditExchange)));
 
     for (int row = 1; row <= 25; ++row)
         EXPECT_EQ(r.bg(row), std::string(80, expected.background)) << "row " << row;
-    EXPECT_EQ(r.fg(3).substr(32, 14), std::string(14, expected.title_fg));
-    EXPECT_EQ(r.fg(5).substr(34, 10), std::string(10, expected.title_fg));
-    EXPECT_EQ(r.fg(16).substr(30, 17), std::string(17, expected.title_fg));
+    EXPECT_EQ(r.fg(3, 33, 14), std::string(14, expected.title_fg));
+    EXPECT_EQ(r.fg(5, 35, 10), std::string(10, expected.title_fg));
+    EXPECT_EQ(r.fg(16, 31, 17), std::string(17, expected.title_fg));
     const int credit_length = static_cast<int>(soniverb::texts::kCreditExchange.size());
-    EXPECT_EQ(r.fg(20).substr(0, 10), std::string(10, 'B'));
+    EXPECT_EQ(r.fg(20, 1, 10), std::string(10, 'B'));
     EXPECT_EQ(r.fg(23).substr(21, static_cast<std::size_t>(credit_length)),
               std::string(static_cast<std::size_t>(credit_length), 'B'));
 }
@@ -62,25 +64,25 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleColours{HeadlessPlatform::Display::Monochrome, '7', '0', true}));
 
 TEST(Menu, IgnoresKeysItDoesNotList) {
-    ScriptedRun untouched;
-    untouched.go();
+    SoniverbSession untouched;
+    untouched.play();
 
-    ScriptedRun r;
-    r.p.type("3").type("a").type("Z").enter().space().right().function(3);
-    EXPECT_FALSE(r.go());
-    EXPECT_EQ(r.c.screen().dump(), untouched.c.screen().dump());
-    EXPECT_FALSE(r.c.ended());
+    SoniverbSession r;
+    r.platform.type("3").type("a").type("Z").enter().space().right().function(3);
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    EXPECT_EQ(r.console.screen().dump(), untouched.console.screen().dump());
+    EXPECT_FALSE(r.console.ended());
 }
 
 TEST(Menu, ZeroOrEscapeEndsTheProgramOnAClearedScreen) {
     for (const std::string key : {"0", "\x1b"}) {
-        ScriptedRun r;
-        r.p.type("3").bytes(key);
-        EXPECT_TRUE(r.go()) << "key " << int(key[0]);
-        EXPECT_TRUE(r.c.ended());
-        EXPECT_TRUE(r.p.was_shut_down());
+        SoniverbSession r;
+        r.platform.type("3").bytes(key);
+        EXPECT_EQ(r.play(), Ended::Returned) << "key " << int(key[0]);
+        EXPECT_TRUE(r.console.ended());
+        EXPECT_TRUE(r.platform.was_shut_down());
         for (int row = 1; row <= 25; ++row) {
-            EXPECT_EQ(r.row(row), std::string(80, ' '));
+            EXPECT_EQ(r.row(row), blank());
             EXPECT_EQ(r.bg(row), std::string(80, '0'));
         }
     }

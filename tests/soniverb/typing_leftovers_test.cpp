@@ -12,7 +12,9 @@
 namespace {
 
 using con::HeadlessPlatform;
-using soniverb_test::ScriptedRun;
+using soniverb_test::cells;
+using soniverb_test::Ended;
+using soniverb_test::SoniverbSession;
 
 struct LeftoverCase {
     const char* name;
@@ -32,15 +34,15 @@ std::string case_name(const ::testing::TestParamInfo<LeftoverCase>& param) {
 class TypingLeftovers : public ::testing::TestWithParam<LeftoverCase> {};
 
 TEST_P(TypingLeftovers, TheNextWordStartsOnAClearRow) {
-    ScriptedRun r;
-    r.p.type("2").space().type("Au ");
-    GetParam().keys(r.p);
-    EXPECT_FALSE(r.go());
+    SoniverbSession r;
+    r.platform.type("2").space().type("Au ");
+    GetParam().keys(r.platform);
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     // "clair" done, its space written, the marker under the "d" of "de".
-    EXPECT_EQ(r.cells(9, 1, 20), "Au clair            ");
-    EXPECT_EQ(r.fg(9).substr(3, 5), GetParam().colours);
-    EXPECT_EQ(r.cells(10, 1, 20), "         ↑          ");
-    EXPECT_EQ(r.c.cursor_column(), 10);
+    EXPECT_EQ(cells(r.row(9), 1, 20), "Au clair            ");
+    EXPECT_EQ(r.fg(9, 4, 5), GetParam().colours);
+    EXPECT_EQ(cells(r.row(10), 1, 20), "         ↑          ");
+    EXPECT_EQ(r.console.cursor_column(), 10);
     EXPECT_EQ(r.run.session.words_done, 2);
     EXPECT_EQ(r.run.session.failures, GetParam().failures);
 }

@@ -50,7 +50,14 @@ std::string printer_text(std::string_view bytes) {
     return utf8_text(bytes);
 }
 
+Printer::Printer(PrinterSetting setting, TextFiles files)
+    : setting_(std::move(setting)), files_(files) {
+    if (setting_.kind == PrinterSetting::Kind::Pdf)
+        pdf_ = std::make_unique<PdfPrinter>(setting_.path);
+}
+
 Printer::~Printer() {
+    if (pdf_) pdf_->end_page();
     // Commands still running are not waited for: they finish on their own.
     if (job_fd_ >= 0) close(job_fd_);
     if (device_fd_ >= 0) close(device_fd_);
@@ -65,7 +72,7 @@ bool Printer::print(std::string_view bytes) {
         case PrinterSetting::Kind::Command:
             return print_command(printer_text(bytes));
         case PrinterSetting::Kind::Pdf:
-            return false;
+            return pdf_->print(bytes);
     }
     return false;
 }
@@ -177,6 +184,7 @@ void Printer::abandon_job() {
 }
 
 void Printer::end_job() {
+    if (pdf_) pdf_->end_page();  // a failure is said by the next print
     if (job_fd_ >= 0) {
         close(job_fd_);
         job_fd_ = -1;

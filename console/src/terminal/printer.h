@@ -1,16 +1,19 @@
 // The first parallel printer of the terminal backend: a text file (by
 // default LPT1.TXT in the current folder, written as the programs' other
-// text files are: files.h), a device, or a command such as lp.
+// text files are: files.h), a device, a command such as lp, or a PDF file
+// (pdf_printer.h) whose pages are the jobs.
 #pragma once
 
 #include <sys/types.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/files.h"
+#include "pdf_printer.h"
 #include "settings.h"
 
 namespace con::terminal {
@@ -22,8 +25,7 @@ std::string printer_text(std::string_view bytes);
 
 class Printer {
   public:
-    explicit Printer(PrinterSetting setting, TextFiles files = TextFiles::Utf8)
-        : setting_(std::move(setting)), files_(files) {}
+    explicit Printer(PrinterSetting setting, TextFiles files = TextFiles::Utf8);
     ~Printer();
     Printer(const Printer&) = delete;
     Printer& operator=(const Printer&) = delete;
@@ -34,8 +36,9 @@ class Printer {
     // previous job.
     bool print(std::string_view bytes);
 
-    // A command destination receives what was printed since the last wait
-    // for a key as one job: its input closes here and the command finishes
+    // What was printed since the last wait for a key is one job: one page
+    // of a PDF destination, written out here. A command destination
+    // receives it as one job: its input closes here and the command finishes
     // in the background (it is never waited for: a stalled print server must
     // not stop the program); a command that ended in failure is reported by
     // the next print. Commands still running when the printer goes are left
@@ -57,6 +60,7 @@ class Printer {
     PrinterSetting setting_;
     TextFiles files_;
     std::optional<TextLayout> file_layout_;  // the text file's, from the first print
+    std::unique_ptr<PdfPrinter> pdf_;
     int device_fd_ = -1;
     int job_fd_ = -1;  // the command's input while a job is open
     pid_t job_pid_ = -1;
