@@ -2,7 +2,7 @@
 //   bench_screen poll   waits in a read_key_now loop (the timed screens' way)
 //   bench_screen wait   waits in wait_key
 // Keys: F redraws every cell (a new pattern each time), r changes one cell,
-// q ends.
+// b shows one blinking cell, q ends.
 #include <string>
 
 #include "console/console.h"
@@ -34,6 +34,11 @@ int main(int argc, char** argv) {
                     c.write_text(std::string(1, ch));
                 }
             }
+        }
+        if (key.is_char('b')) {
+            c.set_colours(16 + 14, 1);
+            c.move_cursor(5, 10);
+            c.write_text("*");
         }
         if (key.is_char('r')) {
             ++round;

@@ -432,19 +432,12 @@ TEST(CodePage, EveryFrenchLetterAndBoxCharacterRoundTrips) {
 
 class AppendFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("console-files-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
     void TearDown() override {
         std::error_code ec;
         std::filesystem::permissions(dir / "ro.txt", std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(dir, ec);
     }
-    std::filesystem::path dir;
+    testsupport::TempDir temp{"console_files"};
+    const std::filesystem::path dir = temp.path();
     con::HeadlessPlatform p;
     con::Console c{p};
 };

@@ -6,25 +6,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/cp437.h"
 #include "console/src/terminal/pdf_printer.h"
 #include "console/src/terminal/printer.h"
 #include "console/src/terminal/settings.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using con::terminal::PdfPrinter;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::read_bytes;
 
 // What a command writes on its output.
 std::string run(const std::string& command) {
@@ -57,12 +51,8 @@ std::string text_of(const fs::path& pdf) {
 
 class PdfFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/console_pdf_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    testsupport::TempDir temp_{"console_pdf"};
+    const fs::path dir_ = temp_.path();
 };
 
 // Two pages printed: after each one the file is a whole PDF with that many
@@ -86,7 +76,7 @@ TEST_F(PdfFixture, EachPageEndsAWholePdf) {
     EXPECT_NE(text.find("Élève ╔═╗ «oui» ░▒▓█ ■\nligne 2\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\fpage 2\n"), std::string::npos) << text;  // on the second page
     EXPECT_NE(run("pdffonts " + quoted(file)).find("DejaVuSansMono"), std::string::npos);
-    const std::string pdf = slurp(file);
+    const std::string pdf = read_bytes(file);
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_NE(pdf.find("/Count 2"), std::string::npos);
 }
@@ -138,7 +128,7 @@ TEST_F(PdfFixture, ALaterRunNeverOverwritesTheFile) {
         EXPECT_TRUE(p.end_page());
         EXPECT_EQ(pages_of(numbered), 2);  // a run's pages stay in its own file
     }
-    EXPECT_EQ(slurp(file), "the earlier run's pages");
+    EXPECT_EQ(read_bytes(file), "the earlier run's pages");
     using con::terminal::numbered_pdf_name;
     EXPECT_EQ(numbered_pdf_name("cours.pdf", 2), "cours-2.pdf");
     EXPECT_EQ(numbered_pdf_name("/a.b/notes", 3), "/a.b/notes-3");

@@ -29,15 +29,8 @@ using testsupport::read_bytes;
 
 class PrinterFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/console_printer_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        old_path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-    }
-    void TearDown() override {
-        setenv("PATH", old_path_.c_str(), 1);
-        fs::remove_all(dir_);
-    }
+    void SetUp() override { old_path_ = std::getenv("PATH") ? std::getenv("PATH") : ""; }
+    void TearDown() override { setenv("PATH", old_path_.c_str(), 1); }
     // An executable script named lp in the test's folder, first on PATH.
     void stand_in_lp(const std::string& body) {
         const fs::path bin = dir_ / "bin";
@@ -59,7 +52,8 @@ class PrinterFixture : public ::testing::Test {
         while (p.jobs_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
-    fs::path dir_;
+    testsupport::TempDir temp_{"console_printer"};
+    const fs::path dir_ = temp_.path();
     std::string old_path_;
 };
 

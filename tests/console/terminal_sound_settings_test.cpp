@@ -6,15 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <vector>
 
 #include "console/console.h"
 #include "console/src/terminal/render.h"
 #include "console/src/terminal/settings.h"
 #include "console/src/terminal/sound.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -27,8 +26,7 @@ struct Wav {
 };
 
 Wav read_wav(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string b = testsupport::read_bytes(p);
     Wav w;
     if (b.size() < 44 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 8, "WAVEfmt ") != 0) return w;
     auto u16 = [&](std::size_t i) {
@@ -74,9 +72,8 @@ Tone measure(const std::vector<std::int16_t>& s, std::size_t from, std::size_t t
 }
 
 TEST(TerminalSound, O2L4AIsA440HertzToneOfHalfASecondInTheWavFile) {
-    char tmpl[] = "/tmp/console_sound_XXXXXX";
-    const fs::path dir = mkdtemp(tmpl);
-    const fs::path file = dir / "sound.wav";
+    const testsupport::TempDir dir("console_sound");
+    const fs::path file = dir.path() / "sound.wav";
     {
         auto sound = make_sound(SoundSetting{SoundSetting::Kind::Wav, file.string()});
         sound->play(con::parse_melody("o2l4a"));
@@ -98,7 +95,6 @@ TEST(TerminalSound, O2L4AIsA440HertzToneOfHalfASecondInTheWavFile) {
 
     const Tone c = measure(w.samples, half, w.samples.size(), w.rate);
     EXPECT_NEAR(c.frequency, 528.0, 0.5);  // octave 3: 66 Hz doubled three times
-    fs::remove_all(dir);
 }
 
 TEST(TerminalSound, RestsAreSilentAndLengthsExact) {

@@ -15,6 +15,7 @@
 #include "console/headless.h"
 #include "console/list_picker.h"
 #include "console/text_file.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -198,15 +199,8 @@ TEST(Wrap, EveryPieceFitsAndNoLetterIsLost) {
 // --- Files and failures ----------------------------------------------------
 
 struct TempFolder {
-    std::string path;
-    TempFolder() {
-        char tmpl[] = "/tmp/text_file_test.XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
-        path = made ? made : "";
-    }
-    ~TempFolder() {
-        if (!path.empty()) std::system(("rm -rf '" + path + "'").c_str());
-    }
+    testsupport::TempDir temp{"text_file_test"};
+    const std::string path = temp.path().string();
     std::string write(const std::string& name, const std::string& bytes) const {
         const std::string p = path + "/" + name;
         std::ofstream(p, std::ios::binary) << bytes;

@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -21,26 +21,13 @@ namespace {
 using testsupport::rtrim;
 
 struct Folder {
-    std::filesystem::path path;
-    Folder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lisorama_documents_XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~Folder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+    testsupport::TempDir temp{"lisorama_documents"};
+    const std::filesystem::path path = temp.path();
     std::string write(const std::string& name, const std::string& bytes) const {
         std::ofstream((path / name).string(), std::ios::binary) << bytes;
         return (path / name).string();
     }
 };
-
-std::string read_all(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string quoted(const std::string& s) {
     std::string out = "'";
@@ -61,8 +48,8 @@ Outcome run_lisorama(const Folder& dir, const std::vector<std::string>& args) {
     const int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = read_all(dir.path / "stdout.log");
-    o.err = read_all(dir.path / "stderr.log");
+    o.out = testsupport::read_bytes(dir.path / "stdout.log");
+    o.err = testsupport::read_bytes(dir.path / "stderr.log");
     return o;
 }
 

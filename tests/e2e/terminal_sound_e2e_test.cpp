@@ -2,10 +2,9 @@
 // to be played, and a missing or unusable one is silence, never a failure.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -27,10 +26,8 @@ SessionOptions demo_with_sound(const std::string& library) {
 }
 
 bool maps_sdl(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str().find("libSDL2") != std::string::npos;
+    return testsupport::read_bytes("/proc/" + std::to_string(pid) + "/maps").find("libSDL2") !=
+           std::string::npos;
 }
 
 TEST(TerminalSound, TheSoundLibraryIsLoadedWhenTheFirstMelodyPlays) {

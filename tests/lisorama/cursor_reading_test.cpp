@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,10 +26,7 @@ using lisorama_test::fable;
 using lisorama_test::LisoramaSession;
 using lisorama_test::LisoramaSessionTest;
 using lisorama_test::screen_row;
-
-long long tick_of(double seconds) {
-    return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
-}
+using testsupport::tick_of;
 
 // A line after the cursor's run: every character at an odd position that is
 // not a space becomes a block.

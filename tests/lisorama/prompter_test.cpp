@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,10 +29,7 @@ using lisorama_test::LisoramaSession;
 using lisorama_test::LisoramaSessionTest;
 using lisorama_test::screen_row;
 using lisorama_test::Shot;
-
-long long tick_of(double seconds) {
-    return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
-}
+using testsupport::tick_of;
 
 // Keeps every screen the prompter shows while it waits (each change once),
 // and lets a test answer there through on_idle.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -40,13 +41,13 @@ inline void PrintTo(Ended ended, std::ostream* os) {
     *os << (ended == Ended::Returned ? "Ended::Returned" : "Ended::WaitingForKey");
 }
 
-// The screen as the program left it when it went to wait for a key, and the
-// clock's time then.
 // `length` colour codes of a row's codes from the column on.
 inline std::string codes_from(const std::string& codes, int column, int length) {
     return codes.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
 }
 
+// The screen as the program left it when it went to wait for a key, and the
+// clock's time then.
 struct Shot : con::Screen {
     Shot() = default;
     Shot(const con::Screen& screen, double at) : con::Screen(screen), time(at) {}
@@ -128,6 +129,11 @@ class ScriptedSession {
   private:
     std::vector<Step> steps_;
 };
+
+// The PC clock's tick (18.2 a second) at a time of the virtual clock.
+inline long long tick_of(double seconds) {
+    return static_cast<long long>(std::floor(seconds * con::kTicksPerSecond));
+}
 
 // --- Rows as the user sees them (UTF-8, one character a cell) ---
 

@@ -1,4 +1,7 @@
-// The real platform: the terminal the program runs in, through ncursesw.
+// The real platform: the terminal the program runs in. ncursesw reads the
+// keys and knows the terminal (terminfo); the screen's updates are written
+// by the backend itself (ScreenWriter, render.h), which sends fewer bytes than
+// ncurses' own refresh can (see the README).
 //
 // The PC screen (the model the Console keeps) is the truth: every present()
 // lays it out on terminal cells (render.h) and sends only the cells that
@@ -110,6 +113,9 @@ extern "C" void on_signal(int sig, siginfo_t* info, void*) {
 extern "C" void restore_at_exit() {
     if (!g_restore.active) return;
     g_restore.active = 0;
+    // The attributes are left as the screen's last cell needed them.
+    if (const char* s = tigetstr(const_cast<char*>("sgr0")); s && s != reinterpret_cast<char*>(-1))
+        putp(s);
     endwin();
 }
 
@@ -138,8 +144,18 @@ double monotonic_seconds() {
         .count();
 }
 
-// PC colour order to the terminal's (ANSI) order.
-constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Writes all of the bytes to the terminal.
+void write_all(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            return;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+}
 
 constexpr double kBlinkHalfPeriod = 0.27;  // the PC's text blink, about 1.9 times a second
 
@@ -166,31 +182,7 @@ class TerminalPlatform final : public Platform {
         if (have_model_ && up_ && !too_small_ && shown_valid_ && screen == model_) return;
         model_ = screen;
         have_model_ = true;
-        if (up_ && !too_small_) {
-            draw();
-            place_cursor();
-        }
-    }
-
-    // The cursor shows where a typed line goes (not on double-width lines,
-    // whose rows are marked outside ncurses).
-    void place_cursor() {
-        const bool want = model_.cursor_visible && !dec_rows_on_;
-        if (want) {
-            const int scale = model_.width == 40 ? kTermColumns / 40 : 1;
-            const int offset = (COLS - kTermColumns) / 2;
-            leaveok(stdscr, FALSE);
-            wmove(stdscr, off_row_ + model_.cursor_row - 1,
-                  std::max(0, offset) + (model_.cursor_column - 1) * scale);
-            wnoutrefresh(stdscr);
-            doupdate();
-        } else if (cursor_shown_) {
-            leaveok(stdscr, TRUE);
-        }
-        if (want != cursor_shown_) {
-            curs_set(want ? 1 : 0);
-            cursor_shown_ = want;
-        }
+        if (up_ && !too_small_) draw();
     }
 
     std::optional<KeyEvent> poll_key() override {
@@ -271,16 +263,17 @@ class TerminalPlatform final : public Platform {
         up_ = false;
         printer_.end_job();
         sound_->finish();
-        if (dec_rows_on_) {
-            // Back to single-width rows before the terminal gets its own
-            // screen back.
-            mark_rows(false);
-        }
+        // Plain attributes and single-width rows before the terminal gets its
+        // own screen back.
+        std::string out;
+        writer_->release(out);
+        write_all(out);
         g_restore.active = 0;
         endwin();
         if (screen_) {
-            delscreen(screen_);
+            delscreen(screen_);  // and its windows
             screen_ = nullptr;
+            input_ = nullptr;
         }
     }
 
@@ -306,14 +299,23 @@ class TerminalPlatform final : public Platform {
             std::exit(1);
         }
         set_term(screen_);
-        set_up_keyboard(stdscr, STDIN_FILENO);
+        // Keys are read through a pad: reading never refreshes it, so
+        // ncurses never writes to the screen, whose updates are the writer's.
+        input_ = newpad(1, 1);
+        set_up_keyboard(input_, STDIN_FILENO);
         curs_set(0);
-        leaveok(stdscr, TRUE);  // the cursor is hidden
-        scrollok(stdscr, FALSE);
-        set_up_colours();
-        char* blink = tigetstr(const_cast<char*>("blink"));
-        const bool has_blink = blink && blink != reinterpret_cast<char*>(-1);
-        soft_blink_ = settings_.blink == BlinkSetting::Soft || !has_blink;
+        TermCaps caps = terminal_caps();
+        if (caps.cup.empty()) {
+            // Without cursor addressing there is no screen to draw on.
+            endwin();
+            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
+                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            std::exit(1);
+        }
+        monochrome_ = settings_.display == DisplaySetting::Monochrome || caps.colours == 0;
+        soft_blink_ = settings_.blink == BlinkSetting::Soft || caps.blink.empty();
+        caps.blink_attribute = !soft_blink_;
+        writer_.emplace(std::move(caps));
 
         std::string seq;
         append_cap(seq, "sgr0");
@@ -328,56 +330,8 @@ class TerminalPlatform final : public Platform {
         std::memcpy(g_restore.sequence, seq.data(), g_restore.length);
         g_restore.active = 1;
         up_ = true;
-        keys_.emplace(stdscr, STDIN_FILENO);
+        keys_.emplace(input_, STDIN_FILENO);
         fit_to_terminal();
-    }
-
-    void set_up_colours() {
-        monochrome_ = settings_.display == DisplaySetting::Monochrome;
-        colours_ = 0;
-        if (!has_colors()) {
-            monochrome_ = true;  // a terminal without colours is a monochrome display
-            return;
-        }
-        start_color();
-        if (COLORS >= 16 && COLOR_PAIRS >= 129) {
-            colours_ = 16;
-            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-            for (int fg = 0; fg < 16; ++fg)
-                for (int bg = 0; bg < 8; ++bg)
-                    init_pair(static_cast<short>(1 + fg * 8 + bg),
-                              static_cast<short>(kPcToAnsi[fg & 7] + (fg & 8)), kPcToAnsi[bg]);
-        } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-            // Bright foregrounds become bold; light grey on black is pair 0.
-            colours_ = 8;
-            assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-            for (short fg = 0; fg < 8; ++fg)
-                for (short bg = 0; bg < 8; ++bg) {
-                    const short pair = static_cast<short>(((fg ^ 7) << 3) | bg);
-                    if (pair != 0) init_pair(pair, fg, bg);
-                }
-        } else {
-            monochrome_ = true;
-        }
-    }
-
-    void put_cell(int row, int column, const TermCell& t) {
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        if (colours_ == 16) {
-            pair = static_cast<short>(1 + t.fg * 8 + t.bg);
-        } else if (colours_ == 8) {
-            pair = static_cast<short>(((kPcToAnsi[t.fg & 7] ^ 7) << 3) | kPcToAnsi[t.bg & 7]);
-            if (t.fg & 8) attrs |= A_BOLD;
-        } else {
-            if (t.bg != 0) attrs |= A_REVERSE;
-            if (t.fg >= 8) attrs |= A_BOLD;
-        }
-        if (t.blink && !soft_blink_) attrs |= A_BLINK;
-        wchar_t text[2] = {static_cast<wchar_t>(t.glyph), 0};
-        cchar_t cc;
-        setcchar(&cc, text, attrs, pair, nullptr);
-        mvwadd_wch(stdscr, off_row_ + row, off_col_ + column, &cc);
     }
 
     bool model_has_blink() const {
@@ -395,99 +349,59 @@ class TerminalPlatform final : public Platform {
         o.blink_hidden =
             soft_blink_ && std::fmod(monotonic_seconds(), 2 * kBlinkHalfPeriod) >= kBlinkHalfPeriod;
         const Frame f = compose(model_, o);
-        if (shown_valid_ && f == shown_ && f.dec_lines == dec_rows_on_) return;
-        const int offset = f.dec_lines ? 0 : (COLS - kTermColumns) / 2;
-        if (offset != off_col_) {
-            off_col_ = offset;
-            werase(stdscr);
-            shown_valid_ = false;
-        }
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kTermColumns; ++c) {
-                const TermCell& cell =
-                    f.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-                if (!shown_valid_ ||
-                    cell != shown_.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
-                    put_cell(r, c, cell);
-            }
-        const bool marking = f.dec_lines || dec_rows_on_;
-        leaveok(stdscr, marking ? FALSE : TRUE);
-        if (marking) wmove(stdscr, 0, 0);
-        wnoutrefresh(stdscr);
-        doupdate();
-        if (marking) {
-            mark_rows(f.dec_lines);
-            dec_rows_on_ = f.dec_lines;
-        }
-        shown_ = f;
+        std::string out;
+        writer_->frame(f, off_row_, out);
+        // The cursor shows where a typed line goes (not on double-width
+        // lines).
+        const bool visible = model_.cursor_visible && !f.dec_lines;
+        const int scale = model_.width == 40 ? kTermColumns / 40 : 1;
+        const int left = std::max(0, (COLS - kTermColumns) / 2);
+        writer_->cursor(visible, off_row_ + model_.cursor_row - 1,
+                        left + (model_.cursor_column - 1) * scale, out);
+        write_all(out);
         shown_valid_ = true;
-    }
-
-    // Line attributes live outside ncurses: set them on every row after an
-    // update, then put the cursor back where ncurses left it (the top left
-    // corner, see draw()).
-    void mark_rows(bool double_width) {
-        std::string s;
-        for (int r = 0; r < kRows; ++r)
-            s += "\x1b[" + std::to_string(off_row_ + r + 1) + ";1H" +
-                 (double_width ? "\x1b#6" : "\x1b#5");
-        s += "\x1b[1;1H";
-        (void)!write(STDOUT_FILENO, s.data(), s.size());
     }
 
     // The terminal's size is new (or first known): repaint all of it.
     void fit_to_terminal() {
         too_small_ = LINES < kRows || COLS < kTermColumns;
         off_row_ = std::max(0, (LINES - kRows) / 2);
-        off_col_ = std::max(0, (COLS - kTermColumns) / 2);
-        werase(stdscr);
-        clearok(curscr, TRUE);
+        writer_->set_size(LINES, COLS);
+        writer_->forget();
         shown_valid_ = false;
-        dec_rows_on_ = dec_rows_on_ && !too_small_;
         if (too_small_) {
             show_too_small();
-        } else {
-            wmove(stdscr, 0, 0);
-            wnoutrefresh(stdscr);
+        } else if (have_model_) {
             draw();
-            if (!have_model_) doupdate();
         }
     }
 
     void show_too_small() {
-        wattrset(stdscr, A_NORMAL);
-        const std::wstring size = L"(elle a maintenant " + std::to_wstring(COLS) +
-                                  L" colonnes sur " + std::to_wstring(LINES) + L" lignes)";
-        const std::wstring lines[] = {L"Fenêtre trop petite.", L"Agrandissez-la à 80 colonnes",
-                                      L"sur 25 lignes au moins.", size};
-        const int top = std::max(0, (LINES - 4) / 2);
-        for (int i = 0; i < 4 && top + i < LINES; ++i) {
-            const int len = static_cast<int>(lines[i].size());
-            const int x = std::max(0, (COLS - len) / 2);
-            mvwaddnwstr(stdscr, top + i, x, lines[i].c_str(), COLS - x);
-        }
-        wmove(stdscr, 0, 0);
-        wnoutrefresh(stdscr);
-        doupdate();
+        const std::string size = "(elle a maintenant " + std::to_string(COLS) + " colonnes sur " +
+                                 std::to_string(LINES) + " lignes)";
+        std::string out;
+        writer_->cursor(false, 0, 0, out);
+        writer_->notice({"Fenêtre trop petite.", "Agrandissez-la à 80 colonnes",
+                         "sur 25 lignes au moins.", size},
+                        out);
+        write_all(out);
     }
 
     Settings settings_;
     std::unique_ptr<Sound> sound_;
     Printer printer_;
     SCREEN* screen_ = nullptr;
+    WINDOW* input_ = nullptr;
+    std::optional<ScreenWriter> writer_;
     std::optional<KeyReader> keys_;
     bool up_ = false;
     bool monochrome_ = false;
-    int colours_ = 0;
     bool soft_blink_ = false;
     bool too_small_ = false;
-    bool cursor_shown_ = false;
-    int off_row_ = 0, off_col_ = 0;
+    int off_row_ = 0;
     Screen model_;
     bool have_model_ = false;
-    Frame shown_;
     bool shown_valid_ = false;
-    bool dec_rows_on_ = false;
     std::deque<KeyEvent> held_;
 };
 
