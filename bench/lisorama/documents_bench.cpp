@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench/pty_child.h"
@@ -146,15 +147,22 @@ void BM_StartUpWith2000LineFile(benchmark::State& state) {
         o.env = {{"CONSOLE_SOUND", "off"}, {"LANG", "C.UTF-8"}};
         bench::PtyChild child(o);
         child.drain(bytes == 0 ? 0.5 : 1.0, bytes);
-        return std::make_pair(child.output().size(), child.seconds_to_last_byte());
+        return std::make_tuple(child.output().size(), child.seconds_to_last_byte(),
+                               child.cpu_seconds());
     };
-    const std::size_t menu_bytes = start(0).first;
-    std::vector<double> times;
+    const std::size_t menu_bytes = std::get<0>(start(0));
+    std::vector<double> times, cpu;
     for (auto _ : state) {
-        for (int i = 0; i < 41; ++i) times.push_back(start(menu_bytes).second);
+        for (int i = 0; i < 41; ++i) {
+            const auto [bytes, seconds, cpu_seconds] = start(menu_bytes);
+            times.push_back(seconds);
+            cpu.push_back(cpu_seconds);
+        }
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["ms"] = 1000 * times[times.size() / 2];
+    state.counters["cpu_ms"] = 1000 * cpu[cpu.size() / 2];
     std::filesystem::remove_all(dir);
 }
 
