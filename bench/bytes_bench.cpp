@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "pty_child.h"
 
 namespace {
@@ -92,22 +93,8 @@ Bound lower_bound(const std::string& output) {
             VTermScreenCell sc{};
             vterm_screen_get_cell(screen, VTermPos{r, c}, &sc);
             Look l;
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && sc.chars[i]; ++i) {
-                const char32_t ch = sc.chars[i];
-                char buf[4];
-                int n = 0;
-                if (ch < 0x80) {
-                    buf[n++] = static_cast<char>(ch);
-                } else if (ch < 0x800) {
-                    buf[n++] = static_cast<char>(0xC0 | (ch >> 6));
-                    buf[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-                } else {
-                    buf[n++] = static_cast<char>(0xE0 | (ch >> 12));
-                    buf[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-                    buf[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-                }
-                l.text.append(buf, static_cast<std::size_t>(n));
-            }
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && sc.chars[i]; ++i)
+                l.text += con::utf8_encode(sc.chars[i]);
             if (l.text.empty()) l.text = " ";
             l.fg = sc.fg;
             l.bg = sc.bg;

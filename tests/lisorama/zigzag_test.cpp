@@ -115,7 +115,7 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
         // Enter goes on between pairs and is ignored by the footer, so the
         // run stops at the footer however many pairs there were.
         for (int i = 0; i < 12; ++i) session.platform.enter();
-        EXPECT_EQ(session.play(lisorama::run_zigzag), Ended::WaitingForKey)
+        ASSERT_EQ(session.play(lisorama::run_zigzag), Ended::WaitingForKey)
             << "returned before the footer";
         std::vector<std::string> expected(24, kBlank);
         for (std::size_t i = 0; i < k.top.size(); ++i) {

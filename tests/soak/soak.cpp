@@ -527,7 +527,14 @@ int soak(const Options& o) {
     long started[2] = {0, 0};
     long in_flight_keys[2] = {0, 0};
     std::uint64_t next_run = 0;
+    auto last_news = Clock::now();
     for (;;) {
+        // Every minute, how far the soak has gone (on standard error).
+        if (Clock::now() - last_news > std::chrono::minutes(1)) {
+            last_news = Clock::now();
+            std::fprintf(stderr, "soak: lisorama %ld keys, soniverb %ld keys, %ld failures\n",
+                         t.keys[0], t.keys[1], t.failures[0] + t.failures[1]);
+        }
         // Start runs while a program still needs keys (a program that
         // fails again and again is not soaked further).
         while (static_cast<int>(children.size()) < o.jobs) {
@@ -569,8 +576,8 @@ int soak(const Options& o) {
                     why = std::string("ended by signal ") + strsignal(WTERMSIG(status));
                 else if (WEXITSTATUS(status) != 0 || !c.done)
                     why = "exit status " + std::to_string(WEXITSTATUS(status));
-            } else if (Clock::now() - c.last > std::chrono::duration<double>(kHangSeconds * 3)) {
-                // Stuck beyond its own watchdog.
+            } else if (Clock::now() - c.last > std::chrono::duration<double>(kHangSeconds * 10)) {
+                // Stuck beyond its own watchdog (which looks at the clock too).
                 kill(c.pid, SIGKILL);
                 waitpid(c.pid, &status, 0);
                 finished = true;

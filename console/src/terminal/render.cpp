@@ -168,24 +168,6 @@ namespace {
 // PC colour order to the terminal's (ANSI) order.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::size_t utf8_length(std::string_view s) {
     std::size_t n = 0;
     for (char ch : s)
@@ -341,7 +323,7 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
                 const TermCell& t = shown_.cells[rr][cc];
                 const Pen p = pen_for(t);
                 ok = known_[rr][cc] && p == pen_;
-                if (ok) append_utf8(again, t.glyph);
+                if (ok) again += utf8_encode(t.glyph);
                 if (found && again.size() >= best.size()) ok = false;
             }
             if (ok) consider(again);
@@ -384,7 +366,7 @@ void ScreenWriter::put(int row, int column, const TermCell& t, std::string& out)
         return;
     move_to(row, column, out);
     set_pen(pen_for(t), out);
-    append_utf8(out, t.glyph);
+    out += utf8_encode(t.glyph);
     const int width = double_rows_ ? columns_ / 2 : columns_;
     if (++column_ >= width) row_ = column_ = -1;  // at the margin: the terminal's own business
 }

@@ -1,0 +1,53 @@
+// Typing as today's French keyboards type, in a real terminal: the
+// typographic apostrophe (’) and the no-break spaces that such keyboards and
+// pasted texts give count as the apostrophe and the space.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/vterm_session.h"
+
+namespace {
+
+using testsupport::rtrim;
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "french_typing_XXXXXX").string();
+        path = mkdtemp(tmpl.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+TEST(FrenchTyping, SoniverbTakesTheTypographicApostropheAndNoBreakSpaces) {
+    TempDir dir;
+    testsupport::SessionOptions options;
+    options.binary = SONIVERB_BINARY;
+    options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_FORTY", "dec"}};
+    options.working_dir = dir.path.string();
+    testsupport::VtermSession s(options);
+    ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
+    s.type("2");
+    ASSERT_TRUE(s.wait_for_text("BARRE = SUITE  ESC = FIN")) << s.dump();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_for_text("VALider = RÉPonse  ESCape = SORTIE")) << s.dump();
+    // The song's first lines, a no-break space (U+00A0) and a narrow one
+    // (U+202F) between some words, and "n’ai" with the apostrophe of the
+    // French keyboards.
+    s.type("Au clair de\u00a0la lune, Mon ami\u202fPierrot, Prête-moi ta plume, ");
+    s.type("Pour écrire un mot. Ma chandelle est morte, Je n’ai plus de\u00a0feu.");
+    ASSERT_TRUE(s.wait_for_row(14, "Je n'ai plus  de feu.")) << s.dump();
+    s.settle();
+    EXPECT_EQ(rtrim(s.row(9)), "Au clair de la lune,");
+    EXPECT_EQ(rtrim(s.row(10)), "Mon ami Pierrot,");
+    // Every word identified at the first try.
+    EXPECT_EQ(s.row(23).substr(34, 5), "100 %") << s.dump();
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("POUR FIN")) << s.dump();
+}
+
+}  // namespace
