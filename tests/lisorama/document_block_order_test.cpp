@@ -14,9 +14,9 @@
 
 namespace {
 
-using lisorama_test::LisoramaTest;
+using lisorama_test::LisoramaSessionTest;
 
-class DocumentPuzzle : public LisoramaTest {
+class DocumentPuzzle : public LisoramaSessionTest {
   protected:
     void open_example() {
         const lisorama::DocumentLoad load = lisorama::load_document_file(

@@ -11,11 +11,11 @@ namespace {
 
 using lisorama_test::at_margin;
 using lisorama_test::blank;
-using lisorama_test::LisoramaTest;
+using lisorama_test::LisoramaSessionTest;
 
 const std::string kPageFooter = at_margin("BARRE = SUITE  I  F  ESC = MENU");
 
-class LeavingAPage : public LisoramaTest {};
+class LeavingAPage : public LisoramaSessionTest {};
 
 TEST_F(LeavingAPage, LottoEscapeOnAnEmptyEntryBringsTheFooter) {
     // Width notice; "La" of line 3: typed, cleared by Escape, then Escape on the
@@ -29,7 +29,7 @@ TEST_F(LeavingAPage, LottoEscapeOnAnEmptyEntryBringsTheFooter) {
         p.escape();
         return true;
     });
-    EXPECT_TRUE(play(lisorama::run_lotto));
+    EXPECT_EQ(play(lisorama::run_lotto), lisorama_test::Ended::Returned);
     EXPECT_EQ(footer_row, kPageFooter);
     EXPECT_EQ(masked_row, at_margin("■■ "));  // the plots left, nothing shown after them
     EXPECT_TRUE(run.page.back_to_menu);
@@ -38,7 +38,7 @@ TEST_F(LeavingAPage, LottoEscapeOnAnEmptyEntryBringsTheFooter) {
 TEST_F(LeavingAPage, LottoSpaceAtThatFooterGoesOnWithTheText) {
     platform.enter().escape().space();  // "La" left empty; Space at the footer
     platform.set_idle_hook([&](con::HeadlessPlatform&) { return false; });
-    EXPECT_FALSE(play(lisorama::run_lotto));
+    EXPECT_EQ(play(lisorama::run_lotto), lisorama_test::Ended::WaitingForKey);
     // The next page starts with the rest of line 3; "cigale" is the next masked word.
     EXPECT_EQ(lisorama_test::cells(row(1), 20, 7), "■■■■■■ ");
 }
@@ -82,7 +82,7 @@ TEST_F(LeavingAPage, ShuffledWordsEscapeOnAnEmptyAnswerBringsTheFooter) {
         p.escape();
         return true;
     });
-    EXPECT_TRUE(play(lisorama::run_shuffled_words));
+    EXPECT_EQ(play(lisorama::run_shuffled_words), lisorama_test::Ended::Returned);
     EXPECT_EQ(footer_row, kPageFooter);
     EXPECT_TRUE(run.menu.items[11].visited);
 }
@@ -91,7 +91,7 @@ TEST_F(LeavingAPage, SkimmingANegativeStepAfterAnEarlierViewShowsItsFooter) {
     // One line in 5, ended at its end footer by Space; then one line in -3.
     platform.type("l").enter().enter().space();
     platform.type("l").type("-3").enter();
-    EXPECT_FALSE(play(lisorama::run_skimming));
+    EXPECT_EQ(play(lisorama::run_skimming), lisorama_test::Ended::WaitingForKey);
     for (int r = 1; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
     EXPECT_EQ(row(25), at_margin("FIN du FICHIER   I  F  ESC = MENU"));
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-using lisorama_test::LisoramaTest;
+using lisorama_test::LisoramaSessionTest;
 
 // 30 two-letter words, each three times: 45 lines of two words, every line
 // one sentence ("ba be." "bi bo." ...), the words in the same order twice
@@ -26,10 +26,10 @@ std::vector<std::string> two_screen_text() {
     return lines;
 }
 
-class TwoScreenText : public LisoramaTest {
+class TwoScreenText : public LisoramaSessionTest {
   protected:
     void SetUp() override {
-        LisoramaTest::SetUp();
+        LisoramaSessionTest::SetUp();
         lisorama::OpenedDocument doc;
         doc.lines = two_screen_text();
         doc.name = "deux.txt";
@@ -49,7 +49,7 @@ TEST_F(TwoScreenText, DescriptionFiguresAsWorkedOutByHand) {
     EXPECT_EQ(st.richness, 6);      // 30 / (90 / 20) = 6.67
     EXPECT_EQ(st.record_index, 1);  // "ba", met three times, the earliest
     EXPECT_EQ(st.record_count, 3);  // its count when the third round's "be" passed it
-    EXPECT_EQ(row(3), lisorama_test::row_from(
+    EXPECT_EQ(row(3), lisorama_test::screen_row(
                           1, "VOICI LA DESCRIPTION DU DOCUMENT   deux.txt  (de 46 lignes)"));
 }
 
@@ -61,15 +61,15 @@ TEST_F(TwoScreenText, TheFrequencyListHasASecondPage) {
     on_each_wait({[](con::HeadlessPlatform& p) { p.space(); }});
     play(lisorama::run_notable_words);
     ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(
-        shots[0].row(1),
-        lisorama_test::row_from(1, "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :"));
-    EXPECT_EQ(shots[0].row(3), lisorama_test::row_from(1, "          ba                  3"));
-    EXPECT_EQ(shots[0].row(23), lisorama_test::row_from(1, "          ji                  3"));
-    EXPECT_EQ(shots[0].row(25), lisorama_test::row_from(37, "BARRE = SUITE  I  F  ESC = MENU"));
-    EXPECT_EQ(shots[1].row(1), lisorama_test::row_from(1, "          ka                  3"));
-    EXPECT_EQ(shots[1].row(9), lisorama_test::row_from(1, "          mi                  3"));
-    EXPECT_EQ(shots[1].row(25), lisorama_test::row_from(37, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(shots[0].row(1),
+              lisorama_test::screen_row(
+                  1, "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :"));
+    EXPECT_EQ(shots[0].row(3), lisorama_test::screen_row(1, "          ba                  3"));
+    EXPECT_EQ(shots[0].row(23), lisorama_test::screen_row(1, "          ji                  3"));
+    EXPECT_EQ(shots[0].row(25), lisorama_test::screen_row(37, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(shots[1].row(1), lisorama_test::screen_row(1, "          ka                  3"));
+    EXPECT_EQ(shots[1].row(9), lisorama_test::screen_row(1, "          mi                  3"));
+    EXPECT_EQ(shots[1].row(25), lisorama_test::screen_row(37, "FIN du FICHIER   I  F  ESC = MENU"));
 }
 
 TEST_F(TwoScreenText, TheSilhouetteHasASecondPageCentredFromTheLongestLine) {

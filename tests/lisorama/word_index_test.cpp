@@ -83,7 +83,7 @@ std::vector<std::string> word_stream(unsigned seed, int n) {
     return words;
 }
 
-class LongDescription : public lisorama_test::LisoramaTest {};
+class LongDescription : public lisorama_test::LisoramaSessionTest {};
 
 TEST_F(LongDescription, SameTableAndRecordAsTheOrderedScan) {
     for (unsigned seed : {1u, 2u, 3u}) {
