@@ -1,10 +1,60 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/audio.h"
 #include "console/console.h"
 #include "console/terminal.h"
+#include "console/text_file.h"
+#include "soniverb/command_line.h"
 #include "soniverb/program.h"
 
-int main() {
+namespace {
+
+int refuse(const std::string& problem) {
+    std::fprintf(stderr, "soniverb : %s\n", problem.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const soniverb::CommandLine command = soniverb::read_command_line(args);
+    switch (command.action) {
+        case soniverb::CommandLine::Action::Help:
+            std::fputs(soniverb::help_text().c_str(), stdout);
+            return 0;
+        case soniverb::CommandLine::Action::Version:
+            std::fputs(soniverb::version_text().c_str(), stdout);
+            return 0;
+        case soniverb::CommandLine::Action::Fail:
+            return refuse(command.problem);
+        case soniverb::CommandLine::Action::Run:
+            break;
+    }
+
+    auto codec = con::make_sound_file_codec();
+    auto run = std::make_unique<soniverb::Run>();
+    soniverb::Lesson& lesson = run->lesson;
+    lesson.codec = codec.get();
+    lesson.forced_test = command.test;
+    lesson.results_file = command.results;
+    if (!command.path.empty()) {
+        std::string problem;
+        if (con::path_kind(command.path) == con::PathKind::folder) {
+            std::vector<std::string> names;
+            if (!soniverb::list_exercises(command.path, names, problem)) return refuse(problem);
+            lesson.folder = command.path;
+        } else if (!soniverb::open_exercise(lesson, command.path, problem)) {
+            return refuse(problem);
+        }
+    }
+
     auto platform = con::make_terminal_platform();
     con::Console console(*platform);
-    soniverb::run_program(console);
+    soniverb::run_program(console, *run);
+    lesson.player.reset();  // it plays on the platform, which goes first
     return 0;
 }

@@ -32,6 +32,11 @@ void run_program(con::Console& console, Run& run) {
                 next = read_script(console, run, run.script.information_start);
                 break;
             case Next::Demonstration:
+                if (!run.lesson.folder.empty() && !choose_exercise(console, run)) {
+                    next = Next::Menu;
+                    break;
+                }
+                ready_player(run.lesson, console.platform());
                 next = read_script(console, run, run.script.start_record);
                 break;
             case Next::Session:

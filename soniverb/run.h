@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "soniverb/lesson.h"
+
 namespace soniverb {
 
 // The screen settings of the whole program, fixed at start-up from the colour
@@ -99,6 +101,16 @@ struct ExerciseSession {
     int top_row = 1;
     WordEntry word;
 
+    // A teacher's exercise: the typing area starts afresh when it is full,
+    // and words longer than the row are cut into pieces that fit.
+    bool own_exercise = false;
+    bool test_mode = false;
+    int tries_allowed = 4;  // wrong tries before the program writes the word
+    double started_at = 0;  // the clock when the typing screen came
+    // This session's own count (a test scores on its own).
+    int session_words = 0;
+    double session_failures = 0;
+
     // Kept from one session to the next.
     int words_done = 0;
     double failures = 0;
@@ -111,6 +123,7 @@ struct Run {
     ScriptRecords script = built_in_records();
     ScriptReader reader;
     ExerciseSession session;
+    Lesson lesson;
 };
 
 }  // namespace soniverb

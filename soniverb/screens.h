@@ -40,6 +40,10 @@ Next read_script(con::Console& c, Run& run, std::size_t start);
 // The closing notice; the caller then starts the program again.
 void show_notice(con::Console& c, Run& run);
 
+// The teacher's folder: the learner picks an exercise, which is opened.
+// False when the learner goes back to the menu (Escape).
+bool choose_exercise(con::Console& c, Run& run);
+
 // One session of the transcription exercise: the opening screen, typing and
 // the end prompt. Ends in a new session or in the notice.
 Next start_session(con::Console& c, Run& run);

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "console/cp437.h"
+#include "console/text_file.h"
+#include "soniverb/playback.h"
+#include "soniverb/results.h"
 #include "soniverb/screens.h"
 #include "soniverb/texts.h"
 
@@ -10,7 +14,9 @@ namespace soniverb {
 
 namespace {
 
-const std::string kSeparators = " '-.;,?!:\"";
+// The double quote and the French quotes « » are written by the program:
+// they are never spoken, so never typed.
+const std::string kSeparators = " '-.;,?!:\"\xAE\xAF";
 const std::string kValidationKeys = " '-.,";
 constexpr char kMarker = '\x18';      // upward arrow under the typing place
 constexpr char kRemarkMark = '\xE6';  // µ encloses a remark
@@ -23,6 +29,18 @@ constexpr int kScoreColumn = 35;
 constexpr int kLastTypingRow = 21;  // a new line starts on the next row up to here
 constexpr int kLastWordRow = 21;    // a word completed lower fills the typing area
 
+// A teacher's exercise: its screens' own texts.
+const std::string kExerciseHeader = con::cp437("ValSon          « SONIVERB »  [Exercice]");
+const std::string kTestHeader = con::cp437("ValSon          « SONIVERB »  [Test]");
+const std::string kNoSound = con::cp437("Pas de sortie son : l'enregistrement avance en silence.");
+const std::string kNamePrompt = con::cp437("Nom de l'apprenant : ");
+const std::string kNameKeys = con::cp437("Tapez votre nom, puis Entrée.  ESC = FIN");
+const std::string kTestKeys = con::cp437("TEST  * = FIN");
+const std::string kDuration = con::cp437("Durée ");
+const std::string kRetry = con::cp437("R = réessayer l'écriture");
+constexpr int kNameLength = 30;
+constexpr int kIndicatorRow = 23;
+
 enum class Step { Open, Done, SessionEnded };
 enum class ModelChar { Char, LineExhausted, TextEnded };
 
@@ -32,6 +50,7 @@ bool contains(const std::string& set, char ch) {
 
 struct Typing {
     con::Console& c;
+    Run& run;
     ExerciseSession& s;
     WordEntry& w;
 
@@ -120,10 +139,26 @@ struct Typing {
         return true;
     }
 
+    // A full typing area: its rows are blanked and the text goes on from
+    // its top; the words done stay counted.
+    void fresh_area() {
+        c.set_colours(7, 0);
+        for (int row = s.top_row; row <= kLastTypingRow + 1; ++row) {
+            if (row == kRemarkRow) continue;
+            c.move_cursor(row, 1);
+            c.write_text(std::string(static_cast<std::size_t>(s.width), ' '));
+        }
+        c.move_cursor(s.top_row + 1, 1);
+    }
+
     ModelChar next_model_char(char& ch) {
         if (s.line_pending) {
             s.line_pending = false;
-            if (c.cursor_row() <= kLastTypingRow) c.move_cursor(c.cursor_row() + 1, 1);
+            if (s.own_exercise && c.cursor_row() >= kLastTypingRow) {
+                fresh_area();
+            } else if (c.cursor_row() <= kLastTypingRow) {
+                c.move_cursor(c.cursor_row() + 1, 1);
+            }
             if (!load_next_line()) return ModelChar::TextEnded;
         }
         ++s.char_pos;
@@ -155,7 +190,11 @@ struct Typing {
         blank_to_reach(w.start_col + w.word_length);
         s.failures += failure;
         ++s.words_done;
-        const double score = (s.words_done - s.failures) * 100.0 / s.words_done;
+        s.session_failures += failure;
+        ++s.session_words;
+        const double score = s.test_mode
+                                 ? (s.session_words - s.session_failures) * 100.0 / s.session_words
+                                 : (s.words_done - s.failures) * 100.0 / s.words_done;
         c.move_cursor(kScoreRow, kScoreColumn);
         c.set_colours(15);
         c.write_number_field(static_cast<long long>(std::floor(score)), 3);
@@ -183,7 +222,7 @@ struct Typing {
         blank_cells(w.start_row, w.start_col, blanks < room ? blanks : room);
         blank_to_reach(w.start_col);
         ++w.tries;
-        if (w.tries >= 4) return program_writes_word();
+        if (w.tries >= s.tries_allowed) return program_writes_word();
         w.pattern_char = w.tries == 1 ? '_' : kSquare;
         if (s.sound_on) c.play_melody("o1l64cb");
         c.move_cursor(w.start_row, w.start_col);
@@ -284,6 +323,7 @@ struct Typing {
                 move_marker(end);
                 break;
             default:
+                playback_key(run, con::Key::extended(scan_code), s.line_number);
                 break;
         }
         return Step::Open;
@@ -293,6 +333,12 @@ struct Typing {
         if (key.is_extended()) return handle_extended_key(key.code());
         const auto ch = static_cast<char>(key.code());
         if (key == con::Key::Tab) return Step::Open;
+        // In a test, Enter and Escape do nothing and "*" ends the session.
+        if (s.test_mode && (key == con::Key::Escape || key == con::Key::Enter)) return Step::Open;
+        if (s.test_mode && key.is_char('*')) {
+            blank_cell(w.start_row + 1, c.cursor_column());
+            return Step::SessionEnded;
+        }
         if (key == con::Key::Escape) {
             blank_cell(w.start_row + 1, c.cursor_column());
             return Step::SessionEnded;
@@ -329,6 +375,7 @@ struct Typing {
         w.word_length = static_cast<int>(word.size());
         w.separator_after = separator;
         if (c.cursor_column() + w.word_length + 1 > s.width) c.move_cursor(c.cursor_row() + 1, 1);
+        if (s.own_exercise && c.cursor_row() > kLastWordRow) fresh_area();
         w.start_row = c.cursor_row();
         w.start_col = c.cursor_column();
         w.retry_col = w.start_col;
@@ -352,7 +399,7 @@ struct Typing {
 
         place_marker_for_try();
         for (;;) {
-            const con::Key key = c.read_key_now();
+            const con::Key key = read_key_playing(c, run);
             Step step = Step::Open;
             // At the right edge anything but Tab, even no key, validates.
             if (c.cursor_column() >= s.width - 1 && !w.typed.empty() && key != con::Key::Tab) {
@@ -362,6 +409,20 @@ struct Typing {
             }
             if (step != Step::Open) return step;
         }
+    }
+
+    // A word longer than a row can hold while it is typed (the right edge
+    // validates) is entered in pieces that fit, each counted as a word.
+    Step enter_pieces(const std::string& word, const std::string& separator) {
+        const auto most = static_cast<std::size_t>(s.width - 2);
+        const bool given = contains(word, '=') || contains(word, '_');
+        std::size_t from = 0;
+        while (!given && word.size() - from > most) {
+            if (enter_word(word.substr(from, most), std::string()) == Step::SessionEnded)
+                return Step::SessionEnded;
+            from += most;
+        }
+        return enter_word(word.substr(from), separator);
     }
 
     // The model text, character by character: separators are written by the
@@ -374,14 +435,14 @@ struct Typing {
             if (got == ModelChar::TextEnded) return;
             if (got == ModelChar::LineExhausted) {
                 if (!collected.empty()) {
-                    if (enter_word(collected, std::string()) == Step::SessionEnded) return;
+                    if (enter_pieces(collected, std::string()) == Step::SessionEnded) return;
                     collected.clear();
                 }
                 continue;
             }
             if (contains(s.separators, ch)) {
                 if (!collected.empty()) {
-                    if (enter_word(collected, std::string(1, ch)) == Step::SessionEnded) return;
+                    if (enter_pieces(collected, std::string(1, ch)) == Step::SessionEnded) return;
                     collected.clear();
                 }
                 c.write_text(std::string(1, ch));
@@ -402,6 +463,14 @@ void reset_session(ExerciseSession& s) {
 
 void load_exercise(Run& run) {
     ExerciseSession& s = run.session;
+    if (run.lesson.exercise) {
+        // A teacher's exercise holds as many lines as it likes.
+        s.intro_lines = run.lesson.exercise->intro_lines;
+        s.model_lines = run.lesson.exercise->model_lines;
+        s.intro_count = static_cast<int>(s.intro_lines.size());
+        s.model_line_count = static_cast<int>(s.model_lines.size());
+        return;
+    }
     ScriptRecords& script = run.script;
     script.go_to(script.exercise_start);
     while (!script.at_end()) {
@@ -427,9 +496,15 @@ void draw_typing_screen(con::Console& c, Run& run) {
     c.clear_screen();
     c.set_colours(14);
     c.move_cursor(1, 1);
-    c.write_text(texts::kTypingKeys);
-    c.set_colours(11);
+    c.write_text(s.test_mode ? kTestKeys : texts::kTypingKeys);
     int row = 3;
+    if (has_recording(run)) {
+        // The recording's keys under the heading, its indicator left of the score.
+        draw_playback_legend(c, 2, 1);
+        place_indicator(c, run, kIndicatorRow, 1);
+        row = 5;
+    }
+    c.set_colours(11);
     for (const std::string& line : s.intro_lines) {
         c.move_cursor(row++, 1);
         c.write_text(line);
@@ -451,8 +526,68 @@ void blank_prompt_rows(con::Console& c, int width) {
     }
 }
 
+// The session's result, appended to the result file when there is one; on
+// failure the file's name and "R" to try again. Nothing else is offered
+// then but the end prompt's own keys.
+SessionResult session_result(con::Console& c, Run& run) {
+    const ExerciseSession& s = run.session;
+    SessionResult r;
+    r.when = iso_local_time_now();
+    r.learner = run.lesson.learner;
+    r.exercise =
+        run.lesson.exercise ? run.lesson.exercise->title : std::string("Au clair de la lune");
+    r.test_mode = s.test_mode;
+    r.tries = s.tries_allowed;
+    double seconds = c.seconds_since_midnight() - s.started_at;
+    if (seconds < 0) seconds += 86400;
+    r.seconds = static_cast<long long>(std::floor(seconds));
+    r.words = s.session_words;
+    r.failures = s.session_failures;
+    r.percentage = s.session_words == 0
+                       ? 0
+                       : static_cast<int>(std::floor((s.session_words - s.session_failures) *
+                                                     100.0 / s.session_words));
+    return r;
+}
+
+std::string mm_ss(long long seconds) {
+    const long long m = seconds / 60, sec = seconds % 60;
+    return (m < 10 ? "0" : "") + std::to_string(m) + ":" + (sec < 10 ? "0" : "") +
+           std::to_string(sec);
+}
+
+void show_write_failure(con::Console& c, Run& run, const std::string& path) {
+    // The file's name, cut to leave room for the reason on the row.
+    const std::string reason = con::cp437(" » : écriture impossible.");
+    std::string name = con::cp437(con::base_name(path));
+    const std::size_t room = kRemarkWidth - 2 - reason.size();
+    if (name.size() > room) name = name.substr(0, room - 3) + "...";
+    const std::string message = con::cp437("« ") + name + reason;
+    c.set_colours(12, 0);
+    c.move_cursor(kRemarkRow, 1);
+    c.write_text(std::string(kRemarkWidth, ' '));
+    c.move_cursor(kRemarkRow, 1);
+    c.write_text(message);
+    run.lesson.indicator_row = 0;
+    c.move_cursor(kIndicatorRow, 1);
+    c.write_text(std::string(static_cast<std::size_t>(kScoreColumn - 2), ' '));
+    c.move_cursor(kIndicatorRow, 1);
+    c.set_colours(14, 0);
+    c.write_text(kRetry);
+    c.set_colours(7, 0);
+}
+
+void clear_write_failure(con::Console& c) {
+    c.set_colours(7, 0);
+    c.move_cursor(kRemarkRow, 1);
+    c.write_text(std::string(kRemarkWidth, ' '));
+    c.move_cursor(kIndicatorRow, 1);
+    c.write_text(std::string(static_cast<std::size_t>(kScoreColumn - 2), ' '));
+}
+
 Next end_prompt(con::Console& c, Run& run) {
     ExerciseSession& s = run.session;
+    const SessionResult result = session_result(c, run);
     blank_prompt_rows(c, s.width);
     c.move_cursor(24, 24);
     c.set_colours(0, 6);
@@ -469,13 +604,109 @@ Next end_prompt(con::Console& c, Run& run) {
         c.set_colours(14);
         c.write_text(texts::kEndOfText);
     }
+    if (s.test_mode) {
+        c.move_cursor(24, 1);
+        c.set_colours(15, 0);
+        c.write_text(kDuration + mm_ss(result.seconds) + " ");
+        c.write_number_field(result.percentage, 3);
+        c.write_text(" %");
+    }
+    const std::string results = run.lesson.results_path();
+    bool write_failed = !results.empty() && !append_result(results, result);
+    if (write_failed) show_write_failure(c, run, results);
+    c.set_colours(7, 0);
     for (;;) {
-        const con::Key key = c.read_key_now();
+        const con::Key key = read_key_playing(c, run);
         if (key == con::Key::Escape) return Next::Notice;
         if (key == con::Key::Space) {
             blank_prompt_rows(c, s.width);
             return Next::Session;
         }
+        if (write_failed && key.is_letter_ci('R')) {
+            write_failed = !append_result(results, result);
+            if (write_failed) {
+                show_write_failure(c, run, results);
+            } else {
+                clear_write_failure(c);
+            }
+            c.set_colours(7, 0);
+            continue;
+        }
+        playback_key(run, key, s.line_number);
+    }
+}
+
+// The learner's name, typed on the opening screen of a test; the
+// recording's keys work meanwhile. False for Escape.
+bool ask_learner(con::Console& c, Run& run) {
+    std::string& name = run.lesson.learner;
+    name.clear();
+    const int row = 20, column = 10 + static_cast<int>(kNamePrompt.size());
+    c.set_colours(15);
+    c.move_cursor(row, 10);
+    c.write_text(kNamePrompt);
+    c.move_cursor(row, column);
+    for (;;) {
+        const con::Key key = read_key_playing(c, run);
+        if (!key || playback_key(run, key, 0)) continue;
+        if (key == con::Key::Escape) return false;
+        if (key == con::Key::Enter) {
+            if (!name.empty()) return true;
+            continue;
+        }
+        if (key == con::Key::Backspace) {
+            if (name.empty()) continue;
+            name.pop_back();
+            c.move_cursor(row, column + static_cast<int>(name.size()));
+            c.write_text(" ");
+            c.move_cursor(row, column + static_cast<int>(name.size()));
+            continue;
+        }
+        if (!key.is_char() || key.code() < 32 || name.size() >= kNameLength) continue;
+        if (name.empty() && key == con::Key::Space) continue;
+        name += static_cast<char>(key.code());
+        c.set_colours(14);
+        c.write_text(key.text());
+    }
+}
+
+// The opening screen of a teacher's exercise: its title, the recording's
+// keys and indicator, once a run the lack of a sound device, and in a test
+// the learner's name. False when the learner leaves (Escape).
+bool exercise_opening(con::Console& c, Run& run) {
+    const ExerciseSession& s = run.session;
+    Lesson& lesson = run.lesson;
+    c.set_colours(14);
+    c.move_cursor(8, 10);
+    c.write_text(s.test_mode ? kTestHeader : kExerciseHeader);
+    if (lesson.exercise) {
+        c.set_colours(15);
+        c.move_cursor(10, 10);
+        std::string title = lesson.exercise->title;
+        if (title.size() > 70) title.resize(70);
+        c.write_text(title);
+    }
+    c.set_colours(14);
+    c.move_cursor(12, 10);
+    c.write_text(texts::kOpeningCredit);
+    if (has_recording(run)) {
+        draw_playback_legend(c, 15, 10);
+        place_indicator(c, run, 17, 10);
+        if (!lesson.silence_told && !lesson.player->audible()) {
+            lesson.silence_told = true;
+            c.set_colours(12);
+            c.move_cursor(18, 10);
+            c.write_text(kNoSound);
+        }
+    }
+    c.set_colours(15);
+    c.move_cursor(23, 10);
+    c.write_text(s.test_mode ? kNameKeys : texts::kOpeningKeys);
+    if (s.test_mode) return ask_learner(c, run);
+    for (;;) {
+        const con::Key key = has_recording(run) ? read_key_playing(c, run) : c.wait_key();
+        if (!key || playback_key(run, key, 0)) continue;
+        return key != con::Key::Escape;
     }
 }
 
@@ -484,6 +715,11 @@ Next end_prompt(con::Console& c, Run& run) {
 Next start_session(con::Console& c, Run& run) {
     ExerciseSession& s = run.session;
     reset_session(s);
+    if (has_recording(run)) {
+        // Each session hears the recording from its start.
+        if (run.lesson.player->playing()) run.lesson.player->play_or_pause();
+        run.lesson.player->rewind();
+    }
     c.clear_screen();
     for (int n = 1; n <= 10; ++n) c.assign_function_key(n, texts::kFunctionKeyChars[n - 1]);
 
@@ -496,26 +732,40 @@ Next start_session(con::Console& c, Run& run) {
         s.width = 80;
     }
     s.separators = kSeparators;
+    s.own_exercise = run.lesson.exercise.has_value();
+    s.test_mode = run.lesson.test_mode();
+    s.tries_allowed = run.lesson.tries_allowed();
+    run.lesson.indicator_row = 0;
 
     // The opening screen.
-    c.set_colours(14);
-    c.move_cursor(8, 10);
-    c.write_text(texts::kOpeningHeader);
-    c.move_cursor(12, 10);
-    c.write_text(texts::kOpeningCredit);
-    c.set_colours(15);
-    c.move_cursor(23, 10);
-    c.write_text(texts::kOpeningKeys);
-    if (c.wait_key() == con::Key::Escape) return Next::Notice;
+    if (s.own_exercise || s.test_mode) {
+        if (!exercise_opening(c, run)) {
+            stop_playing(run);
+            return Next::Notice;
+        }
+    } else {
+        c.set_colours(14);
+        c.move_cursor(8, 10);
+        c.write_text(texts::kOpeningHeader);
+        c.move_cursor(12, 10);
+        c.write_text(texts::kOpeningCredit);
+        c.set_colours(15);
+        c.move_cursor(23, 10);
+        c.write_text(texts::kOpeningKeys);
+        if (c.wait_key() == con::Key::Escape) return Next::Notice;
+    }
 
     load_exercise(run);
     s.text_finished = false;
     s.validation_keys = kValidationKeys;
     draw_typing_screen(c, run);
+    s.started_at = c.seconds_since_midnight();
 
-    Typing typing{c, s, s.word};
+    Typing typing{c, run, s, s.word};
     typing.word_loop();
-    return end_prompt(c, run);
+    const Next next = end_prompt(c, run);
+    if (next == Next::Notice) stop_playing(run);
+    return next;
 }
 
 }  // namespace soniverb

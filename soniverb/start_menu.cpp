@@ -2,6 +2,7 @@
 #include <string>
 
 #include "console/colour.h"
+#include "console/cp437.h"
 #include "soniverb/screens.h"
 #include "soniverb/texts.h"
 
@@ -53,7 +54,14 @@ void draw_menu_body(con::Console& c, Run& run) {
 
     run.script.go_to(run.script.menu_entries);
     for (int i = 0; i < 3; ++i) {
-        const std::string entry = run.script.next_record();
+        std::string entry = run.script.next_record();
+        // The third entry names the teacher's exercise, or their folder.
+        if (i == 2 && run.lesson.exercise && run.lesson.folder.empty()) {
+            entry = "2.  " + run.lesson.exercise->title;
+            if (entry.size() > 50) entry.resize(50);
+        } else if (i == 2 && !run.lesson.folder.empty()) {
+            entry = con::cp437("2.  Exercices");
+        }
         c.move_cursor(10 + 3 * i, 1);
         c.write_text(std::string(30, ' '));
         c.write_text(entry);

@@ -71,9 +71,12 @@ bool comes_back(F f) {
     return came_back.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
 }
 
-// A shell loop that waits until the file exists.
+// A shell loop that waits until the file exists. It also ends when the
+// test's folder is gone, so a command that reaches the loop after the test
+// has finished never outlives it.
 std::string wait_for_file(const fs::path& f) {
-    return "while [ ! -e '" + f.string() + "' ]; do sleep 0.02; done";
+    const std::string folder = f.parent_path().string();
+    return "while [ ! -e '" + f.string() + "' ] && [ -d '" + folder + "' ]; do sleep 0.02; done";
 }
 
 // A page as the programs send it: code page 437 with CR LF.

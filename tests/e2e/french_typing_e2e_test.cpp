@@ -2,33 +2,22 @@
 // typographic apostrophe (’) and the no-break spaces that such keyboards and
 // pasted texts give count as the apostrophe and the space.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
 
 using testsupport::rtrim;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "french_typing_XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-
 TEST(FrenchTyping, SoniverbTakesTheTypographicApostropheAndNoBreakSpaces) {
-    TempDir dir;
+    const testsupport::TempDir dir("french_typing");
     testsupport::SessionOptions options;
     options.binary = SONIVERB_BINARY;
     options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_FORTY", "dec"}};
-    options.working_dir = dir.path.string();
+    options.working_dir = dir.path().string();
     testsupport::VtermSession s(options);
     ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
     s.type("2");

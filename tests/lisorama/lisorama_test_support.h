@@ -22,7 +22,6 @@ namespace lisorama_test {
 using testsupport::blank;
 using testsupport::cells;
 using testsupport::Ended;
-using testsupport::glyph_count;
 using testsupport::read_bytes;
 using testsupport::screen_row;
 using testsupport::Shot;
@@ -108,33 +107,6 @@ struct LisoramaSession : testsupport::ScriptedSession {
 class LisoramaSessionTest : public ::testing::Test, public LisoramaSession {
   protected:
     explicit LisoramaSessionTest(Display display = Display::Colour) : LisoramaSession(display) {}
-};
-
-// The former names, kept for tests not yet written against LisoramaSession.
-class LisoramaTest : public LisoramaSessionTest {
-  protected:
-    using LisoramaSessionTest::LisoramaSessionTest;
-    bool play(const std::function<void(lisorama::Run&)>& entry) {
-        return LisoramaSession::play(entry) == Ended::Returned;
-    }
-};
-
-inline std::string row_from(int column, const std::string& utf8, int width = 80) {
-    return screen_row(column, utf8, width);
-}
-
-class RowText {
-  public:
-    explicit RowText(int width = 80) : row_(blank(width)) {}
-    RowText& put(int column, const std::string& utf8) {
-        const int width = static_cast<int>(glyph_count(row_));
-        row_ = screen_row({{1, row_}, {column, utf8}}, width);
-        return *this;
-    }
-    operator std::string() const { return row_; }
-
-  private:
-    std::string row_;
 };
 
 }  // namespace lisorama_test

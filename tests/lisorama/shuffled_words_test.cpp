@@ -73,7 +73,7 @@ TEST_F(ShuffledWordsTest, AnswersAreAcceptedOrRefusedByTheWordsInTheirOrder) {
         LisoramaSession session;
         session.platform.enter().enter().enter();  // width notice, title, first verse
         session.platform.type(k.answer).enter();
-        EXPECT_EQ(session.play(lisorama::run_shuffled_words), Ended::WaitingForKey)
+        ASSERT_EQ(session.play(lisorama::run_shuffled_words), Ended::WaitingForKey)
             << "the activity returned";
         if (k.accepted) {
             // The line in its own order, in yellow, where its disorder was;

@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
@@ -37,29 +33,5 @@ struct SoniverbSession : testsupport::ScriptedSession {
 
     soniverb::Run run;
 };
-
-// The former names, kept for tests not yet written against SoniverbSession.
-struct ScriptedRun : SoniverbSession {
-    using SoniverbSession::SoniverbSession;
-    bool go() { return play() == Ended::Returned; }
-    void stages(std::vector<Step> list) { on_each_wait(std::move(list)); }
-    std::string cells(int r, int from, int to) const {
-        return testsupport::cells(row(r), from, to - from + 1);
-    }
-    static std::string cells_of(const con::Screen& screen, int r, int from, int to) {
-        return testsupport::cells(screen.text(r), from, to - from + 1);
-    }
-    int width() const { return screen().width; }
-    con::HeadlessPlatform& p = platform;
-    con::Console& c = console;
-};
-
-inline std::string padded(const std::string& utf8_text, int column, int width) {
-    return screen_row(column, utf8_text, width);
-}
-
-inline std::string row_of(std::initializer_list<std::pair<int, std::string>> parts, int width) {
-    return screen_row(parts, width);
-}
 
 }  // namespace soniverb_test

@@ -150,11 +150,6 @@ inline std::vector<std::string> glyphs(const std::string& utf8) {
     return out;
 }
 
-// Characters (not bytes) of a UTF-8 text.
-inline std::size_t glyph_count(const std::string& utf8) {
-    return glyphs(utf8).size();
-}
-
 // A screen row `width` cells wide: each text from its column (1-based), a
 // later text over an earlier one, spaces elsewhere. A text that runs past the
 // width is kept whole.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/pcm_timeline.h"
 #include "console/platform.h"
 
 namespace con {
@@ -73,6 +74,11 @@ class HeadlessPlatform : public Platform {
     const std::vector<std::string>& melodies() const { return melodies_; }
     const std::vector<Note>& notes() const { return notes_; }
     bool was_shut_down() const { return shut_down_; }
+    // Recorded sound, heard against the virtual clock: the samples that
+    // reached the listener so far, in order. Without a sound device they
+    // are timed all the same and not kept.
+    const std::vector<std::int16_t>& pcm_heard() const { return pcm_heard_; }
+    void set_sound_device(bool present) { sound_device_ = present; }
     // Total virtual seconds spent waiting for keys.
     double waited() const { return waited_; }
 
@@ -88,6 +94,12 @@ class HeadlessPlatform : public Platform {
     bool print(std::string_view bytes) override;
     TextFiles text_files() const override { return text_files_; }
     void shutdown() override { shut_down_ = true; }
+    bool pcm_audible() override { return sound_device_; }
+    void pcm_queue(const std::int16_t* samples, std::size_t count) override {
+        pcm_.queue(samples, count, clock_);
+    }
+    std::size_t pcm_queued() override { return pcm_.queued(clock_); }
+    void pcm_clear() override { pcm_.clear(clock_); }
 
   private:
     struct Item {
@@ -111,6 +123,11 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> melodies_;
     std::vector<Note> notes_;
     bool shut_down_ = false;
+    bool sound_device_ = true;
+    std::vector<std::int16_t> pcm_heard_;
+    PcmTimeline pcm_{[this](const std::int16_t* samples, std::size_t count) {
+        if (sound_device_) pcm_heard_.insert(pcm_heard_.end(), samples, samples + count);
+    }};
 };
 
 }  // namespace con

@@ -3,6 +3,7 @@
 // the browser. It carries no terminal or sound library types.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,6 +65,18 @@ class Platform {
 
     // Play the notes (in the background where the machine allows).
     virtual void play(const std::vector<Note>& notes, std::string_view melody) = 0;
+
+    // Recorded sound: 16-bit mono samples at kPcmRate (console/recording.h),
+    // heard after what is still queued, melodies included.
+    // Whether a sound device plays it. Without one the samples are timed as
+    // if they were heard (so a player's position moves on), silently.
+    virtual bool pcm_audible() = 0;
+    // Queue samples behind those not heard yet; returns at once.
+    virtual void pcm_queue(const std::int16_t* samples, std::size_t count) = 0;
+    // Samples queued and not heard yet.
+    virtual std::size_t pcm_queued() = 0;
+    // Drop what is not heard yet.
+    virtual void pcm_clear() = 0;
 
     // Send bytes (code page 437, lines ended by CR LF) to the first parallel
     // printer. False when the printer is missing or failed.

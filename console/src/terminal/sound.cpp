@@ -105,6 +105,25 @@ class DeviceSound : public Sound {
         while (output_.queued_bytes() > 0 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    bool pcm_audible() override { return output_.open(); }
+    void pcm_queue(const std::int16_t* samples, std::size_t count) override {
+        if (output_.open()) {
+            output_.queue(samples, count);
+        } else {
+            Sound::pcm_queue(samples, count);
+        }
+    }
+    std::size_t pcm_queued() override {
+        return output_.is_open() ? output_.queued_bytes() / sizeof(std::int16_t)
+                                 : Sound::pcm_queued();
+    }
+    void pcm_clear() override {
+        if (output_.is_open()) {
+            output_.clear();
+        } else {
+            Sound::pcm_clear();
+        }
+    }
 
   private:
     AudioOutput output_{kSampleRate, 1};
@@ -122,33 +141,50 @@ void put_u16(std::FILE* f, std::uint16_t v) {
     std::fwrite(b, 1, 2, f);
 }
 
-// What would be played, as one WAV file (16-bit mono PCM) for the whole run;
-// its header is brought up to date after every melody.
+// What would be heard, as one WAV file (16-bit mono PCM) for the whole run:
+// melodies and recorded sound go through one queue timed by the clock, as a
+// sound card would play them, and each sample is written once it is heard
+// (what is cleared before that never is; a pause adds nothing). The header
+// is brought up to date after every write; at the end what is still queued
+// is written.
 class WavSound : public Sound {
   public:
     explicit WavSound(std::string path) : path_(std::move(path)) {}
     ~WavSound() override {
+        queue_.finish();
         if (file_) std::fclose(file_);
     }
     void play(const std::vector<Note>& notes) override {
+        const auto samples = render_square_wave(notes);
+        queue_.queue(samples.data(), samples.size(), clock());
+    }
+    void finish() override {
+        queue_.finish();
+        if (file_) std::fflush(file_);
+    }
+    bool pcm_audible() override { return true; }
+    void pcm_queue(const std::int16_t* samples, std::size_t count) override {
+        queue_.queue(samples, count, clock());
+    }
+    std::size_t pcm_queued() override { return queue_.queued(clock()); }
+    void pcm_clear() override { queue_.clear(clock()); }
+
+  private:
+    void write(const std::int16_t* samples, std::size_t count) {
         if (!file_ && !failed_) {
             file_ = std::fopen(path_.c_str(), "wb");
             failed_ = file_ == nullptr;
             if (file_) write_header();
         }
         if (!file_) return;
-        const auto samples = render_square_wave(notes);
         std::fseek(file_, 0, SEEK_END);
-        for (std::int16_t s : samples) put_u16(file_, static_cast<std::uint16_t>(s));
-        data_bytes_ += static_cast<std::uint32_t>(samples.size() * 2);
+        for (std::size_t i = 0; i < count; ++i)
+            put_u16(file_, static_cast<std::uint16_t>(samples[i]));
+        data_bytes_ += static_cast<std::uint32_t>(count * 2);
         write_header();
         std::fflush(file_);
     }
-    void finish() override {
-        if (file_) std::fflush(file_);
-    }
 
-  private:
     void write_header() {
         std::fseek(file_, 0, SEEK_SET);
         std::fwrite("RIFF", 1, 4, file_);
@@ -169,9 +205,16 @@ class WavSound : public Sound {
     std::FILE* file_ = nullptr;
     bool failed_ = false;
     std::uint32_t data_bytes_ = 0;
+    PcmTimeline queue_{
+        [this](const std::int16_t* samples, std::size_t count) { write(samples, count); }};
 };
 
 }  // namespace
+
+double Sound::clock() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 const SdlAudio* sdl_audio() {
     static const LoadedSdl loaded = load_sdl_audio();

@@ -1,6 +1,7 @@
 // The speaker of the terminal backend: melodies as square waves, played in
 // the background on the sound device (SDL2's audio queue, the library loaded
-// when the first sound plays), or written to a WAV file, or not at all.
+// when the first sound plays), or written to a WAV file, or not at all; and
+// recorded sound the same ways, on the same queue.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pcm_timeline.h"
 #include "console/platform.h"
 #include "settings.h"
 
@@ -54,6 +56,21 @@ class Sound {
     virtual void play(const std::vector<Note>& notes) = 0;
     // The program ends: let what is queued finish (a few seconds at most).
     virtual void finish() = 0;
+
+    // Recorded sound (16-bit mono at kSampleRate), behind the melodies
+    // queued before it. Without a device it is timed as if heard, silently.
+    virtual bool pcm_audible() { return false; }
+    virtual void pcm_queue(const std::int16_t* samples, std::size_t count) {
+        silent_.queue(samples, count, clock());
+    }
+    virtual std::size_t pcm_queued() { return silent_.queued(clock()); }
+    virtual void pcm_clear() { silent_.clear(clock()); }
+
+  protected:
+    static double clock();  // seconds, never going back
+
+  private:
+    PcmTimeline silent_;
 };
 
 std::unique_ptr<Sound> make_sound(const SoundSetting& setting);

@@ -256,6 +256,13 @@ class TerminalPlatform final : public Platform {
 
     bool print(std::string_view bytes) override { return printer_.print(bytes); }
 
+    bool pcm_audible() override { return sound_->pcm_audible(); }
+    void pcm_queue(const std::int16_t* samples, std::size_t count) override {
+        sound_->pcm_queue(samples, count);
+    }
+    std::size_t pcm_queued() override { return sound_->pcm_queued(); }
+    void pcm_clear() override { sound_->pcm_clear(); }
+
     TextFiles text_files() const override { return settings_.files; }
 
     void shutdown() override {

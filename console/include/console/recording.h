@@ -1,0 +1,45 @@
+// Recorded sound: what a program plays besides its melodies, read from a
+// sound file and, for a slower hearing, stretched in time at the same pitch.
+// The model only describes it; reading and stretching are done by a codec
+// of the machine's (sound-file libraries on a desktop).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace con {
+
+// Recorded sound is 16-bit mono at this rate, the rate of the melodies.
+constexpr int kPcmRate = 44100;
+
+struct Recording {
+    std::vector<std::int16_t> samples;
+    double seconds() const { return static_cast<double>(samples.size()) / kPcmRate; }
+};
+
+// A stream that plays what it is given at another speed, at the same pitch.
+class Stretcher {
+  public:
+    virtual ~Stretcher() = default;
+    virtual void put(const std::int16_t* samples, std::size_t count) = 0;
+    // No more input: what is held back comes out.
+    virtual void flush() = 0;
+    // Up to max samples of output; fewer (or none) when more input is needed.
+    virtual std::size_t take(std::int16_t* out, std::size_t max) = 0;
+};
+
+class AudioCodec {
+  public:
+    virtual ~AudioCodec() = default;
+    // The recording in a sound file, as mono at kPcmRate. Nothing when it
+    // cannot be read; error then holds a short French reason (UTF-8).
+    virtual std::optional<Recording> load(const std::string& path, std::string& error) = 0;
+    // A stream playing at this speed (0.5 is twice as slow).
+    virtual std::unique_ptr<Stretcher> stretcher(double speed) = 0;
+};
+
+}  // namespace con

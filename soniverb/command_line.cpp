@@ -1,0 +1,82 @@
+#include "soniverb/command_line.h"
+
+namespace soniverb {
+
+namespace {
+
+CommandLine failure(std::string problem) {
+    CommandLine c;
+    c.action = CommandLine::Action::Fail;
+    c.problem = std::move(problem);
+    return c;
+}
+
+}  // namespace
+
+CommandLine read_command_line(const std::vector<std::string>& args) {
+    CommandLine c;
+    bool options_done = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (!options_done && a.size() > 1 && a[0] == '-') {
+            if (a == "--") {
+                options_done = true;
+            } else if (a == "--help" || a == "-h") {
+                c.action = CommandLine::Action::Help;
+                return c;
+            } else if (a == "--version") {
+                c.action = CommandLine::Action::Version;
+                return c;
+            } else if (a == "--test") {
+                c.test = true;
+            } else if (a == "--results" || a.rfind("--results=", 0) == 0) {
+                std::string value;
+                if (a == "--results") {
+                    if (i + 1 >= args.size())
+                        return failure("l'option --results demande un nom de fichier.");
+                    value = args[++i];
+                } else {
+                    value = a.substr(10);
+                }
+                if (value.empty()) return failure("l'option --results demande un nom de fichier.");
+                c.results = value;
+            } else {
+                return failure("option inconnue « " + a + " » (soniverb --help les présente).");
+            }
+            continue;
+        }
+        if (!c.path.empty())
+            return failure("un seul exercice ou dossier à la fois (en trop : « " + a + " »).");
+        c.path = a;
+    }
+    return c;
+}
+
+std::string help_text() {
+    return "Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]\n"
+           "\n"
+           "Transcription d'écoute : l'apprenant écoute un enregistrement et tape ce qu'il\n"
+           "entend ; le programme vérifie chaque mot.\n"
+           "\n"
+           "  (sans argument)      la démonstration (« Au clair de la lune »)\n"
+           "  EXERCICE             un exercice : fichier texte (UTF-8) ou paroles .lrc ;\n"
+           "                       l'enregistrement est celui que nomme « audio: », sinon\n"
+           "                       le fichier de même nom à côté (.ogg .opus .mp3 .flac .wav)\n"
+           "  DOSSIER              la liste des exercices du dossier (.txt et .lrc)\n"
+           "  --test               mode test : nom demandé, Entrée et Échap sans effet,\n"
+           "                       « * » termine, résultat écrit dans le fichier\n"
+           "  --results FICHIER    fichier de résultats (CSV), aussi à l'entraînement\n"
+           "                       (par défaut en test : soniverb-resultats.csv)\n"
+           "  --help, --version    cette aide, la version\n"
+           "\n"
+           "Écoute : Bas lecture/pause, Haut réécoute la ligne, PgPréc/PgSuiv 5 s en\n"
+           "arrière/en avant, Début retour au début, Inser vitesse 1, 0,75, 0,5.\n"
+           "\n"
+           "Le format des exercices est décrit dans le README.\n";
+}
+
+std::string version_text() {
+    return "soniverb 2.0\n";
+}
+
+}  // namespace soniverb

@@ -1,0 +1,31 @@
+// What soniverb is asked to do by its command line:
+//
+//   soniverb                    the built-in demonstration
+//   soniverb FICHIER            an exercise (a text or .lrc file)
+//   soniverb DOSSIER            the exercises of a folder, to choose from
+//   --test                      test mode, whatever the exercise says
+//   --results FICHIER           the result file (--results=FICHIER too)
+//   --help, --version
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace soniverb {
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Fail };
+    Action action = Action::Run;
+    std::string path;  // the exercise or its folder; empty: the built-in song
+    bool test = false;
+    std::string results;  // the result file named; empty: none
+    std::string problem;  // for Fail: one French line (UTF-8)
+};
+
+CommandLine read_command_line(const std::vector<std::string>& args);
+
+// UTF-8 texts for the standard output.
+std::string help_text();
+std::string version_text();
+
+}  // namespace soniverb

@@ -1,0 +1,371 @@
+#include "soniverb/exercise_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+
+#include "console/cp437.h"
+#include "console/text_file.h"
+
+namespace soniverb {
+
+namespace {
+
+constexpr char kRemarkMark = '\xE6';  // µ
+constexpr char kClearMark = '\xCF';   // ╧
+constexpr char kNoBreakSpace = '\xFF';
+constexpr int kIntroWidth = 40;
+constexpr int kMaxIntroRows = 10;
+
+std::string utf8(const std::string& cp437_text) {
+    return con::utf8_from_cp437(cp437_text);
+}
+
+std::string trimmed(const std::string& s) {
+    std::size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+// A header key as plain lower-case ASCII ("Clé", "RÉSULTATS" -> "cle", "resultats").
+std::string plain_key(const std::string& key) {
+    std::string out;
+    for (char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case 0x82:
+            case 0x88:
+            case 0x89:
+            case 0x8A:
+            case 0x90:
+                out += 'e';
+                break;  // é ê ë è É
+            case 0x83:
+            case 0x84:
+            case 0x85:
+            case 0x86:
+            case 0xA0:
+                out += 'a';
+                break;  // â ä à å á
+            case 0x8B:
+            case 0x8C:
+            case 0x8D:
+            case 0xA1:
+                out += 'i';
+                break;  // ï î ì í
+            case 0x93:
+            case 0x94:
+            case 0x95:
+            case 0xA2:
+                out += 'o';
+                break;  // ô ö ò ó
+            case 0x81:
+            case 0x96:
+            case 0x97:
+            case 0xA3:
+                out += 'u';
+                break;  // ü û ù ú
+            case 0x87:
+            case 0x80:
+                out += 'c';
+                break;  // ç Ç
+            default:
+                out += static_cast<char>(std::tolower(c));
+                break;
+        }
+    }
+    return out;
+}
+
+bool is_header_key(const std::string& key) {
+    static const char* const keys[] = {"titre", "introduction", "audio",
+                                       "mode",  "essais",       "resultats"};
+    const std::string k = plain_key(key);
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* x) { return k == x; });
+}
+
+// "clé: valeur" split at its first colon; false when there is none.
+bool split_header_line(const std::string& line, std::string& key, std::string& value) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    key = trimmed(line.substr(0, colon));
+    value = trimmed(line.substr(colon + 1));
+    return true;
+}
+
+bool all_digits(const std::string& s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "[mm:ss]", "[mm:ss.c]", "[mm:ss.cc]" or "[mm:ss.ccc]" (the brackets
+// removed); nothing when it is not a time.
+std::optional<double> parse_time(const std::string& tag) {
+    const std::size_t colon = tag.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string minutes = tag.substr(0, colon);
+    std::string seconds = tag.substr(colon + 1), fraction;
+    const std::size_t dot = seconds.find_first_of(".:");
+    if (dot != std::string::npos) {
+        fraction = seconds.substr(dot + 1);
+        seconds.resize(dot);
+        if (!all_digits(fraction) || fraction.size() > 3) return std::nullopt;
+    }
+    if (!all_digits(minutes) || minutes.size() > 3 || !all_digits(seconds) || seconds.size() > 2 ||
+        std::stoi(seconds) > 59)
+        return std::nullopt;
+    double t = std::stoi(minutes) * 60.0 + std::stoi(seconds);
+    if (!fraction.empty()) t += std::stoi(fraction) / std::pow(10.0, fraction.size());
+    return t;
+}
+
+bool is_id_tag(const std::string& line, std::string& name, std::string& value) {
+    if (line.size() < 3 || line.front() != '[' || line.back() != ']') return false;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos || colon < 2) return false;
+    name = line.substr(1, colon - 1);
+    if (!std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalpha(static_cast<unsigned char>(c)) || c == '#';
+        }))
+        return false;
+    value = trimmed(line.substr(colon + 1, line.size() - colon - 2));
+    name = plain_key(name);
+    return line.find(']') == line.size() - 1;
+}
+
+// The text of a model line: ASCII marks to their code page 437 marks,
+// word time tags of enhanced LRC ("<mm:ss.cc>") dropped, no-break spaces
+// as spaces. False (and the reason) for a remark left open.
+bool model_text(const std::string& in, std::string& out, std::string& reason) {
+    out.clear();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const char ch = in[i];
+        if (ch == '{') {
+            const std::size_t close = in.find('}', i + 1);
+            if (close == std::string::npos) {
+                reason = "remarque ouverte par « { » et jamais fermée par « } »";
+                return false;
+            }
+            if (close == i + 1) {
+                out += kClearMark;
+            } else {
+                out += kRemarkMark;
+                out += in.substr(i + 1, close - i - 1);
+                out += kRemarkMark;
+            }
+            i = close;
+        } else if (ch == '<') {
+            const std::size_t close = in.find('>', i + 1);
+            if (close != std::string::npos && parse_time(in.substr(i + 1, close - i - 1))) {
+                i = close;
+            } else {
+                out += ch;
+            }
+        } else if (ch == kNoBreakSpace) {
+            out += ' ';
+        } else {
+            out += ch;
+        }
+    }
+    return true;
+}
+
+std::optional<Exercise> failed(ExerciseProblem& problem, int line, std::string message) {
+    problem.line = line;
+    problem.message = std::move(message);
+    return std::nullopt;
+}
+
+bool problem_at(ExerciseProblem& problem, int line, std::string message) {
+    problem.line = line;
+    problem.message = std::move(message);
+    return false;
+}
+
+struct Parser {
+    Exercise& ex;
+    ExerciseProblem& problem;
+    std::vector<std::string> intro_texts;
+
+    bool header_line(int number, const std::string& line) {
+        std::string key, value;
+        if (!split_header_line(line, key, value))
+            return problem_at(problem, number,
+                              "« clé: valeur » attendu dans l'en-tête (une ligne vide le termine)");
+        const std::string k = plain_key(key);
+        if (k == "titre") {
+            ex.title = value;
+        } else if (k == "introduction") {
+            intro_texts.push_back(value);
+            int rows = 0;
+            for (const std::string& t : intro_texts)
+                rows += static_cast<int>(con::wrap_line(t, kIntroWidth).size());
+            if (rows > kMaxIntroRows)
+                return problem_at(problem, number,
+                                  "introduction trop longue (dix lignes de 40 colonnes au plus)");
+        } else if (k == "audio") {
+            if (value.empty()) return problem_at(problem, number, "audio : nom de fichier attendu");
+            ex.audio = utf8(value);
+            ex.audio_given = true;
+        } else if (k == "mode") {
+            const std::string v = plain_key(value);
+            if (v == "test") {
+                ex.test_mode = true;
+            } else if (v == "entrainement") {
+                ex.test_mode = false;
+            } else {
+                return problem_at(problem, number, "mode : « entraînement » ou « test » attendu");
+            }
+        } else if (k == "essais") {
+            if (value.size() != 1 || value[0] < '1' || value[0] > '9')
+                return problem_at(problem, number, "essais : un nombre de 1 à 9 attendu");
+            ex.tries = value[0] - '0';
+        } else if (k == "resultats") {
+            if (value.empty())
+                return problem_at(problem, number, "résultats : nom de fichier attendu");
+            ex.results = utf8(value);
+        } else {
+            return problem_at(problem, number,
+                              "clé inconnue « " + utf8(key) +
+                                  " » (titre, introduction, audio, mode, essais, résultats)");
+        }
+        return true;
+    }
+};
+
+struct TimedLine {
+    std::optional<double> time;
+    std::string text;
+    int source_line;
+};
+
+}  // namespace
+
+bool Exercise::timed() const {
+    return !marks.empty();
+}
+
+double Exercise::line_start(int n) const {
+    for (int i = std::min(n, static_cast<int>(line_times.size())); i >= 1; --i)
+        if (line_times[static_cast<std::size_t>(i - 1)])
+            return *line_times[static_cast<std::size_t>(i - 1)];
+    return 0;
+}
+
+double Exercise::line_end(int n) const {
+    const double start = line_start(n);
+    for (double m : marks)
+        if (m > start) return m;
+    return -1;
+}
+
+std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
+                                       const std::string& folder, const std::string& name,
+                                       ExerciseProblem& problem) {
+    Exercise ex;
+    ex.name = name;
+    Parser parser{ex, problem, {}};
+    const int count = static_cast<int>(lines.size());
+    int n = 0;
+
+    // Leading empty lines and LRC tags, then perhaps a header.
+    std::string tag, value;
+    const auto take_id_tag = [&](const std::string& line) {
+        if (!is_id_tag(line, tag, value)) return false;
+        if (tag == "ti" && ex.title.empty()) ex.title = value;
+        return true;
+    };
+    while (n < count && (trimmed(lines[n]).empty() || take_id_tag(trimmed(lines[n])))) ++n;
+    if (n < count) {
+        std::string key, val;
+        if (split_header_line(lines[n], key, val) && is_header_key(key)) {
+            while (n < count && !trimmed(lines[n]).empty()) {
+                if (!parser.header_line(n + 1, lines[n])) return std::nullopt;
+                ++n;
+            }
+        }
+    }
+    for (const std::string& t : parser.intro_texts)
+        for (const std::string& row : con::wrap_line(t, kIntroWidth)) ex.intro_lines.push_back(row);
+
+    // The model lines, with their time tags.
+    std::vector<TimedLine> model;
+    bool every_line_timed = true;
+    for (; n < count; ++n) {
+        std::string line = lines[n];
+        if (trimmed(line).empty()) continue;
+        if (take_id_tag(trimmed(line))) continue;
+        std::vector<double> times;
+        while (!line.empty() && line[0] == '[') {
+            const std::size_t close = line.find(']');
+            const bool looks_timed = line.size() > 1 && line[1] >= '0' && line[1] <= '9';
+            if (!looks_timed) break;
+            const auto t =
+                close == std::string::npos ? std::nullopt : parse_time(line.substr(1, close - 1));
+            if (!t)
+                return failed(problem, n + 1, "repère de temps mal formé (attendu : [mm:ss.cc])");
+            times.push_back(*t);
+            line.erase(0, close + 1);
+        }
+        std::string text, reason;
+        if (!model_text(line, text, reason)) return failed(problem, n + 1, reason);
+        for (double t : times) ex.marks.push_back(t);
+        if (trimmed(text).empty()) continue;  // a tag alone marks where a line ends
+        if (times.empty()) {
+            every_line_timed = false;
+            model.push_back({std::nullopt, text, n + 1});
+        }
+        for (double t : times) model.push_back({t, text, n + 1});
+    }
+    if (model.empty()) {
+        problem = {0, lines.empty() ? "fichier vide" : "aucune ligne de texte à taper"};
+        return std::nullopt;
+    }
+    std::sort(ex.marks.begin(), ex.marks.end());
+    if (every_line_timed) {
+        std::stable_sort(model.begin(), model.end(),
+                         [](const TimedLine& a, const TimedLine& b) { return *a.time < *b.time; });
+    } else {
+        double last = -1;
+        for (const TimedLine& l : model) {
+            if (!l.time) continue;
+            if (*l.time < last)
+                return failed(problem, l.source_line,
+                              "repère de temps plus tôt que celui d'une ligne précédente");
+            last = *l.time;
+        }
+    }
+    for (const TimedLine& l : model) {
+        ex.model_lines.push_back(l.text);
+        ex.line_times.push_back(l.time);
+    }
+
+    // The title, and the recording beside the file when none is named.
+    namespace fs = std::filesystem;
+    const fs::path base = fs::path(name).stem();
+    if (trimmed(ex.title).empty()) ex.title = con::cp437(base.string());
+    if (ex.audio_given) {
+        fs::path audio = ex.audio;
+        if (audio.is_relative()) audio = fs::path(folder) / audio;
+        ex.audio = audio.string();
+    } else {
+        for (const char* ext : {".ogg", ".opus", ".mp3", ".flac", ".wav"}) {
+            const fs::path candidate = fs::path(folder) / (base.string() + ext);
+            std::error_code ec;
+            if (fs::is_regular_file(candidate, ec)) {
+                ex.audio = candidate.string();
+                break;
+            }
+        }
+    }
+    if (!ex.results.empty()) {
+        fs::path results = ex.results;
+        if (results.is_relative()) results = fs::path(folder) / results;
+        ex.results = results.string();
+    }
+    return ex;
+}
+
+}  // namespace soniverb

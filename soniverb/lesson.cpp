@@ -1,0 +1,90 @@
+#include "soniverb/lesson.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "console/cp437.h"
+#include "console/text_file.h"
+#include "soniverb/results.h"
+
+namespace soniverb {
+
+std::string Lesson::results_path() const {
+    if (!results_file.empty()) return results_file;
+    if (exercise && !exercise->results.empty()) return exercise->results;
+    return test_mode() ? kDefaultResultsFile : std::string();
+}
+
+bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem) {
+    const std::string name = con::base_name(path);
+    const con::TextRead text = con::read_text_file(path, con::TextOptions{});
+    // An exercise that is only blank lines is told as empty by the parser.
+    if (!text.ok() && text.failure != con::TextFailure::empty) {
+        problem = con::failure_message(text, name);
+        return false;
+    }
+    ExerciseProblem p;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    auto ex = parse_exercise(text.lines, folder.empty() ? "." : folder, name, p);
+    if (!ex) {
+        problem = "« " + name + " »";
+        if (p.line > 0) problem += ", ligne " + std::to_string(p.line);
+        problem += " : " + p.message + ".";
+        return false;
+    }
+    con::Recording recording;
+    if (!ex->audio.empty()) {
+        const std::string audio_name = con::base_name(ex->audio);
+        if (!lesson.codec) {
+            problem = "« " + audio_name + " » : lecture des enregistrements impossible ici.";
+            return false;
+        }
+        std::string why;
+        auto rec = lesson.codec->load(ex->audio, why);
+        if (!rec) {
+            problem = "« " + audio_name + " » : enregistrement illisible (" + why + ").";
+            return false;
+        }
+        recording = std::move(*rec);
+    }
+    lesson.player.reset();
+    lesson.exercise = std::move(ex);
+    lesson.exercise_path = path;
+    lesson.recording = std::move(recording);
+    return true;
+}
+
+void ready_player(Lesson& lesson, con::Platform& platform) {
+    if (lesson.player || lesson.recording.samples.empty()) return;
+    lesson.player = std::make_unique<con::Player>(platform, lesson.recording, lesson.codec);
+}
+
+bool list_exercises(const std::string& folder, std::vector<std::string>& names,
+                    std::string& problem) {
+    names.clear();
+    const con::FolderListing texts = con::list_folder_files(folder, ".txt");
+    const con::FolderListing lyrics = con::list_folder_files(folder, ".lrc");
+    if (!texts.ok() && texts.failure != con::TextFailure::no_text_files) {
+        con::TextRead r;
+        r.failure = texts.failure;
+        r.system_error = texts.system_error;
+        problem = con::failure_message(r, con::base_name(folder));
+        return false;
+    }
+    names = texts.names;
+    if (lyrics.ok()) names.insert(names.end(), lyrics.names.begin(), lyrics.names.end());
+    if (names.empty()) {
+        problem =
+            "« " + con::base_name(folder) + " » : aucun exercice (.txt ou .lrc) dans ce dossier.";
+        return false;
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        std::string x = a, y = b;
+        for (char& ch : x) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : y) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return x != y ? x < y : a < b;
+    });
+    return true;
+}
+
+}  // namespace soniverb

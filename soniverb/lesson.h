@@ -1,0 +1,59 @@
+// The teacher's side of a run: the exercise being worked (or none, for the
+// built-in song), its recording and player, the folder to choose exercises
+// from, the mode and the result file, and the learner's name in a test.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/player.h"
+#include "console/recording.h"
+#include "soniverb/exercise_file.h"
+
+namespace soniverb {
+
+struct Lesson {
+    // From the command line.
+    std::string folder;  // not empty: the exercises are chosen from this folder
+    bool forced_test = false;
+    std::string results_file;          // --results; empty: the exercise's, or none
+    con::AudioCodec* codec = nullptr;  // reads and stretches recordings
+
+    // The exercise being worked; none: the built-in song.
+    std::optional<Exercise> exercise;
+    std::string exercise_path;
+    std::size_t folder_choice = 0;  // the exercise chosen last in the folder
+    con::Recording recording;
+    std::unique_ptr<con::Player> player;  // when the exercise has a recording
+
+    // Screens.
+    std::string learner;        // asked on the opening screen of a test
+    bool silence_told = false;  // "no sound device" is said once a run
+    int indicator_row = 0;      // where the player's indicator stands (0: not shown)
+    int indicator_column = 0;
+    std::string indicator_shown;  // what it shows, redrawn when it changes
+
+    bool test_mode() const { return forced_test || (exercise && exercise->test_mode); }
+    int tries_allowed() const { return exercise ? exercise->tries : 4; }
+    // The file the session's result goes to; empty: none.
+    std::string results_path() const;
+};
+
+// Opens an exercise file: its text and its recording (the player is made
+// by the run, on its console). False, and one French line naming the file
+// (UTF-8), when it can't be used; the lesson is then as it was.
+bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem);
+
+// A player for the recording on this platform, when there is a recording
+// and none yet.
+void ready_player(Lesson& lesson, con::Platform& platform);
+
+// The exercise files of a folder (.txt and .lrc), sorted; false and one
+// French line when there are none or the folder can't be read.
+bool list_exercises(const std::string& folder, std::vector<std::string>& names,
+                    std::string& problem);
+
+}  // namespace soniverb

@@ -1,0 +1,44 @@
+// What soniverb's command line asks for.
+#include <gtest/gtest.h>
+
+#include "soniverb/command_line.h"
+
+namespace {
+
+using soniverb::CommandLine;
+using soniverb::read_command_line;
+
+TEST(CommandLine, OptionsAndTheExercise) {
+    const CommandLine none = read_command_line({});
+    EXPECT_EQ(none.action, CommandLine::Action::Run);
+    EXPECT_TRUE(none.path.empty());
+    EXPECT_FALSE(none.test);
+
+    const CommandLine all = read_command_line({"--test", "--results", "notes.csv", "dictee.txt"});
+    EXPECT_EQ(all.action, CommandLine::Action::Run);
+    EXPECT_TRUE(all.test);
+    EXPECT_EQ(all.results, "notes.csv");
+    EXPECT_EQ(all.path, "dictee.txt");
+    EXPECT_EQ(read_command_line({"--results=a.csv", "x"}).results, "a.csv");
+    EXPECT_EQ(read_command_line({"--", "--test"}).path, "--test");  // a file of that name
+    EXPECT_EQ(read_command_line({"-h"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(read_command_line({"x", "--version"}).action, CommandLine::Action::Version);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const Case refused[] = {
+        {{"--results"}, "l'option --results demande un nom de fichier."},
+        {{"--results="}, "l'option --results demande un nom de fichier."},
+        {{"a.txt", "b.txt"}, "un seul exercice ou dossier à la fois (en trop : « b.txt »)."},
+        {{"-x"}, "option inconnue « -x » (soniverb --help les présente)."},
+    };
+    for (const Case& k : refused) {
+        const CommandLine c = read_command_line(k.args);
+        EXPECT_EQ(c.action, CommandLine::Action::Fail) << k.problem;
+        EXPECT_EQ(c.problem, k.problem);
+    }
+}
+
+}  // namespace

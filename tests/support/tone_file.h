@@ -1,0 +1,30 @@
+// Sound files made by the tests themselves: a tone (or silence) of a given
+// length, written by libsndfile in any of the formats a program reads.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+
+enum class SoundFormat { Wav, Flac, OggVorbis, Opus, Mp3 };
+
+// The usual extension: ".wav", ".flac", ".ogg", ".opus", ".mp3".
+std::string extension_of(SoundFormat format);
+
+// A sine tone of this frequency (0: silence) lasting seconds, at the rate
+// and with the channels given. False when the file could not be written.
+bool write_tone(const std::filesystem::path& path, SoundFormat format, double seconds,
+                double frequency = 440, int rate = 44100, int channels = 1);
+
+// A folder of its own under the system's temporary folder, removed at the
+// end of the test.
+struct ScratchDir {
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    std::filesystem::path path;
+};
+
+}  // namespace test_support
