@@ -11,12 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/recording.h"
 #include "console/web.h"
 
 // clang-format off
@@ -110,6 +112,19 @@ class WebPlatform : public Platform {
         pc_js_play(flat.data(), static_cast<int>(notes.size()));
     }
 
+    // Recorded sound is not played by the page yet: its samples are timed
+    // as if they were heard, so that a player's position moves on.
+    bool pcm_audible() override { return false; }
+    void pcm_queue(const std::int16_t*, std::size_t count) override {
+        pcm_settle();
+        pcm_pending_ += static_cast<double>(count);
+    }
+    std::size_t pcm_queued() override {
+        pcm_settle();
+        return static_cast<std::size_t>(pcm_pending_);
+    }
+    void pcm_clear() override { pcm_pending_ = 0; }
+
     bool print(std::string_view bytes) override {
         pc_js_print(bytes.data(), static_cast<int>(bytes.size()));
         return true;
@@ -118,6 +133,14 @@ class WebPlatform : public Platform {
     void shutdown() override { pc_js_shutdown(); }
 
   private:
+    void pcm_settle() {
+        const double t = emscripten_get_now() / 1000.0;
+        pcm_pending_ = std::max(0.0, pcm_pending_ - (t - pcm_time_) * kPcmRate);
+        pcm_time_ = t;
+    }
+
+    double pcm_pending_ = 0;  // samples not yet "heard"
+    double pcm_time_ = 0;
     std::array<std::uint8_t, kRows * kMaxColumns * 4> cells_{};
     std::vector<std::uint8_t> pixels_;
 };
