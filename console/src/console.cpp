@@ -277,6 +277,14 @@ void Console::idle_until_next_tick() {
 }
 
 std::string Console::read_line() {
+    return *read_entry(false);
+}
+
+std::optional<std::string> Console::read_line_or_leave() {
+    return read_entry(true);
+}
+
+std::optional<std::string> Console::read_entry(bool escape_leaves) {
     std::string text;
     screen_.cursor_visible = true;
     struct HideCursor {
@@ -309,6 +317,7 @@ std::string Console::read_line() {
             continue;
         }
         if (key == Key::Escape) {  // Escape erases the whole entry, as on the PC
+            if (escape_leaves && text.empty()) return std::nullopt;
             while (!text.empty()) erase_last();
             continue;
         }

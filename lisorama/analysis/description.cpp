@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/figures.h"
+#include "lisorama/analysis/word_index.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -60,14 +61,6 @@ void show_number_at(Run& run, int row, int column, int foreground, long long val
     run.con.write_number(value);
 }
 
-// The number of word table entries the document model can hold: 7 a line of
-// the line capacity, within the table's slots.
-int word_table_capacity(const Run& run) {
-    const int wanted = 7 * run.doc.max_lines;
-    const int slots = static_cast<int>(run.doc.word_list.size()) - 1;
-    return wanted < slots ? wanted : slots;
-}
-
 void draw_frame(Run& run) {
     const Texts& t = texts();
     run.con.clear_screen();
@@ -105,59 +98,55 @@ std::string prepare_line(std::string line) {
 }
 
 // Looks the word up in the word table, counting it in its entry, merging it
-// with a one-letter-longer or shorter variant, or adding it.
-void look_up_word(Run& run, const std::string& word) {
+// with a one-letter-longer or shorter variant, or adding it, exactly as a scan
+// of the entries in order would (the index finds where that scan stops).
+void look_up_word(Run& run, WordIndex& index, const std::string& word) {
     DescriptionStats& st = run.analysis.description;
     auto& list = run.doc.word_list;
     auto& counts = run.doc.word_counts;
-    const std::size_t length = word.size();
-    for (int i = 1; i <= st.distinct_count; ++i) {
-        std::string& entry = list[static_cast<std::size_t>(i)];
-        int& count = counts[static_cast<std::size_t>(i)];
-        if (entry == word) {
-            ++count;
-            return;
-        }
-        if (count > st.record_count) {
-            st.record_count = count;
-            st.record_index = i;
-        }
-        if (i == 1 || length < 3) continue;
-        if (entry.size() == length + 1) {
-            const char last = entry.back();
-            if ((last == 's' || last == 'e') && entry.compare(0, length, word) == 0) {
-                entry = word;
-                ++count;
-                return;
-            }
-        } else if (entry.size() + 1 == length) {
-            const char last = word.back();
-            if ((last == 's' || last == 'e') && word.compare(0, entry.size(), entry) == 0) {
-                ++count;
-                return;
-            }
-        }
+    const WordIndex::Match match = index.find(word);
+    const auto [best_entry, best_count] = index.best(index.compared_before(match));
+    if (best_count > st.record_count) {
+        st.record_count = best_count;
+        st.record_index = best_entry;
     }
-    // A full table stops growing: the word is still counted among all the
-    // words, but no longer among the different ones.
-    if (st.distinct_count >= word_table_capacity(run)) return;
+    if (match.kind != WordIndex::Kind::none) {
+        const auto slot = static_cast<std::size_t>(match.entry);
+        if (match.kind == WordIndex::Kind::longer_entry) {
+            index.rename(match.entry, list[slot], word);
+            list[slot] = word;
+        }
+        index.set_count(match.entry, ++counts[slot]);
+        return;
+    }
+    // A reader's document has every different word in the table, which grows
+    // as needed; the demonstration's table stops at its capacity (the fable
+    // stays far below it): the word is still counted among all the words,
+    // but no longer among the different ones.
+    if (run.doc.built_in && st.distinct_count >= 7 * run.doc.max_lines) return;
+    if (static_cast<std::size_t>(st.distinct_count) + 1 >= list.size()) {
+        const std::size_t slots = list.size() * 2;
+        list.resize(slots);
+        counts.resize(slots, 0);
+    }
     ++st.distinct_count;
     list[static_cast<std::size_t>(st.distinct_count)] = word;
     counts[static_cast<std::size_t>(st.distinct_count)] = 1;
+    index.add(word, 1);
     show_number_at(run, 9, 26, colour::LightMagenta, st.distinct_count);
-    st.letters_distinct += static_cast<int>(length);
+    st.letters_distinct += static_cast<int>(word.size());
     show_number_at(run, 13, 48, colour::Yellow,
                    whole_ratio(st.letters_distinct, st.distinct_count));
 }
 
-void complete_word(Run& run) {
+void complete_word(Run& run, WordIndex& index) {
     DescriptionStats& st = run.analysis.description;
     std::string& word = run.cursor.current_word;
     ++st.word_count;
     show_number_at(run, 9, 9, colour::LightCyan, st.word_count);
     st.letters_total += static_cast<int>(word.size());
     show_number_at(run, 15, 48, colour::LightGreen, whole_ratio(st.letters_total, st.word_count));
-    look_up_word(run, word);
+    look_up_word(run, index, word);
     word.clear();
 }
 
@@ -170,6 +159,7 @@ void scan_document(Run& run) {
     DescriptionStats& st = run.analysis.description;
     ReadingCursor& cur = run.cursor;
     std::string separators;  // the run of separators since the last letter
+    WordIndex index;
     cur.line_index = 0;
     cur.end_of_document = false;
     cur.current_word.clear();
@@ -199,11 +189,11 @@ void scan_document(Run& run) {
                 cur.current_word += static_cast<char>(c);
             } else {
                 separators += static_cast<char>(c);
-                if (separators.size() == 1 && !cur.current_word.empty()) complete_word(run);
+                if (separators.size() == 1 && !cur.current_word.empty()) complete_word(run, index);
             }
         }
         // Words never run on across a line end.
-        if (!cur.current_word.empty()) complete_word(run);
+        if (!cur.current_word.empty()) complete_word(run, index);
     }
 }
 

@@ -39,6 +39,10 @@ bool show_word(Run& run) {
     if (already_seen(run, cur.current_word)) {
         run.page.mask_text.clear();
         guess_masked_word(run);
+        if (run.page.footer_asked) {  // Escape on the empty entry
+            page_footer(run);
+            if (run.page.back_to_menu) return false;
+        }
     } else {
         // A full table stops growing: later new words are shown, never masked.
         if (run.analysis.lotto.seen_count < seen_capacity(run)) {

@@ -1,9 +1,12 @@
 // Block order: the document cut into eight blocks of lines shown out of order
 // under the letters A to H; the reader types the letters in the order of the
 // text.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
+#include "console/text_file.h"
 #include "lisorama/activities.h"
 #include "lisorama/frame/run_state.h"
 
@@ -41,9 +44,196 @@ constexpr int kRightColumn = 40;
 
 const std::string kRightOrder = "CHFAGDBE";
 
+// --- The puzzle of a reader's document -------------------------------------
+//
+// The text (or, for a long one, its first part that fits the two columns) is
+// cut at sentence or paragraph ends into up to eight blocks of whole lines;
+// the blocks are shuffled with the run's random generator and stacked from
+// row 1, the left column first, then the right one at column 40. A line
+// wider than a column is wrapped within its block.
+
+constexpr int kColumnWidth = 38;
+constexpr int kLastBlockRow = 23;
+constexpr int kMostBlocks = 8;
+constexpr int kLetterColours[kMostBlocks] = {15, 14, 11, 10, 10, 15, 11, 14};
+
+struct TextBlock {
+    std::vector<std::string> rows;  // the block's lines as shown
+};
+
+bool ends_sentence(const std::string& line) {
+    const std::size_t last = line.find_last_not_of(' ');
+    if (last == std::string::npos) return false;
+    const char c = line[last];
+    return c == '.' || c == '!' || c == '?' || c == ';' || c == ':' ||
+           c == static_cast<char>(175);  // a closing guillemet
+}
+
+// The document's pieces that end at a sentence or paragraph end (a long one
+// is cut at a line end so that a block stays within a column).
+std::vector<TextBlock> text_pieces(const Run& run) {
+    std::vector<TextBlock> pieces;
+    TextBlock piece;
+    auto close = [&] {
+        if (!piece.rows.empty()) pieces.push_back(std::move(piece));
+        piece = TextBlock{};
+    };
+    for (int n = 1; n < run.doc.line_count; ++n) {
+        const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
+        if (line.empty()) {
+            close();
+            continue;
+        }
+        for (std::string& row : con::wrap_line(line, kColumnWidth)) piece.rows.push_back(row);
+        if (ends_sentence(line) || piece.rows.size() >= 6) close();
+    }
+    close();
+    return pieces;
+}
+
+// The pieces joined into `count` blocks of about the same height, in the
+// order of the text.
+std::vector<TextBlock> join_pieces(const std::vector<TextBlock>& pieces, int count) {
+    std::size_t rows_left = 0;
+    for (const TextBlock& p : pieces) rows_left += p.rows.size();
+    std::vector<TextBlock> blocks;
+    std::size_t next = 0;
+    for (int b = 0; b < count; ++b) {
+        const std::size_t blocks_left = static_cast<std::size_t>(count - b);
+        const std::size_t target = (rows_left + blocks_left - 1) / blocks_left;
+        TextBlock block;
+        while (next < pieces.size() && pieces.size() - next > blocks_left - 1 &&
+               (block.rows.empty() || block.rows.size() + pieces[next].rows.size() <= target)) {
+            for (const std::string& row : pieces[next].rows) block.rows.push_back(row);
+            ++next;
+        }
+        rows_left -= block.rows.size();
+        blocks.push_back(std::move(block));
+    }
+    // What is left joins the last block.
+    for (; next < pieces.size(); ++next)
+        for (const std::string& row : pieces[next].rows) blocks.back().rows.push_back(row);
+    return blocks;
+}
+
+struct Placement {
+    int letter_row = 0;
+    int column = 1;
+};
+
+// Where each block of the shown order goes; empty when they do not fit.
+std::vector<Placement> lay_out(const std::vector<TextBlock>& blocks,
+                               const std::vector<int>& shown) {
+    std::vector<Placement> places;
+    int column = 1, row = 1;
+    for (int b : shown) {
+        const int height = static_cast<int>(blocks[static_cast<std::size_t>(b)].rows.size());
+        if (row + 1 + height > kLastBlockRow) {
+            if (column != 1) return {};
+            column = kRightColumn;
+            row = 1;
+            if (row + 1 + height > kLastBlockRow) return {};
+        }
+        places.push_back({row, column});
+        row += height + 3;
+    }
+    return places;
+}
+
+struct Puzzle {
+    std::vector<TextBlock> blocks;  // in the order of the text
+    std::vector<int> shown;         // the blocks in the order shown, A first
+    std::vector<Placement> places;  // of the shown blocks
+};
+
+// Blocks that fit the screen, shuffled into another order than the text's.
+Puzzle make_puzzle(Run& run) {
+    std::vector<TextBlock> pieces = text_pieces(run);
+    for (;;) {
+        const int count = std::min<int>(kMostBlocks, static_cast<int>(pieces.size()));
+        Puzzle p;
+        p.blocks = join_pieces(pieces, count);
+        for (int tries = 0; tries < 200; ++tries) {
+            p.shown.clear();
+            for (int b = 0; b < count; ++b) p.shown.push_back(b);
+            for (int i = count - 1; i > 0; --i) {
+                const int j = std::min(i, static_cast<int>(run.con.random_unit() * (i + 1)));
+                std::swap(p.shown[static_cast<std::size_t>(i)],
+                          p.shown[static_cast<std::size_t>(j)]);
+            }
+            if (count > 1 && std::is_sorted(p.shown.begin(), p.shown.end())) continue;
+            p.places = lay_out(p.blocks, p.shown);
+            if (!p.places.empty()) return p;
+        }
+        if (pieces.size() <= 1) {
+            // A single piece taller than a column: its first rows.
+            if (pieces.empty()) return p;
+            pieces[0].rows.resize(kLastBlockRow - 2);
+            continue;
+        }
+        pieces.pop_back();  // less of the text
+    }
+}
+
+void run_document_block_order(Run& run) {
+    static const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
+    static const std::string kExact = con::cp437("     EXACT !");
+    static const std::string kClosing = con::cp437("Une touche pour revenir au menu.");
+    con::Console& c = run.con;
+    if (run.display.colour_display) c.set_width(80);
+    c.clear_screen();
+
+    c.seed_random(c.seconds_since_midnight());
+    const Puzzle p = make_puzzle(run);
+    std::string order(p.blocks.size(), ' ');
+    for (std::size_t i = 0; i < p.shown.size(); ++i) {
+        const char letter = static_cast<char>('A' + i);
+        order[static_cast<std::size_t>(p.shown[i])] = letter;
+        c.set_colours(kLetterColours[i]);
+        c.move_cursor(p.places[i].letter_row, p.places[i].column);
+        c.write_text(std::string(1, letter));
+        int row = p.places[i].letter_row + 2;
+        for (const std::string& line : p.blocks[static_cast<std::size_t>(p.shown[i])].rows) {
+            c.move_cursor(row++, p.places[i].column);
+            c.write_text(line);
+        }
+    }
+
+    c.move_cursor(24, 1);
+    c.set_colours(14);
+    c.write_text(kPrompt);
+    bool complete = true;
+    for (char expected : order) {
+        c.set_colours(10);
+        con::Key key;
+        for (;;) {
+            key = c.wait_key();
+            if (key == con::Key::Escape || key.is_char(expected)) break;
+        }
+        if (key == con::Key::Escape) {
+            complete = false;
+            break;
+        }
+        c.write_text(key.text());
+    }
+    if (complete) {
+        c.set_colours(11);
+        c.write_text(kExact);
+    }
+    c.set_colours(11);
+    c.move_cursor(25, 1);
+    c.write_text(kClosing);
+    c.move_cursor(1, 1);
+    c.wait_key();
+}
+
 }  // namespace
 
 void run_block_order(Run& run) {
+    if (!run.doc.built_in) {
+        run_document_block_order(run);
+        return;
+    }
     static const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
     static const std::string kExact = con::cp437("     EXACT !");
     static const std::string kClosing =

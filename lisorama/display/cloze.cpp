@@ -152,6 +152,10 @@ bool complete_word(Run& run, const std::string& trailing) {
         run.cursor.current_char = trailing;
         guess_masked_word(run);
         run.con.set_colours(colour::LightGrey);
+        if (run.page.footer_asked) {  // Escape on the empty entry
+            page_footer(run);
+            if (run.page.back_to_menu) return false;
+        }
     } else {
         page_footer(run);
         if (run.page.back_to_menu) return false;

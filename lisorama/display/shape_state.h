@@ -15,6 +15,9 @@ struct ShapeState {
     std::vector<std::string> line_words;
     int line_word_count = 0;
     std::string answer;
+    // The words of each line shuffled at random instead of sorted by
+    // length (chosen on the menu, with a document of the reader's).
+    bool random_disorder = false;
 
     // Zigzag: the screen rows and document lines of the next line from the
     // start and from the end, and how far each end moves per key.

@@ -2,6 +2,7 @@
 // length, and the reader retypes it in its own order (or validates directly).
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,21 @@ void split_line(Run& run) {
     if (!word.empty()) store_word(shape, word);
 }
 
-// The words by length, equal lengths in reading order.
-std::vector<std::string> display_order(const std::vector<std::string>& words) {
+// The words by length, equal lengths in reading order; or, when the reader
+// chose it, in an order drawn at random (another than the line's own when
+// there is one).
+std::vector<std::string> display_order(Run& run, const std::vector<std::string>& words) {
     std::vector<std::string> order = words;
+    if (run.shape.random_disorder) {
+        for (int tries = 0; tries < 20 && order == words; ++tries) {
+            for (std::size_t i = order.size(); i > 1; --i) {
+                const auto j = std::min(i - 1, static_cast<std::size_t>(run.con.random_unit() *
+                                                                        static_cast<double>(i)));
+                std::swap(order[i - 1], order[j]);
+            }
+        }
+        return order;
+    }
     std::stable_sort(order.begin(), order.end(), [](const std::string& a, const std::string& b) {
         return a.size() < b.size();
     });
@@ -76,6 +89,7 @@ void run_shuffled_words(Run& run) {
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;
     use_page_settings(run, PageSettings().printing().excerpt(kTitle));
+    if (shape.random_disorder) c.seed_random(c.seconds_since_midnight());
     open_text_screen(run);
     c.set_colours(14);
     c.move_cursor(25, run.display.margin);
@@ -103,7 +117,7 @@ void run_shuffled_words(Run& run) {
         }
         c.set_colours(11);
         const int disorder_row = c.cursor_row();
-        for (const std::string& word : display_order(shape.line_words)) {
+        for (const std::string& word : display_order(run, shape.line_words)) {
             c.write_text(word + " ");
             run.page.append_to_current_row(word + " ");
         }
@@ -116,7 +130,10 @@ void run_shuffled_words(Run& run) {
             c.end_line();
             c.move_cursor(answer_row, run.display.margin);
             c.set_colours(7);
-            shape.answer = c.read_line();
+            const std::optional<std::string> typed = c.read_line_or_leave();
+            // Escape on an empty answer: the page's footer next.
+            if (!typed) run.page.footer_asked = true;
+            shape.answer = typed.value_or(std::string());
             if (shape.answer.empty()) break;
             if (answer_accepted(shape.line_words, shape.answer)) {
                 // The line in its own order replaces its disorder, which may

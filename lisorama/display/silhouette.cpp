@@ -2,6 +2,7 @@
 // Every letter is a small bar, so words become bars separated by gaps and
 // each line a row of bars; punctuation signs are coloured dots. A display
 // that has no graphics mode gets the same picture in text cells.
+#include <algorithm>
 #include <string>
 
 #include "console/cp437.h"
@@ -163,6 +164,12 @@ void run_silhouette(Run& run) {
         s.graphics_mode = 2;
     }
     s.left_edge = s.graphics_mode == 1 ? 99 : 239;
+    if (!run.doc.built_in && s.graphics_mode != 0) {
+        // A reader's document is centred in the pixel plane from its longest
+        // line (the demonstration keeps the fable's own edges).
+        const int plane = s.graphics_mode == 1 ? 320 : 640;
+        s.left_edge = std::max(0, (plane - kCharWidth * run.doc.longest_line) / 2);
+    }
     run.page.graphics_footer = true;
     s.pen_x = s.left_edge;
     s.pen_y = kFirstPenY;

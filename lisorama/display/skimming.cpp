@@ -265,6 +265,9 @@ void run_skimming(Run& run) {
                 break;
         }
         if (key == con::Key::Escape) return;
+        // Each view starts afresh: the footer that ended the last one does
+        // not end this one.
+        run.page.back_to_menu = false;
         if (key.is_char('D')) {
             show_paragraph_ends(run);
         } else if (key.is_char('P')) {

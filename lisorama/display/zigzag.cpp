@@ -66,7 +66,8 @@ void run_zigzag(Run& run) {
         show(z.lower_row, z.lower_line);
         lower_shown = z.lower_line;
 
-        c.wait_key();
+        // Escape ends the walk early: the footer, whose Escape leaves.
+        if (c.wait_key() == con::Key::Escape) break;
 
         ++z.upper_row;
         --z.lower_row;

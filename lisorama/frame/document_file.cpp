@@ -1,5 +1,6 @@
 #include "lisorama/frame/document_file.h"
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "console/list_picker.h"
 #include "console/text_file.h"
@@ -7,6 +8,8 @@
 namespace lisorama {
 
 namespace {
+
+namespace colour = con::colour;
 
 // The picker's layout: a box of the option screens' double lines, the names
 // inside it, the help row under it and a message row.
@@ -20,21 +23,21 @@ std::string folded(const std::string& utf8) {
 }
 
 void draw_picker_screen(con::Console& c, const std::string& folder_name) {
-    c.set_colours(7, 0);
+    c.set_colours(colour::LightGrey, colour::Black);
     c.clear_screen();
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.move_cursor(1, 1);
     c.write_text(con::cp437("     « LISORAMA »"));
-    c.set_colours(15);
+    c.set_colours(colour::White);
     c.write_text("       un programme pour lire plus et plus loin...");
 
     c.move_cursor(3, kBoxLeft);
-    c.set_colours(13, 0);
+    c.set_colours(colour::LightMagenta, colour::Black);
     c.write_text("Choix du document  ");
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.write_text(folder_name.substr(0, static_cast<std::size_t>(80 - kBoxLeft - 19)));
 
-    c.set_colours(10);
+    c.set_colours(colour::LightGreen);
     const int inner = kBoxRight - kBoxLeft - 1;
     const std::string run(static_cast<std::size_t>(inner), static_cast<char>(205));
     c.move_cursor(kBoxTop, kBoxLeft);
@@ -48,11 +51,11 @@ void draw_picker_screen(con::Console& c, const std::string& folder_name) {
     c.move_cursor(kBoxBottom, kBoxLeft);
     c.write_text(std::string(1, static_cast<char>(200)) + run + static_cast<char>(188));
 
-    c.set_colours(14, 0);
+    c.set_colours(colour::Yellow, colour::Black);
     c.move_cursor(kHelpRow, 5);
     c.write_text(con::cp437("  Pour choisir, les flèches ") + '\x18' + ' ' + '\x19' +
                  con::cp437(" puis VALIDER   Esc = Fin"));
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
 }
 
 }  // namespace
@@ -110,21 +113,21 @@ std::optional<OpenedDocument> pick_document(con::Console& console, const std::st
     style.last_row = kBoxBottom - 1;
     style.column = kBoxLeft + 2;
     style.width = kBoxRight - kBoxLeft - 4;
-    style.name_fg = 11;
-    style.name_bg = 0;
-    style.chosen_fg = 0;
-    style.chosen_bg = 7;
-    style.mark_fg = 14;
-    style.mark_bg = 0;
+    style.name_fg = colour::LightCyan;
+    style.name_bg = colour::Black;
+    style.chosen_fg = colour::Black;
+    style.chosen_bg = colour::LightGrey;
+    style.mark_fg = colour::Yellow;
+    style.mark_bg = colour::Black;
     const std::string folder_name = folded(con::base_name(folder));
     std::string message;
     style.draw_screen = [&](con::Console& c) {
         draw_picker_screen(c, folder_name);
         if (!message.empty()) {
-            c.set_colours(12, 0);
+            c.set_colours(colour::LightRed, colour::Black);
             c.move_cursor(kMessageRow, 1);
             c.write_text(message.substr(0, 79));
-            c.set_colours(7);
+            c.set_colours(colour::LightGrey);
         }
     };
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";

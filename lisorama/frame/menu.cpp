@@ -84,6 +84,22 @@ const char* const kClosingLines[] = {
     "Téléphone : 01 99 00 41 27          Télécopie : 01 99 00 41 28",
 };
 
+// The closing screen after a document of the reader's; the document's name
+// goes after the first line.
+const char* const kOwnDocumentClosingLines[] = {
+    "LISORAMA, un programme pour lire plus et plus loin...",
+    "",
+    "Document lu : ",
+    "",
+    "Conception et réalisation : Armelle Quintavaux-Orbec.",
+    "",
+    "MERU Kesi",
+    "4, passage des Glycines",
+    "75099 PARIS",
+    "",
+    "Téléphone : 01 99 00 41 27          Télécopie : 01 99 00 41 28",
+};
+
 std::string text(const char* utf8) {
     return con::cp437(utf8);
 }
@@ -179,7 +195,13 @@ void draw_menu(Run& run) {
         c.set_colours(colour::White);
         c.write_text("       un programme pour lire plus et plus loin...");
         c.set_colours(colour::Yellow);
-        c.write_text(text("   [ DÉMONSTRATION ]"));
+        if (run.doc.built_in) {
+            c.write_text(text("   [ DÉMONSTRATION ]"));
+        } else {
+            // The reader's document, named within the row.
+            const std::size_t room = 80 - 51 - 6;
+            c.write_text("  [ " + run.doc.document_name.substr(0, room) + " ]");
+        }
     }
 
     c.set_colours(colour::LightGreen);
@@ -203,9 +225,18 @@ void closing_screen(Run& run) {
     c.clear_screen();
     c.set_colours(colour::Yellow);
     int row = 6;
-    for (const char* line : kClosingLines) {
-        c.move_cursor(row++, 1);
-        if (*line != '\0') c.write_text("        " + text(line));
+    if (run.doc.built_in) {
+        for (const char* line : kClosingLines) {
+            c.move_cursor(row++, 1);
+            if (*line != '\0') c.write_text("        " + text(line));
+        }
+    } else {
+        for (const char* line : kOwnDocumentClosingLines) {
+            c.move_cursor(row++, 1);
+            if (*line == '\0') continue;
+            c.write_text("        " + text(line));
+            if (row == 9) c.write_text(run.doc.document_name);
+        }
     }
     c.wait_key();
     c.set_colours(colour::LightGrey);
@@ -229,6 +260,13 @@ void show_description(Run& run, int n) {
         c.write_text("A  ");
         c.set_colours(colour::Yellow);
         c.write_text("pour Mixophra  ");
+        if (!run.doc.built_in) {
+            // With the reader's document, the words can also come at random.
+            c.set_colours(colour::White);
+            c.write_text("H  ");
+            c.set_colours(colour::Yellow);
+            c.write_text("hasard ");
+        }
     }
     c.set_colours(colour::LightGrey + colour::Blink);
     c.write_text(run.chars.enter_key_sign);
@@ -280,7 +318,12 @@ Choice wait_for_choice(Run& run) {
         draw_item(run, n);
         const con::Key answer = c.wait_key();
         item.selected = false;
+        if (n == kShuffledItem) run.shape.random_disorder = false;
         if (answer == con::Key::Enter) {
+            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+        }
+        if (n == kShuffledItem && !run.doc.built_in && answer.is_letter_ci('H')) {
+            run.shape.random_disorder = true;
             return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
         }
         if (n == kShuffledItem && answer.is_letter_ci('A')) {
@@ -307,6 +350,7 @@ void reset_activity_state(Run& run) {
     PageBuffer& p = run.page;
     p.page_row = 0;
     p.back_to_menu = false;
+    p.footer_asked = false;
     p.type_prompt_wanted = false;
     p.saved_this_run = false;
     p.printed_this_run = false;

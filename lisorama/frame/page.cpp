@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "console/colour.h"
@@ -15,9 +16,11 @@ namespace lisorama {
 
 namespace {
 
-const std::string& program_heading() {
-    static const std::string text = "Extrait de LISORAMA (demo) MERU Kesi";
-    return text;
+// The program heading of printed pages and excerpt files: the demonstration
+// says so; a reader's document is named by the activity heading.
+std::string program_heading(const Run& run) {
+    return run.doc.built_in ? "Extrait de LISORAMA (demo) MERU Kesi"
+                            : "Extrait de LISORAMA MERU Kesi";
 }
 
 // The low tone that tells the reader the printer did not take the page.
@@ -56,7 +59,7 @@ bool print_page(Run& run) {
     };
     if (!page.printed_this_run) {
         if (!page.printer_heading_done) {
-            if (!line("") || !line(program_heading())) return false;
+            if (!line("") || !line(program_heading(run))) return false;
             page.printer_heading_done = true;
         }
         const std::string heading = "Fichier  " + run.doc.document_name + " " + page.excerpt_title;
@@ -85,7 +88,7 @@ bool append_page(Run& run, const std::string& name) {
     if (activity_heading_now) {
         if (program_heading_now) {
             line("");
-            line(program_heading());
+            line(program_heading(run));
         }
         line("");
         line("Fichier  " + run.doc.document_name + page.excerpt_title);
@@ -145,7 +148,10 @@ void page_footer(Run& run) {
     PageBuffer& page = run.page;
     page.page_row = std::min(page.page_row, PageBuffer::kRows);
     page.back_to_menu = false;
-    if (!run.cursor.end_of_document && !page.graphics_footer && c.cursor_row() < 24) return;
+    const bool asked = page.footer_asked;
+    page.footer_asked = false;
+    if (!asked && !run.cursor.end_of_document && !page.graphics_footer && c.cursor_row() < 24)
+        return;
 
     draw_footer(run);
     for (;;) {
@@ -217,7 +223,11 @@ void guess_masked_word(Run& run) {
         c.write_text(page.mask_text);
         c.write_text(r.current_char);
         c.move_cursor(row, column);
-        const std::string entry = c.read_line();
+        const std::optional<std::string> typed = c.read_line_or_leave();
+        // Escape on an empty entry: as an empty entry, and the page's footer
+        // next, so that its own Escape leaves.
+        if (!typed) page.footer_asked = true;
+        const std::string entry = typed.value_or(std::string());
         if (entry.empty()) {
             show_answer(page.mask_text, 11);
             break;

@@ -29,6 +29,9 @@ struct PageBuffer {
     std::string type_word = "mot";
     std::string excerpt_title;
     bool back_to_menu = false;
+    // The reader pressed Escape on an empty entry: the next page_footer shows
+    // the footer at once, as at the end of the page.
+    bool footer_asked = false;
     bool printed_this_run = false;
     bool saved_this_run = false;
     bool printer_heading_done = false;

@@ -161,3 +161,55 @@ TEST_F(DocumentPicker, AFolderWithoutTextFilesIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a document of the reader's, nothing speaks of a demonstration: the
+// menu names the document, the closing screen too, and the excerpt file's
+// headings name it without "(demo)".
+TEST_F(Documents, NoDemonstrationMarksWithTheReadersDocument) {
+    write_file(dir.file("jardin.txt"), "Le jardin dort. Le merle chante.\n");
+    open(dir.file("jardin.txt"));
+    std::vector<Shot> seen;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        seen.push_back(Shot(p.shown(), p.time()));
+        switch (seen.size()) {
+            case 1:
+                p.type("d");
+                return true;  // the W question's key is the choice
+            case 2:
+                p.enter();
+                return true;  // confirmed
+            case 3:
+                p.enter();
+                return true;  // the width notice
+            case 4:
+                p.type("f").type(dir.file("extraits.txt")).enter();
+                return true;
+            case 5:
+                p.escape();
+                return true;  // back to the menu
+            case 6:
+                p.escape();
+                return true;  // the closing screen
+            default:
+                return false;
+        }
+    });
+    play(lisorama::main_menu);
+    ASSERT_GE(seen.size(), 7u);
+    EXPECT_EQ(seen[0].row(2), screen_row(1,
+                                       "       un programme pour lire plus et plus loin...  "
+                                       "[ jardin.txt ]"));
+    EXPECT_EQ(seen[3].row(3).substr(0, 45), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt");
+    EXPECT_EQ(seen[6].row(6), screen_row(9, "LISORAMA, un programme pour lire plus et plus loin..."));
+    EXPECT_EQ(seen[6].row(8), screen_row(9, "Document lu : jardin.txt"));
+    for (int r = 1; r <= 25; ++r)
+        EXPECT_EQ(seen[6].row(r).find("monstration"), std::string::npos) << r;
+    const std::string saved = lisorama_test::read_bytes(dir.file("extraits.txt"));
+    EXPECT_NE(saved.find("Extrait de LISORAMA MERU Kesi"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Fichier  jardin.txt"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("demo"), std::string::npos) << saved;
+}
+
+}  // namespace

@@ -65,13 +65,16 @@ TEST_F(ZigzagTest, TheFableFillsRowsOneToTwentyThreeInDocumentOrder) {
     EXPECT_EQ(platform.printed(), expected);
 }
 
-TEST_F(ZigzagTest, AnyKeyGoesOnAndTheFooterLeaves) {
-    platform.enter();
-    platform.escape();  // Escape between pairs just goes on
-    keys(10);
+TEST_F(ZigzagTest, AnyKeyGoesOnEscapeGoesToTheFooterWhoseEscapeLeaves) {
+    platform.enter();   // the width notice
+    platform.escape();  // Escape after the first pair: the walk ends, the footer comes
     platform.escape();  // at the footer: back to the menu
     EXPECT_EQ(play(), Ended::Returned);
-    EXPECT_EQ(row(12), screen_row(20, kFableLines[11]));
+    EXPECT_EQ(row(1), screen_row(20, kFableLines[0]));
+    EXPECT_EQ(row(2), kBlank);
+    EXPECT_EQ(row(23), screen_row(20, kFableLines[22]));
+    EXPECT_EQ(row(12), kBlank);
+    EXPECT_EQ(row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_TRUE(run.menu.items[7].visited);
 }
 

@@ -95,6 +95,10 @@ class Console {
     // the result). The cursor stays after the text. At most 255 characters,
     // and never past the last cell of the screen, so an entry never scrolls.
     std::string read_line();
+    // Like read_line, but an Escape on an empty entry ends it without a line
+    // (nothing is returned): the reader's way out of a screen of entries.
+    // An Escape on typed text still erases it.
+    std::optional<std::string> read_line_or_leave();
     // A number typed and ended by Enter (it may have decimals); text that is
     // not a number gives 0.
     double read_number();
@@ -132,6 +136,7 @@ class Console {
     void present();
 
   private:
+    std::optional<std::string> read_entry(bool escape_leaves);
     void put_char(std::uint8_t ch);
     void next_row();
     void scroll_up();
