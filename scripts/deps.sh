@@ -1,9 +1,29 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when missing.
 # As root it runs apt-get; otherwise it prints the command to run.
+#
+#   scripts/deps.sh        the terminal programs and their tests
+#   scripts/deps.sh web    also the browser edition (emscripten) and its
+#                          tests (chromium, node, and playwright-core from
+#                          the npm registry into tests/web/node_modules)
 set -eu
+cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake make pkg-config libncurses-dev libsdl2-dev libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-dejavu-core poppler-utils dpkg-dev libsndfile1-dev libsoundtouch-dev espeak-ng sox"
+
+if [ "${1:-}" = web ]; then
+    PACKAGES="$PACKAGES emscripten chromium nodejs"
+    # Debian's npm, unless node came with its own.
+    command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+fi
+
+# The browser tests' node packages, as the committed lock file pins them.
+node_packages() {
+    if [ "${1:-}" = web ] && [ ! -d tests/web/node_modules/playwright-core ]; then
+        echo "Installing the browser tests' node packages into tests/web/node_modules"
+        (cd tests/web && npm ci --no-audit --no-fund)
+    fi
+}
 
 missing=""
 for p in $PACKAGES; do
@@ -11,13 +31,17 @@ for p in $PACKAGES; do
         missing="$missing $p"
     fi
 done
-[ -z "$missing" ] && exit 0
+if [ -z "$missing" ]; then
+    node_packages "${1:-}"
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing:$missing"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
     apt-get install -y -q --no-install-recommends $missing </dev/null
+    node_packages "${1:-}"
 else
     echo "These Debian packages are missing:$missing" >&2
     echo "Install them with:" >&2

@@ -1,9 +1,15 @@
 #!/bin/sh
 # Builds everything and runs every test twice: a normal build, then one with
-# the address and undefined-behaviour sanitizers.
+# the address and undefined-behaviour sanitizers, then the browser tests of
+# the two web pages (SKIP_BROWSER_TESTS=1 skips those when their tools are
+# missing).
 set -eu
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+if [ "${SKIP_BROWSER_TESTS:-0}" = 1 ]; then
+    scripts/deps.sh
+else
+    scripts/deps.sh web
+fi
 jobs="$(nproc)"
 build="${BUILD_DIR:-build}"
 
@@ -16,3 +22,6 @@ cmake --build "$build-sanitize" -j"$jobs"
 ctest --test-dir "$build-sanitize" --output-on-failure -j"$jobs"
 # Random keys through both programs in the sanitized build.
 BUILD_DIR="$build" scripts/soak.sh 20000
+
+# Both pages built with emscripten and driven in Chromium.
+tests/web/run.sh

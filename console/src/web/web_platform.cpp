@@ -1,0 +1,154 @@
+// The browser platform. The page's script (web/pc.js) owns the canvas, the
+// keys, the sound and the file list; this side hands it the Screen model and
+// waits through Asyncify, so that the program's blocking waits give the page
+// back to the browser.
+//
+// Files: the console's file layer writes the excerpt files into the working
+// folder of emscripten's in-memory file system, which the page fills from the
+// browser's storage at start and copies back after every change.
+
+#include <emscripten.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/cp437.h"
+#include "console/recording.h"
+#include "console/web.h"
+
+// clang-format off
+EM_JS(void, pc_js_start, (const char* program, const std::uint32_t* glyphs), {
+    Module.pc.start(UTF8ToString(program), HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256));
+});
+EM_JS(void, pc_js_present, (const std::uint8_t* cells, int width, int mode, int cursor_row,
+                            int cursor_column, int cursor_visible, const std::uint8_t* pixels), {
+    Module.pc.present(HEAPU8.subarray(cells, cells + 25 * 80 * 4), width, mode, cursor_row,
+                      cursor_column, cursor_visible,
+                      pixels ? HEAPU8.subarray(pixels, pixels + 640 * 200) : null);
+});
+EM_JS(int, pc_js_poll_key, (), { return Module.pc.pollKey(); });
+EM_ASYNC_JS(void, pc_js_wait_key, (double timeout), { await Module.pc.waitKey(timeout); });
+EM_JS(double, pc_js_now, (), { return Module.pc.now(); });
+EM_JS(void, pc_js_play, (const double* notes, int count), {
+    Module.pc.play(HEAPF64.subarray(notes >> 3, (notes >> 3) + 2 * count));
+});
+EM_JS(void, pc_js_print, (const char* bytes, int length), {
+    Module.pc.print(HEAPU8.subarray(bytes, bytes + length));
+});
+EM_JS(void, pc_js_shutdown, (), { Module.pc.shutdown(); });
+// clang-format on
+
+namespace con {
+
+namespace {
+
+class WebPlatform : public Platform {
+  public:
+    explicit WebPlatform(const std::string& program) {
+        ::mkdir("/fichiers", 0777);
+        ::chdir("/fichiers");
+        std::array<std::uint32_t, 256> glyphs{};
+        for (int code = 0; code < 256; ++code)
+            glyphs[static_cast<std::size_t>(code)] =
+                code == 0 ? U' ' : cp437_glyph(static_cast<std::uint8_t>(code));
+        pc_js_start(program.c_str(), glyphs.data());
+    }
+
+    bool accepts_mode(int) override { return true; }
+
+    void present(const Screen& screen) override {
+        std::size_t i = 0;
+        for (const auto& row : screen.cells)
+            for (const Cell& cell : row) {
+                cells_[i++] = cell.ch;
+                cells_[i++] = cell.fg;
+                cells_[i++] = cell.bg;
+                cells_[i++] = cell.blink ? 1 : 0;
+            }
+        const bool graphics = screen.mode == 1 || screen.mode == 2;
+        if (graphics) {
+            pixels_.resize(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+            for (int y = 0; y < kPixelHeight; ++y)
+                for (int x = 0; x < kPixelWidth; ++x)
+                    pixels_[static_cast<std::size_t>(y * kPixelWidth + x)] =
+                        static_cast<std::uint8_t>(screen.pixel(x, y));
+        }
+        pc_js_present(cells_.data(), screen.width, screen.mode, screen.cursor_row,
+                      screen.cursor_column, screen.cursor_visible ? 1 : 0,
+                      graphics ? pixels_.data() : nullptr);
+    }
+
+    std::optional<KeyEvent> poll_key() override {
+        const int key = pc_js_poll_key();
+        if (key < 0) return std::nullopt;
+        const auto code = static_cast<std::uint8_t>(key & 0xff);
+        switch (key >> 8) {
+            case 1:
+                return KeyEvent::ext(code);
+            case 2:
+                return KeyEvent::fn(code);
+            default:
+                return KeyEvent::chr(code);
+        }
+    }
+
+    void wait_for_key(double timeout) override { pc_js_wait_key(timeout); }
+
+    double now() override { return pc_js_now(); }
+
+    void play(const std::vector<Note>& notes, std::string_view) override {
+        if (notes.empty()) return;
+        std::vector<double> flat;
+        flat.reserve(notes.size() * 2);
+        for (const Note& note : notes) {
+            flat.push_back(note.frequency);
+            flat.push_back(note.seconds);
+        }
+        pc_js_play(flat.data(), static_cast<int>(notes.size()));
+    }
+
+    // Recorded sound is not played by the page yet: its samples are timed
+    // as if they were heard, so that a player's position moves on.
+    bool pcm_audible() override { return false; }
+    void pcm_queue(const std::int16_t*, std::size_t count) override {
+        pcm_settle();
+        pcm_pending_ += static_cast<double>(count);
+    }
+    std::size_t pcm_queued() override {
+        pcm_settle();
+        return static_cast<std::size_t>(pcm_pending_);
+    }
+    void pcm_clear() override { pcm_pending_ = 0; }
+
+    bool print(std::string_view bytes) override {
+        pc_js_print(bytes.data(), static_cast<int>(bytes.size()));
+        return true;
+    }
+
+    void shutdown() override { pc_js_shutdown(); }
+
+  private:
+    void pcm_settle() {
+        const double t = emscripten_get_now() / 1000.0;
+        pcm_pending_ = std::max(0.0, pcm_pending_ - (t - pcm_time_) * kPcmRate);
+        pcm_time_ = t;
+    }
+
+    double pcm_pending_ = 0;  // samples not yet "heard"
+    double pcm_time_ = 0;
+    std::array<std::uint8_t, kRows * kMaxColumns * 4> cells_{};
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> make_web_platform(const std::string& program) {
+    return std::make_unique<WebPlatform>(program);
+}
+
+}  // namespace con

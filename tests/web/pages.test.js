@@ -1,0 +1,296 @@
+// The two pages in Chromium: the screens read back through window.pcScreen,
+// real key presses, the excerpt file's download, a coarse look at the pixels
+// and the page's idleness at the menu.
+//
+// Run by tests/web/run.sh (which builds the pages first); WEB_BUILD_DIR names
+// the folder with lisorama.html and soniverb.html.
+"use strict";
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+const { decodePng } = require("./png.js");
+
+const buildDir = path.resolve(process.env.WEB_BUILD_DIR || path.join(__dirname, "../../build-web"));
+const pageUrl = (name) => "file://" + path.join(buildDir, name + ".html");
+const WAIT_MS = 30000;
+
+let browser;
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    // No sandbox as root (CI), and no reliance on a small /dev/shm in containers.
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required"],
+  });
+});
+after(async () => {
+  if (browser) await browser.close();
+});
+
+async function openPage(name) {
+  const context = await browser.newContext({ viewport: { width: 1100, height: 760 },
+                                             acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  // The print dialog would wait for a person: the page's calls are counted.
+  await page.addInitScript(() => {
+    window.printDialogs = 0;
+    window.print = () => { window.printDialogs += 1; };
+  });
+  await page.goto(pageUrl(name));
+  return { page, context, errors };
+}
+
+const rows = (page) => page.evaluate(() => window.pcScreen.rows());
+
+// Waits until a row (1 to 25) holds the text, trailing spaces aside, or any
+// row contains it (row 0); fails with the screen.
+async function waitFor(page, text, row = 0) {
+  try {
+    await page.waitForFunction(
+      ([t, r]) => {
+        if (!window.pcScreen) return false;
+        const all = window.pcScreen.rows();
+        return r ? all[r - 1].trimEnd() === t : all.some((line) => line.includes(t));
+      },
+      [text, row], { timeout: WAIT_MS, polling: 50 });
+  } catch (err) {
+    throw new Error(`"${text}" never showed${row ? " on row " + row : ""}:\n` +
+                    (await rows(page).catch(() => ["(no screen)"])).join("\n"));
+  }
+}
+async function waitUntilGone(page, text) {
+  await page.waitForFunction((t) => !window.pcScreen.rows().some((l) => l.includes(t)), text,
+                             { timeout: WAIT_MS, polling: 50 });
+}
+
+const HEADER = "\nExtrait de LISORAMA (demo) MERU Kesi\n" + "\nFichier  ■■■■■■\n\n";
+const PAGE =
+  "\n\n" +
+  "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de  25 lignes)\n\n" +
+  "CE DOCUMENT CONTIENT :\n\n" +
+  "           13  PHRASES\n\n" +
+  "           114  MOTS, DONT   85  MOTS DIFFÉRENTS,\n\n" +
+  "           ET  69  HAPAX (utilisés une seule fois)\n\n" +
+  "           longueur moyenne des mots différents : 4\n\n" +
+  "           longueur moyenne de tous les mots :  4\n\n" +
+  "           moyenne du nombre de mots par phrase :  8\n\n\n" +
+  "           RICHESSE du vocabulaire :  14   (maximum  20 !)\n\n\n\n";
+
+test("lisorama: the menu row by row, then its screen's pixels", async () => {
+  const { page, context, errors } = await openPage("lisorama");
+  await waitFor(page, "Si la différence ne se voit pas sur l'écran,  taper W");
+  const r = await rows(page);
+  assert.equal(await page.evaluate(() => window.pcScreen.width()), 80);
+  assert.equal(r.length, 25);
+  for (const line of r) assert.equal([...line].length, 80);
+  const expected = [
+    "     « LISORAMA »   MERU Kesi  -  4, passage des Glycines  -  75099 PARIS",
+    "       un programme pour lire plus et plus loin...   [ DÉMONSTRATION ]",
+    " ╔══════════════════╦══════════════════╦══════════════════╦══════════════════╗",
+    " ║                  ║                  ║                  ║                  ║",
+    " ║    silhouette ≡  ║    masques ≡     ║    closures      ║    filtrage ≡    ║",
+    " ║                  ║                  ║                  ║                  ║",
+    " ╠══════════════════╬══════════════════╬══════════════════╬══════════════════╣",
+    " ║                  ║                  ║                  ║                  ║",
+    " ║    description ≡ ║   remarquables   ║    en zigzag     ║    survol        ║",
+    " ║                  ║                  ║                  ║                  ║",
+    " ╠══════════════════╬══════════════════╬══════════════════╬══════════════════╣",
+    " ║                  ║                  ║                  ║                  ║",
+    " ║    loto masqué   ║  compressions ≡  ║    en désordre   ║    en couleur    ║",
+    " ║                  ║                  ║                  ║                  ║",
+    " ╠══════════════════╬══════════════════╬══════════════════╬══════════════════╣",
+    " ║                  ║                  ║                  ║                  ║",
+    " ║    réciteur      ║    courseur      ║    prompteur     ║    locuteur ≡    ║",
+    " ║                  ║                  ║                  ║                  ║",
+    " ╚══════════════════╩══════════════════╩══════════════════╩══════════════════╝",
+    "      Une illustration de quelques fonctions de l'écrit sans papier.",
+    "      Pour choisir, TAPER la lettre signalée puis VALIDER   Esc = Fin",
+    "                Si la différence ne se voit pas sur l'écran,  taper W",
+    "", "", "",
+  ];
+  assert.deepEqual(r.map((line) => line.trimEnd()), expected);
+
+  // The grid's light green lines must be on the canvas where the rows and
+  // columns put them, and nowhere in the title rows: a blank or garbled
+  // canvas fails here.
+  const png = decodePng(await page.locator("#screen").screenshot());
+  const green = (x, y) => {
+    const [red, g, b] = png.pixel(Math.floor(x), Math.floor(y));
+    return g > 180 && red < 150 && b < 150;
+  };
+  const cellW = png.width / 80, cellH = png.height / 25;
+  const bandHasGreen = (row, column, horizontal) => {
+    // Any green pixel across the cell's middle, down (horizontal line) or
+    // across (vertical line).
+    const x0 = (column - 1) * cellW, y0 = (row - 1) * cellH;
+    if (horizontal) {
+      for (let y = y0; y < y0 + cellH; y++) if (green(x0 + cellW / 2, y)) return true;
+    } else {
+      for (let x = x0; x < x0 + cellW; x++) if (green(x, y0 + cellH / 2)) return true;
+    }
+    return false;
+  };
+  for (const row of [3, 7, 11, 15, 19])
+    for (const column of [5, 15, 30, 45, 60, 75])
+      assert.ok(bandHasGreen(row, column, true), `no grid line at row ${row} column ${column}`);
+  for (const column of [2, 21, 40, 59, 78])
+    for (const row of [4, 8, 12, 16, 18])
+      assert.ok(bandHasGreen(row, column, false), `no grid line at column ${column} row ${row}`);
+  for (const row of [1, 2, 22, 24])
+    for (const column of [2, 21, 40, 59, 78])
+      assert.ok(!bandHasGreen(row, column, true), `green where none belongs: row ${row}`);
+  // Inside a box, between the lines, the screen is black.
+  const [r0, g0, b0] = png.pixel(Math.floor(10.5 * cellW), Math.floor(3.5 * cellH));
+  assert.ok(r0 + g0 + b0 < 60, "the inside of a box is not black");
+  // 4:3, as the PC's monitor.
+  assert.ok(Math.abs(png.width / png.height - 4 / 3) < 0.03, `proportion ${png.width}x${png.height}`);
+
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("lisorama: the description's figures, printed, its excerpt file downloaded, kept and appended", async () => {
+  const { page, context, errors } = await openPage("lisorama");
+  await waitFor(page, "description");
+  await page.keyboard.press("d");
+  await waitFor(page, "Décompte des mots et des phrases");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "                   FIN du FICHIER   I  F  ESC = MENU", 25);
+  const r = await rows(page);
+  assert.equal(r[2].trimEnd(), "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)");
+  assert.equal(r[6].trimEnd(), "         13   PHRASES");
+  assert.equal(r[8].trimEnd(), "         114  MOTS, DONT  85   MOTS DIFFÉRENTS,");
+  assert.equal(r[10].trimEnd(), "         ET 69   HAPAX (utilisés une seule fois)");
+  assert.equal(r[19].trimEnd(), "         RICHESSE du vocabulaire :  14   (maximum 20 !)");
+
+  // I prints the page: the print dialog opens once, on the printed text.
+  await page.keyboard.press("i");
+  await page.waitForFunction(() => window.printDialogs === 1, null, { timeout: WAIT_MS });
+  const printed = await page.locator("#print-page pre").allTextContents();
+  assert.equal(printed.length, 1);
+  assert.ok(printed[0].includes("           114  MOTS, DONT   85  MOTS DIFFÉRENTS,\n"), printed[0]);
+  assert.ok(printed[0].startsWith("\nExtrait de LISORAMA (demo) MERU Kesi\n"), printed[0]);
+
+  const saveAs = async (name) => {
+    await page.keyboard.press("f");
+    await waitFor(page, "Nom du fichier (cumul si même nom) :");
+    await page.keyboard.type(name);
+    await page.keyboard.press("Enter");
+    await waitUntilGone(page, "Nom du fichier");
+    await waitFor(page, "FIN du FICHIER", 0);
+  };
+  const downloaded = async (name) => {
+    const item = page.locator("#file-list li", { hasText: name });
+    await item.waitFor({ timeout: WAIT_MS });
+    const [download] = await Promise.all([
+      page.waitForEvent("download", { timeout: WAIT_MS }),
+      item.getByRole("button", { name: "Télécharger" }).click(),
+    ]);
+    assert.equal(download.suggestedFilename(), name);
+    return fs.readFileSync(await download.path(), "utf8");
+  };
+
+  const EXCERPT = HEADER + PAGE;
+  const name = "extrait-élève.txt";
+  await saveAs(name);
+  assert.equal(await downloaded(name), EXCERPT);
+  const sizeText = await page.locator("#file-list li", { hasText: name }).locator(".size").innerText();
+  assert.equal(sizeText, Buffer.byteLength(EXCERPT) + " octets");
+
+  // The same name again: the page is appended (the heading once), as on disk.
+  await saveAs(name);
+  await page.locator("#file-list li .size", { hasText: Buffer.byteLength(EXCERPT + PAGE) + " octets" })
+    .waitFor({ timeout: WAIT_MS });
+  assert.equal(await downloaded(name), EXCERPT + PAGE);
+
+  // Kept in the browser's storage: a new visit of the page still lists it,
+  // with the same bytes.
+  await page.reload();
+  await waitFor(page, "description");
+  assert.equal(await downloaded(name), EXCERPT + PAGE);
+
+  // Deleted from the list: gone from the page and from storage.
+  page.once("dialog", (d) => d.accept());
+  await page.locator("#file-list li", { hasText: name }).getByRole("button", { name: "Supprimer" }).click();
+  await page.locator("#file-list li", { hasText: name }).waitFor({ state: "detached", timeout: WAIT_MS });
+  assert.equal(await page.evaluate(() => Object.keys(localStorage).length), 0);
+
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("lisorama: an accented letter typed into the cloze", async () => {
+  const { page, context, errors } = await openPage("lisorama");
+  const margin = " ".repeat(19);
+  await waitFor(page, "closures");
+  await page.keyboard.press("u");
+  await waitFor(page, "Un mot masqué à intervalles réguliers.");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "automatique");
+  await page.keyboard.press("a");
+  await waitFor(page, "Closure  tous les 5  mots de plus de 5 lettres.", 23);
+  await page.keyboard.press("x");
+  await waitFor(page, "Ligne la plus longue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, margin + "Se trouva fort ■■■■■■■■■", 5);
+  // "é" is not on the keyboard Chromium emulates: it arrives as typed text
+  // (an input event), as from a French layout or a dead key.
+  await page.keyboard.type("dépourvue");
+  await page.keyboard.press("Enter");
+  await waitFor(page, margin + "Chez la fourmi sa ■■■■■■■,", 10);
+  assert.equal((await rows(page))[4].trimEnd(), margin + "Se trouva fort dépourvue");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("soniverb: a song line typed with a function key for its accent, and its score", async () => {
+  const { page, context, errors } = await openPage("soniverb");
+  await waitFor(page, "2.  Démonstration");
+  await page.keyboard.press("2");
+  await waitFor(page, "BARRE = SUITE  ESC = FIN");
+  await page.keyboard.press(" ");
+  await waitFor(page, "VALider = RÉPonse  ESCape = SORTIE");
+  assert.equal(await page.evaluate(() => window.pcScreen.width()), 40);
+  for (const line of await rows(page)) assert.equal([...line].length, 40);
+
+  await page.keyboard.type("Au clair de la lune,");
+  await page.keyboard.type("Mon ami Pierrot,");
+  await waitFor(page, "Mon ami Pierrot,");
+  await page.keyboard.type("Pr");
+  await page.keyboard.press("F8");  // ê
+  await page.keyboard.type("te-moi ta plume,");
+  await page.waitForFunction(
+    () => window.pcScreen.rows().some((l) => l.startsWith("Prête-moi ta plume,")),
+    null, { timeout: WAIT_MS, polling: 50 }).catch(async () => {
+    throw new Error("the third line never showed:\n" + (await rows(page)).join("\n"));
+  });
+  await page.waitForFunction(() => window.pcScreen.rows()[22].includes("100 %"), null,
+                             { timeout: WAIT_MS, polling: 50 });
+  assert.equal((await rows(page))[22].trimEnd(), " ".repeat(34) + "100 %");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("both pages stay idle at their menu (Chromium's performance metrics over 5 s)", async () => {
+  for (const [name, shown] of [["lisorama", "taper W"], ["soniverb", "2.  Démonstration"]]) {
+    const { page, context, errors } = await openPage(name);
+    await waitFor(page, shown);
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Performance.enable");
+    const busy = async () => {
+      const { metrics } = await cdp.send("Performance.getMetrics");
+      return metrics.find((m) => m.name === "TaskDuration").value;
+    };
+    const start = await busy(), t0 = Date.now();
+    await new Promise((resolve) => setTimeout(resolve, 5000));  // the span measured
+    const share = (await busy() - start) / ((Date.now() - t0) / 1000);
+    console.log(`# ${name}: main thread busy ${(100 * share).toFixed(2)} % of 5 s at the menu`);
+    // A busy loop keeps the main thread near 100 %; an idle page is near 0.
+    assert.ok(share < 0.3, `${name} is busy ${(100 * share).toFixed(1)} % of the time at its menu`);
+    assert.deepEqual(errors, []);
+    await context.close();
+  }
+});
