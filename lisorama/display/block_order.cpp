@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/text_file.h"
 #include "lisorama/activities.h"
+#include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -175,13 +176,29 @@ Puzzle make_puzzle(Run& run) {
     }
 }
 
+// Writes text at a row and column of the screen and of the page kept for
+// printing and for the excerpt file.
+void put_text(Run& run, int row, int column, const std::string& text) {
+    run.con.move_cursor(row, column);
+    run.con.write_text(text);
+    if (!PageBuffer::has_row(row)) return;
+    std::string line = run.page.row(row);
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at) line.resize(at, ' ');
+    line.replace(at, std::min(text.size(), line.size() - at), text);
+    run.page.set_row(row, line);
+}
+
 void run_document_block_order(Run& run) {
     static const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
     static const std::string kExact = con::cp437("     EXACT !");
-    static const std::string kClosing = con::cp437("Une touche pour revenir au menu.");
+    static const std::string kTitle = con::cp437(" Blocs de lignes dans le désordre.");
     con::Console& c = run.con;
     if (run.display.colour_display) c.set_width(80);
     c.clear_screen();
+    run.page.clear();
+    use_page_settings(run, PageSettings().printing().excerpt(kTitle));
+    run.page.graphics_footer = false;
 
     c.seed_random(c.seconds_since_midnight());
     const Puzzle p = make_puzzle(run);
@@ -190,18 +207,15 @@ void run_document_block_order(Run& run) {
         const char letter = static_cast<char>('A' + i);
         order[static_cast<std::size_t>(p.shown[i])] = letter;
         c.set_colours(kLetterColours[i]);
-        c.move_cursor(p.places[i].letter_row, p.places[i].column);
-        c.write_text(std::string(1, letter));
+        put_text(run, p.places[i].letter_row, p.places[i].column, std::string(1, letter));
         int row = p.places[i].letter_row + 2;
-        for (const std::string& line : p.blocks[static_cast<std::size_t>(p.shown[i])].rows) {
-            c.move_cursor(row++, p.places[i].column);
-            c.write_text(line);
-        }
+        for (const std::string& line : p.blocks[static_cast<std::size_t>(p.shown[i])].rows)
+            put_text(run, row++, p.places[i].column, line);
     }
 
-    c.move_cursor(24, 1);
     c.set_colours(14);
-    c.write_text(kPrompt);
+    put_text(run, 24, 1, kPrompt);
+    std::string typed = kPrompt;
     bool complete = true;
     for (char expected : order) {
         c.set_colours(10);
@@ -215,16 +229,19 @@ void run_document_block_order(Run& run) {
             break;
         }
         c.write_text(key.text());
+        typed += key.text();
     }
     if (complete) {
         c.set_colours(11);
         c.write_text(kExact);
+        typed += kExact;
     }
-    c.set_colours(11);
-    c.move_cursor(25, 1);
-    c.write_text(kClosing);
-    c.move_cursor(1, 1);
-    c.wait_key();
+    run.page.set_row(24, typed);
+    // The page footer: the puzzle (with its answer once found) may be printed
+    // or added to an excerpt file before going back to the menu.
+    run.page.page_row = 24;
+    run.cursor.end_of_document = true;
+    page_footer(run);
 }
 
 }  // namespace

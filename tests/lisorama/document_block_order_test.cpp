@@ -14,6 +14,7 @@
 
 namespace {
 
+using lisorama_test::Ended;
 using lisorama_test::LisoramaSessionTest;
 
 class DocumentPuzzle : public LisoramaSessionTest {
@@ -70,6 +71,76 @@ TEST_F(DocumentPuzzle, BlocksOfWholeLinesSolvedFromTheirShownLetters) {
     // Nothing reaches the last column; the title opens the text.
     for (const std::string& row : first_screen) EXPECT_EQ(lisorama_test::cells(row, 80, 1), " ");
     EXPECT_EQ(first_screen[23].rfind("TAPER les lettres dans l'ordre : ", 0), 0u);
+}
+
+// The closing footer prints the puzzle as shown, its answer row included, and
+// adds the same page to an excerpt file.
+TEST_F(DocumentPuzzle, ThePuzzleAndItsAnswerArePrintedAndSaved) {
+    open_example();
+    lisorama_test::TempDir dir;
+    const std::string excerpt = dir.file("extrait.txt");
+    std::vector<std::string> rows;  // the screen's rows 1 to 24 once solved, trimmed
+    std::string footer;
+    int waits = 0;
+    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        ++waits;
+        if (waits == 1) {
+            // The order of the text, from the run's page of the shown blocks.
+            std::vector<std::pair<std::size_t, char>> found;
+            std::string document;
+            for (int n = 1; n < run.doc.line_count; ++n)
+                document +=
+                    con::utf8_from_cp437(run.doc.doc_lines[static_cast<std::size_t>(n)]) + " ";
+            for (int column : {1, 40})
+                for (int r = 1; r <= 21; ++r) {
+                    const std::string letter = lisorama_test::cells(p.shown().text(r), column, 1);
+                    if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'H') continue;
+                    if (lisorama_test::cells(p.shown().text(r), column + 1, 1) != " ") continue;
+                    std::string text = lisorama_test::cells(p.shown().text(r + 2), column, 38);
+                    while (!text.empty() && text.back() == ' ') text.pop_back();
+                    found.emplace_back(document.find(text), letter[0]);
+                }
+            std::sort(found.begin(), found.end());
+            std::string answer;
+            for (const auto& f : found) answer += f.second;
+            p.type(answer);
+            return true;
+        }
+        if (waits == 2) {
+            for (int r = 1; r <= 24; ++r) {
+                std::string text = p.shown().text(r);
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                rows.push_back(text);
+            }
+            footer = p.shown().text(25);
+            p.type("I").type("F").type(excerpt).enter().escape();
+            return true;
+        }
+        return false;
+    });
+    EXPECT_EQ(play(lisorama::run_block_order), Ended::Returned);
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_NE(rows[23].find("EXACT !"), std::string::npos) << rows[23];
+    EXPECT_NE(footer.find("FIN du FICHIER   I  F  ESC = MENU"), std::string::npos) << footer;
+    EXPECT_TRUE(run.page.back_to_menu);
+
+    std::string printed_rows, saved_rows;
+    for (const std::string& r : rows) {
+        printed_rows += con::cp437(r) + "\r\n";
+        saved_rows += r + "\n";
+    }
+    const std::string printed = platform.printed();
+    EXPECT_NE(printed.find(con::cp437("Fichier  le-marche.txt  Blocs de lignes dans le désordre.")),
+              std::string::npos)
+        << printed;
+    ASSERT_GE(printed.size(), printed_rows.size() + 2);
+    EXPECT_EQ(printed.substr(printed.size() - printed_rows.size() - 2), printed_rows + "\r\n");
+    const std::string saved = lisorama_test::read_bytes(excerpt);
+    EXPECT_NE(saved.find("Fichier  le-marche.txt Blocs de lignes dans le désordre.\n\n"),
+              std::string::npos)
+        << saved;
+    ASSERT_GE(saved.size(), saved_rows.size());
+    EXPECT_EQ(saved.substr(saved.size() - saved_rows.size()), saved_rows);
 }
 
 TEST_F(DocumentPuzzle, ShuffledWordsAtRandomKeepEachLinesWords) {
