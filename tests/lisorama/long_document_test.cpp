@@ -152,7 +152,7 @@ TEST(LongDocument, CursorPacedReadingShowsPagesOfTwentyThreeLines) {
 }
 
 // Cloze and masks: the page footer turns the page until the end of the text;
-// every line of it is met on a screen, and no row runs past row 24.
+// every line of it is met on a screen.
 TEST(LongDocument, ClozeAndMasksPageThroughToTheEnd) {
     struct Case {
         const char* name;
