@@ -1,6 +1,7 @@
 // A reader's document longer than a screen, written for the test: the zigzag
 // spreads it over one screen whether it has an odd or an even number of
 // lines, and the paced and masking activities page through it to its end.
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +66,21 @@ struct LongDocument : LisoramaSession {
                 if (s.row(r).find(text) != std::string::npos) return true;
         return false;
     }
+    // Whether some kept screen shows line n's number (its words may be
+    // masked).
+    bool seen_line(int n) const {
+        const std::string number = "jour " + std::to_string(n);
+        for (const Shot& shot : shots)
+            for (int r = 1; r <= 24; ++r) {
+                const std::string text = shot.row(r);
+                const std::size_t at = text.find(number);
+                if (at != std::string::npos &&
+                    (at + number.size() >= text.size() ||
+                     !std::isdigit(static_cast<unsigned char>(text[at + number.size()]))))
+                    return true;
+            }
+        return false;
+    }
     int pages() const {
         int n = 0;
         for (const Shot& s : shots)
@@ -98,6 +114,69 @@ TEST(LongDocument, ZigzagSpreadsAnOddOrAnEvenLineCountOverOneScreen) {
         EXPECT_EQ(last, lines);
         EXPECT_EQ(s.row(24), lisorama_test::blank());
         EXPECT_NE(s.row(25).find("FIN du FICHIER   I  F  ESC = MENU"), std::string::npos);
+    }
+}
+
+// The prompter turns its pages by itself, the words of row 23 carried to the
+// top of the next one; the text never reaches row 24, and the end screen
+// comes after the last line.
+TEST(LongDocument, ThePrompterPagesThroughTheWholeText) {
+    LongDocument s(64);
+    s.platform.enter().enter();  // the start prompt, the width notice
+    auto at_end = [](con::HeadlessPlatform& p) {
+        if (p.shown().text(25).find("MENU") != std::string::npos) p.enter();
+    };
+    EXPECT_EQ(s.page_through(lisorama::run_prompter, at_end), Ended::Returned);
+    for (int n : {1, 23, 24, 30, 47, 64}) EXPECT_TRUE(s.seen_line(n)) << n;
+    for (const Shot& shot : s.shots) EXPECT_EQ(shot.row(24), lisorama_test::blank());
+}
+
+// Cursor-paced reading: pages of 23 lines, each ended by its footer, the last
+// one by the end-of-document footer.
+TEST(LongDocument, CursorPacedReadingShowsPagesOfTwentyThreeLines) {
+    LongDocument s(64);
+    s.platform.enter();  // the width notice
+    EXPECT_EQ(s.page_through(lisorama::run_cursor_reading, nullptr), Ended::Returned);
+    std::vector<int> filled;  // the rows of text on each page at its footer
+    for (const Shot& shot : s.shots) {
+        if (shot.row(25).find("BARRE = SUITE") == std::string::npos &&
+            shot.row(25).find("FIN du FICHIER") == std::string::npos)
+            continue;
+        int rows = 0;
+        for (int r = 1; r <= 24; ++r)
+            if (shot.row(r) != lisorama_test::blank()) rows = r;
+        filled.push_back(rows);
+    }
+    // 64 lines and the document's closing empty line: 23, 23 and 18 rows.
+    EXPECT_EQ(filled, (std::vector<int>{23, 23, 18}));
+}
+
+// Cloze and masks: the page footer turns the page until the end of the text;
+// every line of it is met on a screen.
+TEST(LongDocument, ClozeAndMasksPageThroughToTheEnd) {
+    struct Case {
+        const char* name;
+        void (*entry)(lisorama::Run&);
+        const char* mode;
+    };
+    for (const Case& c :
+         {Case{"cloze", lisorama::run_cloze, "ax"}, Case{"masks", lisorama::run_masks, "p"}}) {
+        SCOPED_TRACE(c.name);
+        LongDocument s(64);
+        s.platform.type(c.mode).enter();  // the mode, the width notice
+        auto answer = [](con::HeadlessPlatform& p) {
+            if (p.shown().text(14).find("ESCape = Menu") != std::string::npos)
+                p.escape();  // back on the option screen
+            else
+                p.enter();  // each hidden word or sign given up
+        };
+        EXPECT_EQ(s.page_through(c.entry, answer), Ended::Returned);
+        for (int n = 1; n <= 64; ++n) EXPECT_TRUE(s.seen_line(n)) << n;
+        EXPECT_GE(s.pages(), 2);
+        bool end_seen = false;
+        for (const Shot& shot : s.shots)
+            end_seen = end_seen || shot.row(25).find("FIN du FICHIER") != std::string::npos;
+        EXPECT_TRUE(end_seen);
     }
 }
 
