@@ -58,9 +58,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link (ncursesw, the C library, ...) are found by
 # dpkg-shlibdeps; those they load when needed are recommended: SDL2 for sound
-# (silence without it), cairo and the DejaVu fonts for the PDF printer.
+# (silence without it), libsndfile and libSoundTouch for recordings, cairo and
+# the DejaVu fonts for the PDF printer.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libcairo2, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libsndfile1, libsoundtouch1, libcairo2, fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
 

@@ -25,7 +25,7 @@ else()
   execute_process(COMMAND dpkg-deb --field ${package} Package Depends Recommends Section
                   OUTPUT_VARIABLE fields)
   foreach(field "Package: lisorama-soniverb" "Depends: " "libc6" "libncursesw6"
-                "Recommends: libsdl2-2.0-0, libcairo2, fonts-dejavu-core" "Section: education")
+                "Recommends: libsdl2-2.0-0, libsndfile1, libsoundtouch1, libcairo2, fonts-dejavu-core" "Section: education")
     string(FIND "${fields}" "${field}" at)
     if(at EQUAL -1)
       string(APPEND problems "\n  the package's fields lack ${field}:\n${fields}")

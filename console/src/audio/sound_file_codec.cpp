@@ -1,5 +1,11 @@
 // Recorded sound on a desktop: libsndfile decodes, libSoundTouch stretches.
-#include <SoundTouch.h>
+//
+// Both libraries are opened when the first recording is loaded, not when the
+// program starts: a session without a recording never maps them (nor the
+// codec libraries libsndfile brings), which keeps the start-up as quick as
+// the built-in song needs. A missing library is a clear failure to load the
+// recording, never a failed start.
+#include <dlfcn.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -13,6 +19,60 @@
 namespace con {
 
 namespace {
+
+// The C functions used, looked up once in the shared libraries.
+struct SoundLibraries {
+    using Handle = void*;
+    SNDFILE* (*sf_open)(const char*, int, SF_INFO*) = nullptr;
+    sf_count_t (*sf_readf_float)(SNDFILE*, float*, sf_count_t) = nullptr;
+    int (*sf_error)(SNDFILE*) = nullptr;
+    int (*sf_close)(SNDFILE*) = nullptr;
+
+    Handle (*st_create)() = nullptr;
+    void (*st_destroy)(Handle) = nullptr;
+    int (*st_set_sample_rate)(Handle, unsigned) = nullptr;
+    int (*st_set_channels)(Handle, unsigned) = nullptr;
+    void (*st_set_tempo)(Handle, float) = nullptr;
+    int (*st_set_setting)(Handle, int, int) = nullptr;
+    int (*st_put_samples)(Handle, const float*, unsigned) = nullptr;
+    int (*st_flush)(Handle) = nullptr;
+    unsigned (*st_receive_samples)(Handle, float*, unsigned) = nullptr;
+
+    bool decoder = false;    // libsndfile's functions were all found
+    bool stretcher = false;  // libSoundTouch's functions were all found
+
+    template <class F>
+    static bool find(void* library, const char* name, F& f) {
+        f = library ? reinterpret_cast<F>(dlsym(library, name)) : nullptr;
+        return f != nullptr;
+    }
+
+    SoundLibraries() {
+        void* sndfile = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
+        decoder = find(sndfile, "sf_open", sf_open) &&
+                  find(sndfile, "sf_readf_float", sf_readf_float) &&
+                  find(sndfile, "sf_error", sf_error) && find(sndfile, "sf_close", sf_close);
+        void* touch = dlopen("libSoundTouchDll.so.1", RTLD_NOW | RTLD_LOCAL);
+        stretcher = find(touch, "soundtouch_createInstance", st_create) &&
+                    find(touch, "soundtouch_destroyInstance", st_destroy) &&
+                    find(touch, "soundtouch_setSampleRate", st_set_sample_rate) &&
+                    find(touch, "soundtouch_setChannels", st_set_channels) &&
+                    find(touch, "soundtouch_setTempo", st_set_tempo) &&
+                    find(touch, "soundtouch_setSetting", st_set_setting) &&
+                    find(touch, "soundtouch_putSamples", st_put_samples) &&
+                    find(touch, "soundtouch_flush", st_flush) &&
+                    find(touch, "soundtouch_receiveSamples", st_receive_samples);
+    }
+};
+
+// Opened on first use, then kept for the rest of the run.
+const SoundLibraries& libraries() {
+    static const SoundLibraries loaded;
+    return loaded;
+}
+
+// Sequence settings of libSoundTouch (its SETTING_ numbers).
+constexpr int kSettingSequenceMs = 3, kSettingSeekWindowMs = 4, kSettingOverlapMs = 5;
 
 // Mono at kPcmRate from frames at another rate, by linear interpolation.
 std::vector<std::int16_t> to_pcm_rate(const std::vector<float>& mono, int rate) {
@@ -44,24 +104,37 @@ std::vector<std::int16_t> to_pcm_rate(const std::vector<float>& mono, int rate) 
 
 class SoundTouchStretcher : public Stretcher {
   public:
-    explicit SoundTouchStretcher(double speed) {
-        touch_.setSampleRate(kPcmRate);
-        touch_.setChannels(1);
-        touch_.setTempo(speed);
+    SoundTouchStretcher(const SoundLibraries& lib, double speed)
+        : lib_(lib), touch_(lib.st_create()) {
+        if (!touch_) return;
+        lib_.st_set_sample_rate(touch_, kPcmRate);
+        lib_.st_set_channels(touch_, 1);
+        lib_.st_set_tempo(touch_, static_cast<float>(speed));
         // Speech: the sequence settings that suit voices.
-        touch_.setSetting(SETTING_SEQUENCE_MS, 40);
-        touch_.setSetting(SETTING_SEEKWINDOW_MS, 15);
-        touch_.setSetting(SETTING_OVERLAP_MS, 8);
+        lib_.st_set_setting(touch_, kSettingSequenceMs, 40);
+        lib_.st_set_setting(touch_, kSettingSeekWindowMs, 15);
+        lib_.st_set_setting(touch_, kSettingOverlapMs, 8);
     }
+    ~SoundTouchStretcher() override {
+        if (touch_) lib_.st_destroy(touch_);
+    }
+    SoundTouchStretcher(const SoundTouchStretcher&) = delete;
+    SoundTouchStretcher& operator=(const SoundTouchStretcher&) = delete;
+
     void put(const std::int16_t* samples, std::size_t count) override {
+        if (!touch_) return;
         buffer_.resize(count);
         for (std::size_t i = 0; i < count; ++i) buffer_[i] = samples[i] / 32768.0f;
-        touch_.putSamples(buffer_.data(), static_cast<unsigned>(count));
+        lib_.st_put_samples(touch_, buffer_.data(), static_cast<unsigned>(count));
     }
-    void flush() override { touch_.flush(); }
+    void flush() override {
+        if (touch_) lib_.st_flush(touch_);
+    }
     std::size_t take(std::int16_t* out, std::size_t max) override {
+        if (!touch_) return 0;
         buffer_.resize(max);
-        const unsigned got = touch_.receiveSamples(buffer_.data(), static_cast<unsigned>(max));
+        const unsigned got =
+            lib_.st_receive_samples(touch_, buffer_.data(), static_cast<unsigned>(max));
         for (unsigned i = 0; i < got; ++i) {
             const float v = std::clamp(buffer_[i], -1.0f, 1.0f);
             out[i] = static_cast<std::int16_t>(std::lround(v * 32767.0f));
@@ -70,8 +143,33 @@ class SoundTouchStretcher : public Stretcher {
     }
 
   private:
-    soundtouch::SoundTouch touch_;
+    const SoundLibraries& lib_;
+    void* touch_;
     std::vector<float> buffer_;
+};
+
+// Without the stretching library the recording still plays, at its own
+// speed: the slower speeds give it unchanged.
+class UnchangedSpeed : public Stretcher {
+  public:
+    void put(const std::int16_t* samples, std::size_t count) override {
+        held_.insert(held_.end(), samples, samples + count);
+    }
+    void flush() override {}
+    std::size_t take(std::int16_t* out, std::size_t max) override {
+        const std::size_t n = std::min(max, held_.size() - next_);
+        std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(next_), n, out);
+        next_ += n;
+        if (next_ == held_.size()) {
+            held_.clear();
+            next_ = 0;
+        }
+        return n;
+    }
+
+  private:
+    std::vector<std::int16_t> held_;
+    std::size_t next_ = 0;
 };
 
 class SoundFileCodec : public AudioCodec {
@@ -83,8 +181,13 @@ class SoundFileCodec : public AudioCodec {
             return std::nullopt;
         }
         std::fclose(probe);
+        const SoundLibraries& lib = libraries();
+        if (!lib.decoder) {
+            error = "bibliothèque libsndfile absente";
+            return std::nullopt;
+        }
         SF_INFO info{};
-        SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+        SNDFILE* file = lib.sf_open(path.c_str(), SFM_READ, &info);
         if (!file) {
             error = "format de son non reconnu";
             return std::nullopt;
@@ -94,7 +197,7 @@ class SoundFileCodec : public AudioCodec {
                                   static_cast<std::size_t>(std::max(info.channels, 1)));
         bool failed = info.channels < 1 || info.samplerate < 1;
         while (!failed) {
-            const sf_count_t got = sf_readf_float(file, frames.data(), 4096);
+            const sf_count_t got = lib.sf_readf_float(file, frames.data(), 4096);
             if (got <= 0) break;
             for (sf_count_t f = 0; f < got; ++f) {
                 float sum = 0;
@@ -103,8 +206,8 @@ class SoundFileCodec : public AudioCodec {
                 mono.push_back(sum / static_cast<float>(info.channels));
             }
         }
-        if (sf_error(file) != SF_ERR_NO_ERROR) failed = true;
-        sf_close(file);
+        if (lib.sf_error(file) != SF_ERR_NO_ERROR) failed = true;
+        lib.sf_close(file);
         if (failed) {
             error = "son impossible à décoder";
             return std::nullopt;
@@ -119,7 +222,9 @@ class SoundFileCodec : public AudioCodec {
     }
 
     std::unique_ptr<Stretcher> stretcher(double speed) override {
-        return std::make_unique<SoundTouchStretcher>(speed);
+        const SoundLibraries& lib = libraries();
+        if (!lib.stretcher) return std::make_unique<UnchangedSpeed>();
+        return std::make_unique<SoundTouchStretcher>(lib, speed);
     }
 };
 
