@@ -3,6 +3,7 @@
 // text.
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/cp437.h"
@@ -189,6 +190,25 @@ void put_text(Run& run, int row, int column, const std::string& text) {
     run.page.set_row(row, line);
 }
 
+// The reader types the blocks' letters in their order: each right letter is
+// written in green, any other key but Escape is ignored, and Escape stops.
+// Returns the letters typed (all of them when the order was found).
+std::string type_letters_in_order(con::Console& c, std::string_view order) {
+    std::string typed;
+    for (char expected : order) {
+        c.set_colours(10);
+        con::Key key;
+        for (;;) {
+            key = c.wait_key();
+            if (key == con::Key::Escape || key.is_char(expected)) break;
+        }
+        if (key == con::Key::Escape) break;
+        c.write_text(key.text());
+        typed += key.text();
+    }
+    return typed;
+}
+
 void run_document_block_order(Run& run) {
     static const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
     static const std::string kExact = con::cp437("     EXACT !");
@@ -216,22 +236,9 @@ void run_document_block_order(Run& run) {
     c.set_colours(14);
     put_text(run, 24, 1, kPrompt);
     std::string typed = kPrompt;
-    bool complete = true;
-    for (char expected : order) {
-        c.set_colours(10);
-        con::Key key;
-        for (;;) {
-            key = c.wait_key();
-            if (key == con::Key::Escape || key.is_char(expected)) break;
-        }
-        if (key == con::Key::Escape) {
-            complete = false;
-            break;
-        }
-        c.write_text(key.text());
-        typed += key.text();
-    }
-    if (complete) {
+    const std::string letters = type_letters_in_order(c, order);
+    typed += letters;
+    if (letters.size() == order.size()) {
         c.set_colours(11);
         c.write_text(kExact);
         typed += kExact;
@@ -291,21 +298,7 @@ void run_block_order(Run& run) {
     c.move_cursor(24, 1);
     c.set_colours(14);
     c.write_text(kPrompt);
-    bool complete = true;
-    for (char expected : kRightOrder) {
-        c.set_colours(10);
-        con::Key key;
-        for (;;) {
-            key = c.wait_key();
-            if (key == con::Key::Escape || key.is_char(expected)) break;
-        }
-        if (key == con::Key::Escape) {
-            complete = false;
-            break;
-        }
-        c.write_text(key.text());
-    }
-    if (complete) {
+    if (type_letters_in_order(c, kRightOrder).size() == kRightOrder.size()) {
         c.set_colours(11);
         c.write_text(kExact);
     }
