@@ -16,8 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -187,16 +186,27 @@ class WebPlatform : public Platform {
     std::vector<std::uint8_t> pixels_;
 };
 
+// A file's bytes (C stdio: the streams would add their locale machinery to
+// the page).
+bool read_whole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::array<std::uint8_t, 65536> chunk{};
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    std::fclose(file);
+    return true;
+}
+
 class WebAudioCodec : public AudioCodec {
   public:
     std::optional<Recording> load(const std::string& path, std::string& error) override {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::vector<std::uint8_t> bytes;
+        if (!read_whole(path, bytes)) {
             error = "fichier introuvable";
             return std::nullopt;
         }
-        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                              std::istreambuf_iterator<char>());
         if (bytes.empty()) {
             error = "enregistrement vide";
             return std::nullopt;
