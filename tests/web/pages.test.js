@@ -339,7 +339,7 @@ test("soniverb: a song line typed with a function key for its accent, and its sc
 const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crient.\n" +
                "On achète des pommes, des poires et du pain.\n";
 
-test("lisorama: a reader's document opened with the page's button, kept, refused, and by its address", async () => {
+test("lisorama: a reader's document opened with the page's button, kept, refused, by its address and dropped", async () => {
   const { page, context, errors } = await openPage("lisorama");
   await waitFor(page, "taper W");
   await page.setInputFiles("#open-input", { name: "le-marché.txt", mimeType: "text/plain",
@@ -371,14 +371,20 @@ test("lisorama: a reader's document opened with the page's button, kept, refused
   await waitFor(page, "[ DÉMONSTRATION ]");
   await context.close();
 
-  // Several files opened at once: the program's own list to choose from.
-  // And a file beside the page, named by the address.
+  // A file beside the page, named by the address; then several files at
+  // once: the program's own list to choose from.
   besideThePages("textes/le-marché.txt", MARKET);
   const byAddress = await openPage("lisorama", siteUrl + "lisorama.html?doc=textes/le-march%C3%A9.txt");
   await waitFor(byAddress.page, "[ le-marché.txt ]");
-  await byAddress.page.setInputFiles("#open-input", [
-    { name: "a.txt", mimeType: "text/plain", buffer: Buffer.from("Un.\n") },
-    { name: "b.txt", mimeType: "text/plain", buffer: Buffer.from("Deux.\n") }]);
+  // Two files dropped on the page.
+  const dropped = await byAddress.page.evaluateHandle(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(["Un.\n"], "a.txt", { type: "text/plain" }));
+    data.items.add(new File(["Deux.\n"], "b.txt", { type: "text/plain" }));
+    return data;
+  });
+  await byAddress.page.dispatchEvent("#screen-box", "dragover", { dataTransfer: dropped });
+  await byAddress.page.dispatchEvent("#screen-box", "drop", { dataTransfer: dropped });
   await waitFor(byAddress.page, "Choix du document");
   await waitFor(byAddress.page, "║ b.txt");
   await byAddress.page.keyboard.press("ArrowDown");
