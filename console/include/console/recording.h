@@ -1,7 +1,8 @@
 // Recorded sound: what a program plays besides its melodies, read from a
 // sound file and, for a slower hearing, stretched in time at the same pitch.
 // The model only describes it; reading and stretching are done by a codec
-// of the machine's (sound-file libraries on a desktop).
+// of the machine's (sound-file libraries on a desktop), which may stretch
+// with the model's own stretcher (console/stretch.h).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// Recorded sound on a desktop: libsndfile decodes, libSoundTouch stretches.
+// Recorded sound on a desktop: libsndfile decodes, libSoundTouch stretches
+// (or, without it, the console's own stretcher).
 //
 // Both libraries are opened when the first recording is loaded, not when the
 // program starts: a session without a recording never maps them (nor the
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "console/audio.h"
+#include "console/stretch.h"
 
 namespace con {
 
@@ -148,30 +150,6 @@ class SoundTouchStretcher : public Stretcher {
     std::vector<float> buffer_;
 };
 
-// Without the stretching library the recording still plays, at its own
-// speed: the slower speeds give it unchanged.
-class UnchangedSpeed : public Stretcher {
-  public:
-    void put(const std::int16_t* samples, std::size_t count) override {
-        held_.insert(held_.end(), samples, samples + count);
-    }
-    void flush() override {}
-    std::size_t take(std::int16_t* out, std::size_t max) override {
-        const std::size_t n = std::min(max, held_.size() - next_);
-        std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(next_), n, out);
-        next_ += n;
-        if (next_ == held_.size()) {
-            held_.clear();
-            next_ = 0;
-        }
-        return n;
-    }
-
-  private:
-    std::vector<std::int16_t> held_;
-    std::size_t next_ = 0;
-};
-
 class SoundFileCodec : public AudioCodec {
   public:
     std::optional<Recording> load(const std::string& path, std::string& error) override {
@@ -223,7 +201,8 @@ class SoundFileCodec : public AudioCodec {
 
     std::unique_ptr<Stretcher> stretcher(double speed) override {
         const SoundLibraries& lib = libraries();
-        if (!lib.stretcher) return std::make_unique<UnchangedSpeed>();
+        // Without the library, the console's own stretching.
+        if (!lib.stretcher) return make_time_stretcher(speed);
         return std::make_unique<SoundTouchStretcher>(lib, speed);
     }
 };
