@@ -7,18 +7,15 @@
 // Run by tests/web/run.sh (which builds the pages first); WEB_BUILD_DIR names
 // the folder with lisorama.html and soniverb.html.
 "use strict";
-const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const http = require("node:http");
 const os = require("node:os");
-const { chromium } = require("playwright-core");
+const { test, before, after } = require("node:test");
 const { decodePng } = require("./png.js");
-
-const buildDir = path.resolve(process.env.WEB_BUILD_DIR || path.join(__dirname, "../../build-web"));
-const pageUrl = (name) => "file://" + path.join(buildDir, name + ".html");
-const WAIT_MS = 30000;
+const browserTools = require("./browser.js");
+const { rows, waitFor, waitUntilGone, WAIT_MS, buildDir } = browserTools;
 
 // A web server for the pages opened by their address (?doc=, ?exercice=):
 // a browser fetches nothing from a page opened from disk. It serves the two
@@ -72,70 +69,15 @@ function toneWav(seconds, rate = 22050, hz = 440) {
   return b;
 }
 
-let browser;
-before(async () => {
-  await serveSite();
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    // No sandbox as root (CI), and no reliance on a small /dev/shm in containers.
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required"],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
+before(serveSite);
+after(() => {
   if (server) server.close();
   fs.rmSync(site, { recursive: true, force: true });
 });
 
-async function openPage(name, address = pageUrl(name)) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 760 },
-                                             acceptDownloads: true });
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  // The print dialog would wait for a person: the page's calls are counted.
-  await page.addInitScript(() => {
-    window.printDialogs = 0;
-    window.print = () => { window.printDialogs += 1; };
-  });
-  await page.goto(address);
-  return { page, context, errors };
-}
+const browser = browserTools.useBrowser();
+const openPage = (name, address) => browserTools.openPage(browser(), name, address);
 
-const rows = (page) => page.evaluate(() => window.pcScreen.rows());
-
-// Waits until a row (1 to 25) holds the text, trailing spaces aside, or any
-// row contains it (row 0); fails with the screen.
-async function waitFor(page, text, row = 0) {
-  try {
-    await page.waitForFunction(
-      ([t, r]) => {
-        if (!window.pcScreen) return false;
-        const all = window.pcScreen.rows();
-        return r ? all[r - 1].trimEnd() === t : all.some((line) => line.includes(t));
-      },
-      [text, row], { timeout: WAIT_MS, polling: 50 });
-  } catch (err) {
-    throw new Error(`"${text}" never showed${row ? " on row " + row : ""}:\n` +
-                    (await rows(page).catch(() => ["(no screen)"])).join("\n"));
-  }
-}
-async function waitUntilGone(page, text) {
-  await page.waitForFunction((t) => !window.pcScreen.rows().some((l) => l.includes(t)), text,
-                             { timeout: WAIT_MS, polling: 50 });
-}
-
-// The bytes of a file of the page's list, downloaded with its button.
-async function downloadedFile(page, name) {
-  const item = page.locator("#file-list li", { hasText: name });
-  await item.waitFor({ timeout: WAIT_MS });
-  const [download] = await Promise.all([
-    page.waitForEvent("download", { timeout: WAIT_MS }),
-    item.getByRole("button", { name: "Télécharger" }).click(),
-  ]);
-  assert.equal(download.suggestedFilename(), name);
-  return fs.readFileSync(await download.path(), "utf8");
-}
 
 const HEADER = "\nExtrait de LISORAMA (demo) MERU Kesi\n" + "\nFichier  ■■■■■■\n\n";
 const PAGE =
@@ -253,7 +195,7 @@ test("lisorama: the description's figures, printed, its excerpt file downloaded,
     await waitUntilGone(page, "Nom du fichier");
     await waitFor(page, "FIN du FICHIER", 0);
   };
-  const downloaded = (name) => downloadedFile(page, name);
+  const downloaded = (name) => browserTools.downloaded(page, name);
 
   const EXCERPT = HEADER + PAGE;
   const name = "extrait-élève.txt";
@@ -453,7 +395,7 @@ test("soniverb: a test session from the page's address, its result file download
   await page.keyboard.type("*");
   await waitFor(page, "POUR FIN");
   assert.ok((await rows(page))[23].includes("100 %"), (await rows(page)).join("\n"));
-  const csv = (await downloadedFile(page, "soniverb-resultats.csv")).split("\n");
+  const csv = (await browserTools.downloaded(page, "soniverb-resultats.csv")).split("\n");
   assert.equal(csv[0], "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs," +
                        "pourcentage");
   assert.ok(csv[1].includes(",Zoé,Le chat,test,4,"), csv[1]);

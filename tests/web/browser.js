@@ -1,0 +1,86 @@
+// What the browser tests share: Chromium started once per test file, a page
+// opened with its print dialog counted and its errors collected, the screen
+// read back through window.pcScreen, and waits on its rows.
+"use strict";
+const fs = require("node:fs");
+const path = require("node:path");
+const { before, after } = require("node:test");
+const { chromium } = require("playwright-core");
+
+const buildDir =
+  path.resolve(process.env.WEB_BUILD_DIR || path.join(__dirname, "../../build-web"));
+const pageUrl = (name) => "file://" + path.join(buildDir, name + ".html");
+const WAIT_MS = 30000;
+
+// Starts Chromium before the file's tests and closes it after them; the
+// returned function gives the browser.
+function useBrowser() {
+  let browser;
+  before(async () => {
+    browser = await chromium.launch({
+      executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+      // No sandbox as root (CI), and no reliance on a small /dev/shm in containers.
+      args: ["--no-sandbox", "--disable-dev-shm-usage",
+             "--autoplay-policy=no-user-gesture-required"],
+    });
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+  return () => browser;
+}
+
+// The page from disk, or from the address given.
+async function openPage(browser, name, address = pageUrl(name)) {
+  const context = await browser.newContext({ viewport: { width: 1100, height: 760 },
+                                             acceptDownloads: true });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  // The print dialog would wait for a person: the page's calls are counted.
+  await page.addInitScript(() => {
+    window.printDialogs = 0;
+    window.print = () => { window.printDialogs += 1; };
+  });
+  await page.goto(address);
+  return { page, context, errors };
+}
+
+const rows = (page) => page.evaluate(() => window.pcScreen.rows());
+
+// Waits until a row (1 to 25) holds the text, trailing spaces aside, or any
+// row contains it (row 0); fails with the screen.
+async function waitFor(page, text, row = 0) {
+  try {
+    await page.waitForFunction(
+      ([t, r]) => {
+        if (!window.pcScreen) return false;
+        const all = window.pcScreen.rows();
+        return r ? all[r - 1].trimEnd() === t : all.some((line) => line.includes(t));
+      },
+      [text, row], { timeout: WAIT_MS, polling: 50 });
+  } catch (err) {
+    throw new Error(`"${text}" never showed${row ? " on row " + row : ""}:\n` +
+                    (await rows(page).catch(() => ["(no screen)"])).join("\n"));
+  }
+}
+
+async function waitUntilGone(page, text) {
+  await page.waitForFunction((t) => !window.pcScreen.rows().some((l) => l.includes(t)), text,
+                             { timeout: WAIT_MS, polling: 50 });
+}
+
+// Downloads a file of the page's file list; gives its text.
+async function downloaded(page, name) {
+  const item = page.locator("#file-list li", { hasText: name });
+  await item.waitFor({ timeout: WAIT_MS });
+  const [download] = await Promise.all([
+    page.waitForEvent("download", { timeout: WAIT_MS }),
+    item.getByRole("button", { name: "Télécharger" }).click(),
+  ]);
+  if (download.suggestedFilename() !== name)
+    throw new Error(`downloaded as ${download.suggestedFilename()}, not ${name}`);
+  return fs.readFileSync(await download.path(), "utf8");
+}
+
+module.exports = { useBrowser, openPage, rows, waitFor, waitUntilGone, downloaded, WAIT_MS, buildDir };
