@@ -635,6 +635,14 @@ Module["pc"] = (function () {
     return value;
   }
   const openedFlag = () => "pc:" + pageProgram() + ":ouverts";
+  // Whether this tab opened files (a browser that refuses storage: no).
+  function tabMark() {
+    try {
+      return !!sessionStorage.getItem(openedFlag());
+    } catch (err) {
+      return false;
+    }
+  }
 
   // A path of the opened folder for a name relative to it; null when it
   // would lead out of the folder.
@@ -722,7 +730,7 @@ Module["pc"] = (function () {
     let files = [];
     if (urls.length) {
       files = await filesFromAddress(urls);
-    } else if (sessionStorage.getItem(openedFlag())) {
+    } else if (tabMark()) {
       const stored = await storedGet().catch(() => null);
       files = stored || [];
     } else {
