@@ -31,7 +31,6 @@ Module["pc"] = (function () {
 
   let program = "";
   let glyphs = [];           // code -> character
-  const toCode = new Map();  // character -> code page 437 code
   let canvas = null, ctx = null, input = null;
 
   // The screen as last presented.
@@ -54,12 +53,16 @@ Module["pc"] = (function () {
     // Whole device pixels a cell, so that every line is crisp; 80 cells
     // across are 4/3 of 25 rows down, as on the PC's monitor (a cell 2.4
     // times as high as it is wide).
-    unitW = Math.max(4, Math.floor(Math.min(aw / 80, ah / 25 / 2.4)));
+    const fit = Math.min(aw / 80, ah / 25 / 2.4);
+    unitW = Math.max(4, Math.floor(fit));
     cellH = Math.round(unitW * 2.4);
     canvas.width = unitW * 80;
     canvas.height = cellH * 25;
-    canvas.style.width = canvas.width / dpr + "px";
-    canvas.style.height = canvas.height / dpr + "px";
+    // A window too small for 4 device pixels a cell still shows every row:
+    // the canvas is scaled down to it (less crisp, never cut).
+    const shrink = Math.min(1, aw / canvas.width, ah / canvas.height);
+    canvas.style.width = (canvas.width * shrink) / dpr + "px";
+    canvas.style.height = (canvas.height * shrink) / dpr + "px";
     glyphCache.clear();
     shown = null;
     draw();
@@ -148,6 +151,12 @@ Module["pc"] = (function () {
       g.fillRect(0, 0, Math.round(w / 2), h);
     } else if (code === 0xDE) {
       g.fillRect(Math.round(w / 2), 0, w - Math.round(w / 2), h);
+    } else if (code === 0xFE) {
+      // The small square of the masks, as on the PC: columns 1 to 5 of 8
+      // and rows 4 to 10 of 16, so that plots side by side stay apart.
+      const x0 = Math.round(w / 8), x1 = Math.round(6 * w / 8);
+      const y0 = Math.round(4 * h / 16), y1 = Math.round(11 * h / 16);
+      g.fillRect(x0, y0, x1 - x0, y1 - y0);
     } else if (code >= 0xB0 && code <= 0xB2) {
       g.globalAlpha = (code - 0xAF) / 4;
       g.fillRect(0, 0, w, h);
@@ -280,11 +289,13 @@ Module["pc"] = (function () {
     if (wake) wake();
   }
 
+  // Typed text goes to the program as code points (TYPED + the code point),
+  // which the console folds to the PC's characters as from any keyboard.
+  const TYPED = 0x1000000;
   function typed(text) {
     for (const ch of text.normalize("NFC")) {
       if (ch === "\n" || ch === "\r") { pushKey(13); continue; }
-      const code = toCode.get(ch);
-      if (code !== undefined) pushKey(code);
+      pushKey(TYPED + ch.codePointAt(0));
     }
   }
 
@@ -835,7 +846,6 @@ Module["pc"] = (function () {
   function start(name, table) {
     program = name;
     glyphs = Array.from(table, (u) => String.fromCodePoint(u));
-    for (let code = 255; code >= 32; code--) toCode.set(glyphs[code], code);
     canvas = document.getElementById("screen");
     ctx = canvas.getContext("2d", { alpha: false });
     input = document.getElementById("keys-in");

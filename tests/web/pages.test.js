@@ -162,6 +162,16 @@ test("lisorama: the menu row by row, then its screen's pixels", async () => {
   // 4:3, as the PC's monitor.
   assert.ok(Math.abs(png.width / png.height - 4 / 3) < 0.03, `proportion ${png.width}x${png.height}`);
 
+  // A window too small for the screen's smallest cells: the screen is scaled
+  // down into it, every row shown, none cut off.
+  await page.setViewportSize({ width: 420, height: 330 });
+  await page.waitForFunction(() => {
+    const c = document.getElementById("screen").getBoundingClientRect();
+    const b = document.getElementById("screen-box").getBoundingClientRect();
+    return c.height < 200 && c.top >= b.top - 0.5 && c.bottom <= b.bottom + 0.5 &&
+           c.left >= b.left - 0.5 && c.right <= b.right + 0.5;
+  }, null, { timeout: WAIT_MS });
+
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -241,6 +251,18 @@ test("lisorama: an accented letter typed into the cloze", async () => {
   await waitFor(page, "Ligne la plus longue");
   await page.keyboard.press("Enter");
   await waitFor(page, margin + "Se trouva fort ■■■■■■■■■", 5);
+  // Each plot is a small square: side by side they stay apart, so that the
+  // reader can count the letters (dark between two, light inside one).
+  const png = decodePng(await page.locator("#screen").screenshot());
+  const cellW = png.width / 80, cellH = png.height / 25;
+  const light = (column, dx) => {
+    const [r, g, b] = png.pixel(Math.floor((column - 1 + dx) * cellW), Math.floor(4.5 * cellH));
+    return r + g + b > 300;
+  };
+  for (let column = 35; column < 43; column++) {
+    assert.ok(light(column, 0.45), `plot at column ${column} is not drawn`);
+    assert.ok(!light(column + 1, 0.02), `plots at columns ${column} and ${column + 1} touch`);
+  }
   // "é" is not on the keyboard Chromium emulates: it arrives as typed text
   // (an input event), as from a French layout or a dead key.
   await page.keyboard.type("dépourvue");
@@ -251,7 +273,7 @@ test("lisorama: an accented letter typed into the cloze", async () => {
   await context.close();
 });
 
-test("soniverb: a song line typed with a function key for its accent, and its score", async () => {
+test("soniverb: song lines typed with a function key for an accent and a phone's apostrophe, and their score", async () => {
   const { page, context, errors } = await openPage("soniverb");
   await waitFor(page, "2.  Démonstration");
   await page.keyboard.press("2");
@@ -274,6 +296,16 @@ test("soniverb: a song line typed with a function key for its accent, and its sc
   });
   await page.waitForFunction(() => window.pcScreen.rows()[22].includes("100 %"), null,
                              { timeout: WAIT_MS, polling: 50 });
+  assert.equal((await rows(page))[22].trimEnd(), " ".repeat(34) + "100 %");
+  // A phone's keyboard types ’ for the apostrophe: it is the PC's '.
+  await page.keyboard.type("Pour ");
+  await page.keyboard.press("F1");  // é
+  await page.keyboard.type("crire un mot. Ma chandelle est morte, Je n’ai plus de feu.");
+  await page.waitForFunction(
+    () => window.pcScreen.rows().some((l) => l.startsWith("Je n'ai plus  de feu.")),
+    null, { timeout: WAIT_MS, polling: 50 }).catch(async () => {
+    throw new Error("the sixth line never showed:\n" + (await rows(page)).join("\n"));
+  });
   assert.equal((await rows(page))[22].trimEnd(), " ".repeat(34) + "100 %");
   assert.deepEqual(errors, []);
   await context.close();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/typed_key.h"
 
 namespace con::terminal {
 
@@ -36,25 +37,7 @@ std::optional<KeyEvent> key_from_name(const char* name) {
 }  // namespace
 
 std::optional<KeyEvent> key_from_curses(bool is_key_code, std::uint32_t value) {
-    if (!is_key_code) {
-        if (value == 0) return std::nullopt;
-        if (value == 127) return KeyEvent::chr(8);  // the Backspace key of most terminals
-        if (value < 128) return KeyEvent::chr(static_cast<std::uint8_t>(value));
-        switch (value) {
-            case 0x2019:  // right single quotation mark, the apostrophe of many keyboards
-            case 0x02BC:  // modifier letter apostrophe
-                return KeyEvent::chr('\'');
-            case 0x00A0:  // no-break space
-            case 0x202F:  // narrow no-break space (before ; : ! ? in French)
-                return KeyEvent::chr(' ');
-            default:
-                break;
-        }
-        // The glyphs of the control codes are not keys.
-        const int b = cp437_from_unicode(static_cast<char32_t>(value));
-        if (b < 32) return std::nullopt;
-        return KeyEvent::chr(static_cast<std::uint8_t>(b));
-    }
+    if (!is_key_code) return typed_key(static_cast<char32_t>(value));
     const int code = static_cast<int>(value);
     if (code >= KEY_F(1) && code <= KEY_F(10))
         return KeyEvent::fn(static_cast<std::uint8_t>(code - KEY_F0));

@@ -23,6 +23,7 @@
 #include "console/cp437.h"
 #include "console/recording.h"
 #include "console/stretch.h"
+#include "console/typed_key.h"
 #include "console/web.h"
 
 // clang-format off
@@ -77,6 +78,9 @@ namespace con {
 namespace {
 
 constexpr const char* kFilesFolder = "/fichiers";
+// The page's keys: a code page 437 character, 256 + the scan code of an
+// extended key, 512 + n for Fn, or kTyped + the code point of typed text.
+constexpr int kTyped = 0x1000000;
 
 class WebPlatform : public Platform {
   public:
@@ -115,7 +119,13 @@ class WebPlatform : public Platform {
     }
 
     std::optional<KeyEvent> poll_key() override {
-        const int key = pc_js_poll_key();
+        int key = pc_js_poll_key();
+        // A typed character (kTyped + its code point): folded as from any
+        // keyboard; one the PC can't type is no key.
+        while (key >= kTyped) {
+            if (auto typed = typed_key(static_cast<char32_t>(key - kTyped))) return typed;
+            key = pc_js_poll_key();
+        }
         if (key < 0) return std::nullopt;
         const auto code = static_cast<std::uint8_t>(key & 0xff);
         switch (key >> 8) {
