@@ -11,8 +11,13 @@ namespace soniverb {
 
 std::string Lesson::results_path() const {
     if (!results_file.empty()) return results_file;
-    if (exercise && !exercise->results.empty()) return exercise->results;
-    return test_mode() ? kDefaultResultsFile : std::string();
+    if (exercise && !exercise->results.empty()) {
+        if (results_folder.empty()) return exercise->results;
+        return results_folder + "/" + con::base_name(exercise->results);
+    }
+    if (!test_mode()) return std::string();
+    return results_folder.empty() ? std::string(kDefaultResultsFile)
+                                  : results_folder + "/" + kDefaultResultsFile;
 }
 
 bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem) {

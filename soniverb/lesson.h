@@ -19,7 +19,10 @@ struct Lesson {
     // From the command line.
     std::string folder;  // not empty: the exercises are chosen from this folder
     bool forced_test = false;
-    std::string results_file;          // --results; empty: the exercise's, or none
+    std::string results_file;  // --results; empty: the exercise's, or none
+    // Not empty: a result file an exercise names is kept in this folder,
+    // under its own name (a page keeps all its files in one folder).
+    std::string results_folder;
     con::AudioCodec* codec = nullptr;  // reads and stretches recordings
 
     // The exercise being worked; none: the built-in song.

@@ -1,11 +1,37 @@
-// The reading program in a web page, on its built-in document.
+// The reading program in a web page: on the document the page was asked to
+// open (one file, or several to choose from), or on its built-in fable.
+#include <optional>
+
 #include "console/console.h"
+#include "console/text_file.h"
 #include "console/web.h"
+#include "lisorama/frame/document_file.h"
 #include "lisorama/frame/program.h"
 
 int main() {
     auto platform = con::make_web_platform("lisorama");
     con::Console console(*platform);
-    lisorama::run_program(console);
+    const con::WebOpening opening = con::web_opening();
+    std::optional<lisorama::OpenedDocument> document;
+    if (opening.folder) {
+        const lisorama::FolderChoice choice = lisorama::list_documents(opening.path);
+        if (choice.names.empty()) {
+            con::web_refuse(choice.message);
+        } else {
+            document = lisorama::pick_document(console, opening.path, choice.names, "");
+            if (!document) {
+                console.end_program();
+                return 0;
+            }
+        }
+    } else if (!opening.path.empty()) {
+        lisorama::DocumentLoad load =
+            lisorama::load_document_file(opening.path, "", con::base_name(opening.path));
+        if (load.document)
+            document = std::move(load.document);
+        else
+            con::web_refuse(load.message);
+    }
+    lisorama::run_program(console, document ? &*document : nullptr);
     return 0;
 }

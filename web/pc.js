@@ -322,28 +322,55 @@ Module["pc"] = (function () {
 
   // ------------------------------------------------------------------ sound
 
-  let audio = null, audioEnd = 0, gain = null;
+  // One queue for the melodies and the recordings, as on the PC's machine:
+  // what is played goes after what is still to be heard. The context runs at
+  // the recordings' own rate, so that their pieces join sample to sample.
+  const PCM_RATE = 44100;
+  const Context = typeof window !== "undefined" && (window.AudioContext || window.webkitAudioContext);
+  let audio = null, audioFailed = !Context, audioEnd = 0, gain = null, pcmGain = null;
+  const scheduled = new Set();  // sources not yet over, dropped by pcmClear
+  // What recordings sent to the queue since the start (for tests): samples
+  // and the sum of their squares.
+  let pcmSamples = 0, pcmEnergy = 0;
+
   function startSound() {
-    if (!audio) {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      if (!Context) return;
+    if (!audio && !audioFailed) {
       try {
-        audio = new Context();
+        try {
+          audio = new Context({ sampleRate: PCM_RATE });
+        } catch (err) {
+          audio = new Context();
+        }
         gain = audio.createGain();
         gain.gain.value = 0.08;
         gain.connect(audio.destination);
+        pcmGain = audio.createGain();
+        pcmGain.gain.value = 1;
+        pcmGain.connect(audio.destination);
       } catch (err) {
         audio = null;
+        audioFailed = true;
         return;
       }
     }
-    if (audio.state === "suspended") audio.resume().catch(() => {});
+    if (audio && audio.state === "suspended") audio.resume().catch(() => {});
+  }
+
+  // When the next sound starts: after what is queued, or just ahead of now.
+  function queueStart() {
+    return Math.max(audioEnd, audio.currentTime + 0.05);
+  }
+
+  function keep(source, end) {
+    scheduled.add(source);
+    source.onended = () => scheduled.delete(source);
+    audioEnd = end;
   }
 
   function play(flat) {
     if (!audio) startSound();
     if (!audio) return;
-    let t = Math.max(audioEnd, audio.currentTime + 0.02);
+    let t = queueStart();
     for (let i = 0; i + 1 < flat.length; i += 2) {
       const frequency = flat[i], seconds = flat[i + 1];
       if (frequency > 0 && frequency < 20000) {
@@ -353,10 +380,72 @@ Module["pc"] = (function () {
         osc.connect(gain);
         osc.start(t);
         osc.stop(t + seconds);
+        keep(osc, t + seconds);
       }
       t += seconds;
     }
     audioEnd = t;
+  }
+
+  function pcmQueue(samples) {
+    if (!audio) startSound();
+    if (!audio || !samples.length) return;
+    const buffer = audio.createBuffer(1, samples.length, PCM_RATE);
+    const data = buffer.getChannelData(0);
+    for (let i = 0; i < samples.length; i++) {
+      data[i] = samples[i] / 32768;
+      pcmEnergy += samples[i] * samples[i];
+    }
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(pcmGain);
+    // On a whole sample of the queue's clock, so that pieces join exactly.
+    const t = Math.ceil(queueStart() * PCM_RATE - 1e-6) / PCM_RATE;
+    source.start(t);
+    keep(source, t + samples.length / PCM_RATE);
+    pcmSamples += samples.length;
+  }
+
+  function pcmQueued() {
+    if (!audio) return 0;
+    return Math.max(0, Math.round((audioEnd - audio.currentTime) * PCM_RATE));
+  }
+
+  function pcmClear() {
+    for (const source of scheduled) {
+      try { source.stop(); } catch (err) { /* not started yet */ }
+    }
+    scheduled.clear();
+    if (audio) audioEnd = audio.currentTime;
+  }
+
+  // A recording's file decoded by the browser into mono samples at the
+  // queue's rate; the samples wait in `decoded` until copied out.
+  let decoded = null;
+  async function decode(bytes) {
+    const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return { error: "ce navigateur ne lit pas les enregistrements" };
+    let buffer;
+    try {
+      buffer = await new Offline(1, 1, PCM_RATE).decodeAudioData(bytes.buffer);
+    } catch (err) {
+      return { error: "format de son non reconnu" };
+    }
+    const n = buffer.length, channels = buffer.numberOfChannels;
+    const out = new Int16Array(n);
+    const mix = new Float32Array(n);
+    for (let c = 0; c < channels; c++) {
+      const data = buffer.getChannelData(c);
+      for (let i = 0; i < n; i++) mix[i] += data[i] / channels;
+    }
+    for (let i = 0; i < n; i++) out[i] = Math.max(-32768, Math.min(32767, Math.round(mix[i] * 32767)));
+    decoded = out;
+    return { count: n };
+  }
+
+  function takeDecoded(heap) {
+    if (decoded) heap.set(decoded.subarray(0, Math.min(decoded.length, heap.length)));
+    decoded = null;
   }
 
   // ---------------------------------------------------------------- printer
@@ -501,6 +590,234 @@ Module["pc"] = (function () {
     refocus();
   }
 
+  // ------------------------------------------------------------ opened files
+
+  // The files the reader opens (button, drop) are kept for this tab in the
+  // browser's database, and the page starts again on them, as a command
+  // line would name them; ?doc= / ?exercice= name files beside the page.
+  // Named as the program's folder list shows it.
+  const OPENED = document.body.dataset.program === "soniverb" ? "/Exercices" : "/Documents";
+  const AUDIO = /\.(ogg|oga|opus|mp3|flac|wav|m4a|aac|webm)$/i;
+  const EXERCISE_AUDIO = [".ogg", ".opus", ".mp3", ".flac", ".wav"];
+  const pageProgram = () => document.body.dataset.program || "programme";
+  const urlKey = () => (pageProgram() === "soniverb" ? "exercice" : "doc");
+  let opening = { path: "", folder: false, test: false };
+  let openedNames = [];
+
+  function database() {
+    return new Promise((resolve, reject) => {
+      if (typeof indexedDB === "undefined") { reject(new Error("no database")); return; }
+      const request = indexedDB.open("pc-" + pageProgram(), 1);
+      request.onupgradeneeded = () => request.result.createObjectStore("ouverts");
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+  }
+  async function storedSet(value) {
+    const db = await database();
+    await new Promise((resolve, reject) => {
+      const t = db.transaction("ouverts", "readwrite");
+      if (value) t.objectStore("ouverts").put(value, "fichiers");
+      else t.objectStore("ouverts").delete("fichiers");
+      t.oncomplete = resolve;
+      t.onerror = () => reject(t.error);
+    });
+    db.close();
+  }
+  async function storedGet() {
+    const db = await database();
+    const value = await new Promise((resolve, reject) => {
+      const r = db.transaction("ouverts").objectStore("ouverts").get("fichiers");
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    db.close();
+    return value;
+  }
+  const openedFlag = () => "pc:" + pageProgram() + ":ouverts";
+
+  // A path of the opened folder for a name relative to it; null when it
+  // would lead out of the folder.
+  function insideOpened(name) {
+    if (!name || name.startsWith("/")) return null;
+    const path = PATH.normalize(OPENED + "/" + name);
+    return path.startsWith(OPENED + "/") ? path : null;
+  }
+
+  // The recording an exercise names in its header ("audio: ..."), or the
+  // candidates beside it.
+  function recordingNames(text, name) {
+    for (const line of text.split(/\r\n|\r|\n/)) {
+      if (!line.trim()) break;
+      const m = /^\s*audio\s*:\s*(.*?)\s*$/i.exec(line);
+      if (m && m[1]) return [m[1]];
+    }
+    const stem = name.replace(/\.[^.]*$/, "");
+    return EXERCISE_AUDIO.map((ext) => stem + ext);
+  }
+
+  async function fetched(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(String(response.status));
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // The files named in the address, fetched beside the page.
+  async function filesFromAddress(urls) {
+    const files = [];
+    for (const given of urls) {
+      let url;
+      try {
+        url = new URL(given, location.href);
+      } catch (err) {
+        throw new Error("« " + given + " » : adresse invalide.");
+      }
+      const name = decodeURIComponent(url.pathname.split("/").pop() || "") || "document.txt";
+      let bytes;
+      try {
+        bytes = await fetched(url);
+      } catch (err) {
+        throw new Error("« " + given + " » : fichier introuvable ou illisible (" +
+                        (location.protocol === "file:" ? "page ouverte depuis le disque" : err.message) + ").");
+      }
+      files.push({ name: name, bytes: bytes });
+      if (pageProgram() !== "soniverb") continue;
+      const text = new TextDecoder().decode(bytes.subarray(0, 65536));
+      for (const audioName of recordingNames(text, name)) {
+        if (!insideOpened(audioName)) continue;
+        try {
+          files.push({ name: audioName, bytes: await fetched(new URL(audioName, url)) });
+          break;
+        } catch (err) { /* not there: the program says so if it was named */ }
+      }
+    }
+    return files;
+  }
+
+  // Puts the files in the opened folder and says what the program opens.
+  function placeOpened(files) {
+    FS.mkdir(OPENED);
+    const main = [];
+    for (const f of files) {
+      const path = insideOpened(f.name);
+      if (!path) continue;
+      const parts = path.split("/");
+      for (let i = 3; i < parts.length; i++) {
+        const folder = parts.slice(0, i).join("/");
+        try { FS.mkdir(folder); } catch (err) { /* already there */ }
+      }
+      FS.writeFile(path, f.bytes);
+      if (pageProgram() !== "soniverb" || !AUDIO.test(f.name)) main.push(path);
+    }
+    openedNames = files.map((f) => f.name);
+    if (main.length === 1) opening.path = main[0];
+    else if (main.length > 1) { opening.path = OPENED; opening.folder = true; }
+    else throw new Error("Aucun exercice parmi les fichiers ouverts : ajoutez son fichier .txt ou .lrc.");
+  }
+
+  async function gatherOpened() {
+    const params = new URLSearchParams(location.search);
+    opening.test = params.has("test");
+    const urls = params.getAll(urlKey());
+    let files = [];
+    if (urls.length) {
+      files = await filesFromAddress(urls);
+    } else if (sessionStorage.getItem(openedFlag())) {
+      const stored = await storedGet().catch(() => null);
+      files = stored || [];
+    } else {
+      // A new visit starts on the built-in text.
+      storedSet(null).catch(() => {});
+    }
+    if (files.length) placeOpened(files);
+  }
+
+  function forgetOpened() {
+    try { sessionStorage.removeItem(openedFlag()); } catch (err) { /* private mode */ }
+    return storedSet(null).catch(() => {});
+  }
+
+  // The page again, on the files kept (or on the built-in text).
+  function restart() {
+    const params = new URLSearchParams(location.search);
+    params.delete(urlKey());
+    const search = params.toString();
+    const url = location.pathname + (search ? "?" + search : "") + location.hash;
+    if (url === location.pathname + location.search + location.hash) location.reload();
+    else location.replace(url);
+  }
+
+  async function openFiles(list) {
+    const files = [];
+    for (const file of Array.from(list || [])) {
+      if (file.size > 64 * 1024 * 1024) {
+        notice("« " + file.name + " » : fichier trop grand pour être ouvert ici.");
+        return;
+      }
+      files.push({ name: file.name.replace(/[\\/]/g, "_"), bytes: new Uint8Array(await file.arrayBuffer()) });
+    }
+    if (!files.length) return;
+    try {
+      await storedSet(files);
+      sessionStorage.setItem(openedFlag(), "1");
+    } catch (err) {
+      notice("Le navigateur n'a pas pu garder les fichiers ouverts : " + (err && err.message ? err.message : err));
+      return;
+    }
+    restart();
+  }
+
+  function refuse(message) {
+    notice(message);
+    openedNames = [];
+    forgetOpened();
+    showOpened();
+  }
+
+  function notice(message) {
+    const box = document.getElementById("notice");
+    if (!box) return;
+    box.querySelector("span").textContent = message;
+    box.hidden = false;
+  }
+
+  function showOpened() {
+    const label = document.getElementById("opened-name");
+    if (!label) return;
+    label.textContent = openedNames.length ? openedNames.join(", ") : label.dataset.demo;
+    document.getElementById("open-demo").hidden = openedNames.length === 0;
+  }
+
+  function wireOpening() {
+    const picker = document.getElementById("open-input");
+    document.getElementById("open-button").addEventListener("click", () => picker.click());
+    picker.addEventListener("change", () => { openFiles(picker.files); picker.value = ""; });
+    document.getElementById("open-demo").addEventListener("click", () => {
+      forgetOpened().then(restart);
+    });
+    document.querySelector("#notice button").addEventListener("click", () => {
+      document.getElementById("notice").hidden = true;
+      refocus();
+    });
+    const app = document.getElementById("app");
+    document.addEventListener("dragover", (e) => {
+      if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes("Files")) return;
+      e.preventDefault();
+      e.dataTransfer.dropEffect = "copy";
+      app.classList.add("dropping");
+    });
+    document.addEventListener("dragleave", (e) => {
+      if (!e.relatedTarget) app.classList.remove("dropping");
+    });
+    document.addEventListener("drop", (e) => {
+      app.classList.remove("dropping");
+      if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+      e.preventDefault();
+      openFiles(e.dataTransfer.files);
+    });
+    showOpened();
+  }
+
   // ------------------------------------------------------------------ start
 
   function refocus() {
@@ -527,6 +844,7 @@ Module["pc"] = (function () {
     }
     window.addEventListener("resize", layout);
     window.addEventListener("focus", refocus);
+    wireOpening();
     loadFiles();
     syncFiles();
     layout();
@@ -543,6 +861,8 @@ Module["pc"] = (function () {
       },
       width: () => width,
     };
+    // What the page sent to the sound queue, for tests.
+    window.pcSound = { recorded: () => ({ samples: pcmSamples, energy: pcmEnergy }) };
   }
 
   function shutdown() {
@@ -557,6 +877,18 @@ Module["pc"] = (function () {
     const midnight = new Date(d.getFullYear(), d.getMonth(), d.getDate());
     return (d.getTime() - midnight.getTime()) / 1000;
   }
+
+  // The files to open are in place before the program starts.
+  Module["preRun"] = (Module["preRun"] || []).concat([function () {
+    addRunDependency("pc-opened");
+    gatherOpened().catch((err) => {
+      opening.path = "";
+      opening.folder = false;
+      openedNames = [];
+      forgetOpened();
+      notice(err && err.message ? err.message : String(err));
+    }).then(() => removeRunDependency("pc-opened"));
+  }]);
 
   // The screen font is loaded before the program starts.
   Module["preRun"] = (Module["preRun"] || []).concat([function () {
@@ -575,5 +907,13 @@ Module["pc"] = (function () {
     play: play,
     print: print,
     shutdown: shutdown,
+    pcmAudible: () => !audioFailed,
+    pcmQueue: pcmQueue,
+    pcmQueued: pcmQueued,
+    pcmClear: pcmClear,
+    decode: decode,
+    takeDecoded: takeDecoded,
+    opening: () => opening,
+    refuse: refuse,
   };
 })();

@@ -336,6 +336,37 @@ TEST(TestMode, TheCommandLineOrTheFileChoosesIt) {
     EXPECT_TRUE(training.run.lesson.results_path().empty());
 }
 
+// A page keeps every file it writes in one folder: a result file named by
+// the exercise goes there under its own name, wherever the exercise says.
+TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
+    struct Case {
+        const char* header;  // of the exercise
+        const char* given;   // --results
+        const char* folder;  // the lesson's results folder
+        bool forced_test;
+        std::string expected;  // "@" is the exercise's folder
+    };
+    const Case cases[] = {
+        {"résultats: ../notes/classe.csv\n", "", "/fichiers", false, "/fichiers/classe.csv"},
+        {"résultats: ../notes/classe.csv\n", "", "", false, "@/../notes/classe.csv"},
+        {"mode: test\n", "", "/fichiers", false, "/fichiers/soniverb-resultats.csv"},
+        {"", "", "/fichiers", true, "/fichiers/soniverb-resultats.csv"},
+        {"", "", "/fichiers", false, ""},
+        {"résultats: classe.csv\n", "mes-notes.csv", "/fichiers", false, "mes-notes.csv"},
+    };
+    for (const Case& c : cases) {
+        OwnRun r;
+        r.open(std::string(c.header) + (*c.header ? "\n" : "") + "Oui.\n");
+        r.run.lesson.results_file = c.given;
+        r.run.lesson.results_folder = c.folder;
+        r.run.lesson.forced_test = c.forced_test;
+        std::string expected = c.expected;
+        if (!expected.empty() && expected[0] == '@')
+            expected = r.dir.path.string() + expected.substr(1);
+        EXPECT_EQ(r.run.lesson.results_path(), expected) << c.header << c.given;
+    }
+}
+
 TEST(Recording, TheSoundFileBesideTheExerciseIsFoundInEachFormat) {
     for (SoundFormat f : {SoundFormat::OggVorbis, SoundFormat::Opus, SoundFormat::Mp3,
                           SoundFormat::Flac, SoundFormat::Wav}) {

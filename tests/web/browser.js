@@ -30,7 +30,8 @@ function useBrowser() {
   return () => browser;
 }
 
-async function openPage(browser, name) {
+// The page from disk, or from the address given.
+async function openPage(browser, name, address = pageUrl(name)) {
   const context = await browser.newContext({ viewport: { width: 1100, height: 760 },
                                              acceptDownloads: true });
   const page = await context.newPage();
@@ -41,7 +42,7 @@ async function openPage(browser, name) {
     window.printDialogs = 0;
     window.print = () => { window.printDialogs += 1; };
   });
-  await page.goto(pageUrl(name));
+  await page.goto(address);
   return { page, context, errors };
 }
 
@@ -82,4 +83,4 @@ async function downloaded(page, name) {
   return fs.readFileSync(await download.path(), "utf8");
 }
 
-module.exports = { useBrowser, openPage, rows, waitFor, waitUntilGone, downloaded, WAIT_MS };
+module.exports = { useBrowser, openPage, rows, waitFor, waitUntilGone, downloaded, WAIT_MS, buildDir };

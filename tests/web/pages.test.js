@@ -1,18 +1,83 @@
 // The two pages in Chromium: the screens read back through window.pcScreen,
-// real key presses, the excerpt file's download, a coarse look at the pixels
-// and the page's idleness at the menu.
+// real key presses, the excerpt file's download, a coarse look at the pixels,
+// a reader's own documents and exercises opened with the page's button and
+// by its address, a recording heard through the page, a test session's
+// result file, and the page's idleness at the menu.
 //
 // Run by tests/web/run.sh (which builds the pages first); WEB_BUILD_DIR names
 // the folder with lisorama.html and soniverb.html.
 "use strict";
-const { test } = require("node:test");
 const assert = require("node:assert/strict");
+const fs = require("node:fs");
+const path = require("node:path");
+const http = require("node:http");
+const os = require("node:os");
+const { test, before, after } = require("node:test");
 const { decodePng } = require("./png.js");
 const browserTools = require("./browser.js");
-const { rows, waitFor, waitUntilGone, WAIT_MS } = browserTools;
+const { rows, waitFor, waitUntilGone, WAIT_MS, buildDir } = browserTools;
+
+// A web server for the pages opened by their address (?doc=, ?exercice=):
+// a browser fetches nothing from a page opened from disk. It serves the two
+// pages and the files the tests put beside them.
+const site = fs.mkdtempSync(path.join(os.tmpdir(), "pages-site-"));
+let server, siteUrl;
+const TYPES = { ".html": "text/html; charset=utf-8", ".txt": "text/plain; charset=utf-8",
+                ".wav": "audio/wav" };
+function serveSite() {
+  for (const name of ["lisorama.html", "soniverb.html"])
+    fs.copyFileSync(path.join(buildDir, name), path.join(site, name));
+  server = http.createServer((request, response) => {
+    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    const file = path.join(site, wanted);
+    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
+    siteUrl = `http://127.0.0.1:${server.address().port}/`;
+    resolve();
+  }));
+}
+function besideThePages(name, bytes) {
+  fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });
+  fs.writeFileSync(path.join(site, name), bytes);
+}
+
+// A WAV file of a tone: seconds long, at a rate the page must convert.
+function toneWav(seconds, rate = 22050, hz = 440) {
+  const n = Math.round(seconds * rate);
+  const b = Buffer.alloc(44 + n * 2);
+  b.write("RIFF", 0);
+  b.writeUInt32LE(36 + n * 2, 4);
+  b.write("WAVEfmt ", 8);
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(rate * 2, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write("data", 36);
+  b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++)
+    b.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * hz * i / rate)), 44 + 2 * i);
+  return b;
+}
+
+before(serveSite);
+after(() => {
+  if (server) server.close();
+  fs.rmSync(site, { recursive: true, force: true });
+});
 
 const browser = browserTools.useBrowser();
-const openPage = (name) => browserTools.openPage(browser(), name);
+const openPage = (name, address) => browserTools.openPage(browser(), name, address);
+
 
 const HEADER = "\nExtrait de LISORAMA (demo) MERU Kesi\n" + "\nFichier  ■■■■■■\n\n";
 const PAGE =
@@ -209,6 +274,134 @@ test("soniverb: a song line typed with a function key for its accent, and its sc
   await page.waitForFunction(() => window.pcScreen.rows()[22].includes("100 %"), null,
                              { timeout: WAIT_MS, polling: 50 });
   assert.equal((await rows(page))[22].trimEnd(), " ".repeat(34) + "100 %");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crient.\n" +
+               "On achète des pommes, des poires et du pain.\n";
+
+test("lisorama: a reader's document opened with the page's button, kept, refused, by its address and dropped", async () => {
+  const { page, context, errors } = await openPage("lisorama");
+  await waitFor(page, "taper W");
+  await page.setInputFiles("#open-input", { name: "le-marché.txt", mimeType: "text/plain",
+                                            buffer: Buffer.from(MARKET) });
+  // The page starts again on it, as the command line would.
+  await waitFor(page, "       un programme pour lire plus et plus loin...  [ le-marché.txt ]", 2);
+  assert.equal(await page.locator("#opened-name").innerText(), "le-marché.txt");
+  await page.keyboard.press("d");
+  await waitFor(page, "Décompte des mots et des phrases");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "FIN du FICHIER", 0);
+  const r = (await rows(page)).map((line) => line.trimEnd());
+  assert.equal(r[2], "VOICI LA DESCRIPTION DU DOCUMENT   le-marché.txt  (de 4 lignes)");
+  assert.equal(r[6], "         3    PHRASES");
+  assert.equal(r[8], "         20   MOTS, DONT  17   MOTS DIFFÉRENTS,");
+
+  // A reload keeps it; the button beside it goes back to the built-in fable.
+  await page.reload();
+  await waitFor(page, "[ le-marché.txt ]");
+  await page.click("#open-demo");
+  await waitFor(page, "[ DÉMONSTRATION ]");
+  assert.equal(await page.locator("#opened-name").innerText(), "Texte de démonstration");
+
+  // A file that is not text: one French line above the screen, and the fable.
+  await page.setInputFiles("#open-input", { name: "photo.png", mimeType: "image/png",
+                                            buffer: Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]) });
+  await page.locator("#notice", { hasText: "« photo.png » : ce n'est pas un fichier de texte." })
+    .waitFor({ timeout: WAIT_MS });
+  await waitFor(page, "[ DÉMONSTRATION ]");
+  await context.close();
+
+  // A file beside the page, named by the address; then several files at
+  // once: the program's own list to choose from.
+  besideThePages("textes/le-marché.txt", MARKET);
+  const byAddress = await openPage("lisorama", siteUrl + "lisorama.html?doc=textes/le-march%C3%A9.txt");
+  await waitFor(byAddress.page, "[ le-marché.txt ]");
+  // Two files dropped on the page.
+  const dropped = await byAddress.page.evaluateHandle(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(["Un.\n"], "a.txt", { type: "text/plain" }));
+    data.items.add(new File(["Deux.\n"], "b.txt", { type: "text/plain" }));
+    return data;
+  });
+  await byAddress.page.dispatchEvent("#screen-box", "dragover", { dataTransfer: dropped });
+  await byAddress.page.dispatchEvent("#screen-box", "drop", { dataTransfer: dropped });
+  await waitFor(byAddress.page, "Choix du document");
+  await waitFor(byAddress.page, "║ b.txt");
+  await byAddress.page.keyboard.press("ArrowDown");
+  await byAddress.page.keyboard.press("Enter");
+  await waitFor(byAddress.page, "[ b.txt ]");
+  // An address that leads nowhere is said, and the fable is read.
+  await byAddress.page.goto(siteUrl + "lisorama.html?doc=textes/absent.txt");
+  await byAddress.page.locator("#notice", { hasText: "« textes/absent.txt » : fichier introuvable" })
+    .waitFor({ timeout: WAIT_MS });
+  await waitFor(byAddress.page, "[ DÉMONSTRATION ]");
+  assert.deepEqual(errors.concat(byAddress.errors), []);
+  await byAddress.context.close();
+});
+
+const DICTATION = "titre: Le chat\n\n[00:01.00]Le chat dort.\n[00:02.00]Il rêve.\n";
+
+test("soniverb: an exercise opened with its recording, a line heard at two speeds", async () => {
+  const { page, context, errors } = await openPage("soniverb");
+  await waitFor(page, "2.  Démonstration");
+  await page.setInputFiles("#open-input", [
+    { name: "dictee.txt", mimeType: "text/plain", buffer: Buffer.from(DICTATION) },
+    { name: "dictee.wav", mimeType: "audio/wav", buffer: toneWav(3) }]);
+  await waitFor(page, "2.  Le chat");
+  await page.keyboard.press("2");
+  await waitFor(page, "║ 00:00 / 00:03  x1");
+  const heard = () => page.evaluate(() => window.pcSound.recorded());
+  // Up replays the first line (1 s to 2 s): one second of samples reaches
+  // the page's sound queue, then the player stops at the line's end.
+  await page.keyboard.press("ArrowUp");
+  await waitFor(page, "║ 00:02 / 00:03  x1");
+  await page.waitForFunction(() => window.pcSound.recorded().samples === 44100, null,
+                             { timeout: WAIT_MS });
+  const first = await heard();
+  // The tone's level (its amplitude 8000 is 5657 as a mean square root).
+  const level = (samples, energy) => Math.sqrt(energy / samples);
+  assert.ok(Math.abs(level(first.samples, first.energy) - 5657) < 300, JSON.stringify(first));
+  // At half speed the same line gives twice the samples, stretched, not
+  // padded with silence: the tone keeps its level.
+  await page.keyboard.press("Insert");
+  await page.keyboard.press("Insert");
+  await waitFor(page, "x0,5");
+  await page.keyboard.press("ArrowUp");
+  await page.waitForFunction(() => window.pcSound.recorded().samples === 44100 + 88200, null,
+                             { timeout: WAIT_MS }).catch(async () => {
+    throw new Error(`heard ${JSON.stringify(await heard())}`);
+  });
+  await waitFor(page, "║ 00:02 / 00:03  x0,5");
+  const both = await heard();
+  const slow = level(both.samples - first.samples, both.energy - first.energy);
+  assert.ok(Math.abs(slow - 5657) < 0.15 * 5657, `level at half speed ${slow}`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("soniverb: a test session from the page's address, its result file downloaded", async () => {
+  besideThePages("dictees/chat.txt", "titre: Le chat\nmode: test\n\nLe chat dort.\nIl rêve.\n");
+  const { page, context, errors } = await openPage("soniverb", siteUrl + "soniverb.html?exercice=dictees/chat.txt");
+  await waitFor(page, "2.  Le chat");
+  await page.keyboard.press("2");
+  await waitFor(page, "Nom de l'apprenant");
+  await page.keyboard.type("Zoé");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "TEST  * = FIN");
+  await page.keyboard.type("Le chat dort.");
+  await waitFor(page, "Le chat dort.");
+  await page.keyboard.type("*");
+  await waitFor(page, "POUR FIN");
+  assert.ok((await rows(page))[23].includes("100 %"), (await rows(page)).join("\n"));
+  const csv = (await browserTools.downloaded(page, "soniverb-resultats.csv")).split("\n");
+  assert.equal(csv[0], "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs," +
+                       "pourcentage");
+  assert.ok(csv[1].includes(",Zoé,Le chat,test,4,"), csv[1]);
+  assert.ok(csv[1].endsWith(",3,3,0,100"), csv[1]);
+  assert.equal(csv[2], "");
+  assert.equal(csv.length, 3);
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -3,9 +3,11 @@
 // waits through Asyncify, so that the program's blocking waits give the page
 // back to the browser.
 //
-// Files: the console's file layer writes the excerpt files into the working
-// folder of emscripten's in-memory file system, which the page fills from the
-// browser's storage at start and copies back after every change.
+// Files: the console's file layer writes the excerpt and result files into
+// the working folder of emscripten's in-memory file system, which the page
+// fills from the browser's storage at start and copies back after every
+// change. The files the reader opens are put in another folder of it before
+// the program starts (web_opening).
 
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -14,11 +16,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "console/cp437.h"
 #include "console/recording.h"
+#include "console/stretch.h"
 #include "console/web.h"
 
 // clang-format off
@@ -41,17 +45,44 @@ EM_JS(void, pc_js_print, (const char* bytes, int length), {
     Module.pc.print(HEAPU8.subarray(bytes, bytes + length));
 });
 EM_JS(void, pc_js_shutdown, (), { Module.pc.shutdown(); });
+EM_JS(int, pc_js_pcm_audible, (), { return Module.pc.pcmAudible() ? 1 : 0; });
+EM_JS(void, pc_js_pcm_queue, (const std::int16_t* samples, int count), {
+    Module.pc.pcmQueue(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
+});
+EM_JS(double, pc_js_pcm_queued, (), { return Module.pc.pcmQueued(); });
+EM_JS(void, pc_js_pcm_clear, (), { Module.pc.pcmClear(); });
+EM_JS(int, pc_js_opening, (char* path, int size), {
+    const o = Module.pc.opening();
+    stringToUTF8(o.path, path, size);
+    return (o.folder ? 1 : 0) | (o.test ? 2 : 0);
+});
+EM_JS(void, pc_js_refuse, (const char* message), { Module.pc.refuse(UTF8ToString(message)); });
+// The recording's samples, decoded by the browser: their count, or -1 and
+// a French reason in `why`. pc_js_take_decoded then copies them out.
+EM_ASYNC_JS(int, pc_js_decode, (const std::uint8_t* bytes, int length, char* why, int size), {
+    const r = await Module.pc.decode(HEAPU8.slice(bytes, bytes + length));
+    if (r.error) {
+        stringToUTF8(r.error, why, size);
+        return -1;
+    }
+    return r.count;
+});
+EM_JS(void, pc_js_take_decoded, (std::int16_t* out), {
+    Module.pc.takeDecoded(HEAP16.subarray(out >> 1));
+});
 // clang-format on
 
 namespace con {
 
 namespace {
 
+constexpr const char* kFilesFolder = "/fichiers";
+
 class WebPlatform : public Platform {
   public:
     explicit WebPlatform(const std::string& program) {
-        ::mkdir("/fichiers", 0777);
-        ::chdir("/fichiers");
+        ::mkdir(kFilesFolder, 0777);
+        ::chdir(kFilesFolder);
         std::array<std::uint32_t, 256> glyphs{};
         for (int code = 0; code < 256; ++code)
             glyphs[static_cast<std::size_t>(code)] =
@@ -112,18 +143,28 @@ class WebPlatform : public Platform {
         pc_js_play(flat.data(), static_cast<int>(notes.size()));
     }
 
-    // Recorded sound is not played by the page yet: its samples are timed
-    // as if they were heard, so that a player's position moves on.
-    bool pcm_audible() override { return false; }
-    void pcm_queue(const std::int16_t*, std::size_t count) override {
+    // Recorded sound goes to the page's WebAudio queue, behind the melodies.
+    // A browser without WebAudio times it as if it were heard, so that a
+    // player's position moves on.
+    bool pcm_audible() override { return pc_js_pcm_audible() != 0; }
+    void pcm_queue(const std::int16_t* samples, std::size_t count) override {
+        if (count == 0) return;
+        if (pcm_audible()) {
+            pc_js_pcm_queue(samples, static_cast<int>(count));
+            return;
+        }
         pcm_settle();
         pcm_pending_ += static_cast<double>(count);
     }
     std::size_t pcm_queued() override {
+        if (pcm_audible()) return static_cast<std::size_t>(pc_js_pcm_queued());
         pcm_settle();
         return static_cast<std::size_t>(pcm_pending_);
     }
-    void pcm_clear() override { pcm_pending_ = 0; }
+    void pcm_clear() override {
+        pcm_pending_ = 0;
+        if (pcm_audible()) pc_js_pcm_clear();
+    }
 
     bool print(std::string_view bytes) override {
         pc_js_print(bytes.data(), static_cast<int>(bytes.size()));
@@ -145,10 +186,79 @@ class WebPlatform : public Platform {
     std::vector<std::uint8_t> pixels_;
 };
 
+// A file's bytes (C stdio: the streams would add their locale machinery to
+// the page).
+bool read_whole(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::array<std::uint8_t, 65536> chunk{};
+    std::size_t n = 0;
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), file)) > 0)
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(n));
+    std::fclose(file);
+    return true;
+}
+
+class WebAudioCodec : public AudioCodec {
+  public:
+    std::optional<Recording> load(const std::string& path, std::string& error) override {
+        std::vector<std::uint8_t> bytes;
+        if (!read_whole(path, bytes)) {
+            error = "fichier introuvable";
+            return std::nullopt;
+        }
+        if (bytes.empty()) {
+            error = "enregistrement vide";
+            return std::nullopt;
+        }
+        std::array<char, 256> why{};
+        const int count = pc_js_decode(bytes.data(), static_cast<int>(bytes.size()), why.data(),
+                                       static_cast<int>(why.size()));
+        if (count < 0) {
+            error = why.data();
+            return std::nullopt;
+        }
+        if (count == 0) {
+            error = "enregistrement vide";
+            return std::nullopt;
+        }
+        Recording recording;
+        recording.samples.resize(static_cast<std::size_t>(count));
+        pc_js_take_decoded(recording.samples.data());
+        return recording;
+    }
+
+    std::unique_ptr<Stretcher> stretcher(double speed) override {
+        return make_time_stretcher(speed);
+    }
+};
+
 }  // namespace
 
 std::unique_ptr<Platform> make_web_platform(const std::string& program) {
     return std::make_unique<WebPlatform>(program);
+}
+
+std::string web_files_folder() {
+    return kFilesFolder;
+}
+
+WebOpening web_opening() {
+    std::array<char, 4096> path{};
+    const int flags = pc_js_opening(path.data(), static_cast<int>(path.size()));
+    WebOpening opening;
+    opening.path = path.data();
+    opening.folder = (flags & 1) != 0;
+    opening.test = (flags & 2) != 0;
+    return opening;
+}
+
+void web_refuse(const std::string& message) {
+    pc_js_refuse(message.c_str());
+}
+
+std::unique_ptr<AudioCodec> make_web_audio_codec() {
+    return std::make_unique<WebAudioCodec>();
 }
 
 }  // namespace con
