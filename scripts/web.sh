@@ -19,14 +19,14 @@ for tool in emcmake emcc python3; do
 done
 
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target lisorama_page soniverb_page
+cmake --build "$build" -j"$(nproc)" --target lisorama_page soniverb_page web_examples
 ls -l "$build/lisorama.html" "$build/soniverb.html"
 
 case "${1:-serve}" in
     build) ;;
     serve)
         port="${PORT:-8000}"
-        echo "Serving $build on http://localhost:$port/lisorama.html and /soniverb.html (Ctrl-C ends)"
+        echo "Serving $build on http://localhost:$port/ (lisorama.html, soniverb.html; Ctrl-C ends)"
         cd "$build" && exec python3 -m http.server "$port"
         ;;
     *)

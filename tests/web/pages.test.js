@@ -23,10 +23,11 @@ const { rows, waitFor, waitUntilGone, WAIT_MS, buildDir } = browserTools;
 const site = fs.mkdtempSync(path.join(os.tmpdir(), "pages-site-"));
 let server, siteUrl;
 const TYPES = { ".html": "text/html; charset=utf-8", ".txt": "text/plain; charset=utf-8",
-                ".wav": "audio/wav" };
+                ".wav": "audio/wav", ".ogg": "audio/ogg" };
 function serveSite() {
   for (const name of ["lisorama.html", "soniverb.html"])
     fs.copyFileSync(path.join(buildDir, name), path.join(site, name));
+  fs.cpSync(path.join(buildDir, "exemples"), path.join(site, "exemples"), { recursive: true });
   server = http.createServer((request, response) => {
     const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
     const file = path.join(site, wanted);
@@ -377,6 +378,17 @@ test("soniverb: an exercise opened with its recording, a line heard at two speed
   const both = await heard();
   const slow = level(both.samples - first.samples, both.energy - first.energy);
   assert.ok(Math.abs(slow - 5657) < 0.15 * 5657, `level at half speed ${slow}`);
+
+  // The example exercise served beside the pages, by its address: its Ogg
+  // Vorbis recording found beside it (the header names none) and decoded.
+  if (fs.existsSync(path.join(site, "exemples/marche.ogg"))) {
+    await page.goto(siteUrl + "soniverb.html?exercice=exemples/marche.txt");
+    await waitFor(page, "2.  Le marché du samedi");
+    await page.keyboard.press("2");
+    await waitFor(page, "║ 00:00 / 00:25  x1");
+  } else {
+    console.log("# no exemples/marche.ogg (espeak-ng or sox missing): the Ogg recording is not tried");
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });
