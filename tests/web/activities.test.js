@@ -74,29 +74,62 @@ async function widthIs(page, columns) {
   assert.equal(await page.evaluate(() => window.pcScreen.width()), columns);
 }
 
-// The silhouette in the 320 x 200 mode: bars of light pixels where the
-// fable's lines are, a black screen below the last verse, the footer's text
-// drawn over the pixels on row 25.
-async function silhouettePixels(page) {
+// Light pixels of the screen's picture in a box given in fractions of its
+// width and height.
+async function lightPixels(page) {
   const png = decodePng(await page.locator("#screen").screenshot());
-  const lit = (x0, x1, y0, y1) => {
+  return (x0, x1, y0, y1) => {
     let n = 0;
-    for (let y = Math.floor(y0 * png.height / 200); y < y1 * png.height / 200; y++)
-      for (let x = Math.floor(x0 * png.width / 320); x < x1 * png.width / 320; x++) {
+    for (let y = Math.floor(y0 * png.height); y < y1 * png.height; y++)
+      for (let x = Math.floor(x0 * png.width); x < x1 * png.width; x++) {
         const [r, g, b] = png.pixel(x, y);
         if (r + g + b > 300) n++;
       }
     return n;
   };
-  assert.ok(lit(100, 170, 8, 10) > 0, "no bars on the title's row");
-  assert.ok(lit(100, 170, 123, 125) > 0, "no bars on the last verse's row");
-  assert.equal(lit(0, 320, 130, 190), 0, "light pixels below the last verse");
-  assert.ok(lit(0, 150, 192, 200) > 0, "no footer text on row 25");
+}
+
+// The silhouette in the 320 x 200 mode: bars of light pixels where the
+// fable's lines are, a black screen below the last verse, the footer's text
+// drawn over the pixels on row 25.
+async function silhouettePixels(page) {
+  const lit = await lightPixels(page);
+  const at = (x0, x1, y0, y1) => lit(x0 / 320, x1 / 320, y0 / 200, y1 / 200);
+  assert.ok(at(100, 170, 8, 10) > 0, "no bars on the title's row");
+  assert.ok(at(100, 170, 123, 125) > 0, "no bars on the last verse's row");
+  assert.equal(at(0, 320, 130, 190), 0, "light pixels below the last verse");
+  assert.ok(at(0, 150, 192, 200) > 0, "no footer text on row 25");
+}
+
+// At 40 columns a cell is twice as wide: the 23 characters of row 1 cover
+// more than half the screen's width, and nothing lies beyond them.
+async function doubleWidthCells(page) {
+  const lit = await lightPixels(page);
+  assert.ok(lit(0.45, 0.56, 0, 1 / 25) > 0, "row 1 stops short of its 23rd column of 40");
+  assert.equal(lit(0.6, 1, 0, 1 / 25), 0, "light pixels past row 1's text");
+}
+
+// A blinking cell's picture changes by itself, the screen standing still.
+async function blinks(page, row, firstColumn, lastColumn) {
+  const box = await page.locator("#screen").boundingBox();
+  const columns = await page.evaluate(() => window.pcScreen.width());
+  const cellW = box.width / columns, cellH = box.height / 25;
+  const clip = { x: box.x + (firstColumn - 1) * cellW, y: box.y + (row - 1) * cellH,
+                 width: (lastColumn - firstColumn + 1) * cellW, height: cellH };
+  const first = await page.screenshot({ clip });
+  for (let tries = 0; tries < 20; tries++) {
+    await page.waitForTimeout(100);
+    if (!first.equals(await page.screenshot({ clip }))) return;
+  }
+  assert.fail(`row ${row}, columns ${firstColumn} to ${lastColumn} do not blink`);
 }
 
 const LISORAMA = [
-  ["the W question, then the menu's second look", [
+  ["the W question, then the menu's second look, a choice blinking and cancelled", [
     [["w"], { ...MENU, 22: "" }],
+    [["s"], { 24: "L'image du texte apparaît à la façon d'une maquette.   ◄┘" },
+     (page) => blinks(page, 5, 7, 18)],
+    [["x"], { ...MENU, 24: "", 21: CHOOSE }],
   ]],
   ["description, printed", [
     [["d", "Enter"], { 3: "VOICI LA DESCRIPTION DU DOCUMENT   ■■■■■■  (de 25 lignes)",
@@ -189,7 +222,10 @@ const LISORAMA = [
     [["+"], { 20: PLOTS("+") }],
     [["l"], { 25: WIDTH_NOTICE }],
     [["g"], { 1: "++ ++++++ ++ ++ ++++++.", 4: "++ ++++++ +++++ ++++++", 25: NEXT40 },
-     (page) => widthIs(page, 40)],
+     async (page) => {
+       await widthIs(page, 40);
+       await doubleWidthCells(page);
+     }],
     [["f"], { 23: "Nom du fichier (cumul si même nom) :" }],
     [["masques.txt", "Enter"], { 25: NEXT40 }, async (page) => {
       const text = await browserTools.downloaded(page, "masques.txt");
