@@ -32,13 +32,15 @@ install(FILES desktop/lisorama.desktop desktop/soniverb.desktop
 
 install(FILES README.md LICENSE DESTINATION ${PACKAGE_DOC_DIR})
 install(FILES LICENSE DESTINATION ${PACKAGE_DOC_DIR} RENAME copyright)
-# The example documents and exercises, as a whole folder, when there is one
-# (looked for at install time, so a new folder needs no new configuration).
-install(CODE "
-  if(EXISTS \"${PROJECT_SOURCE_DIR}/examples\")
-    file(INSTALL \"${PROJECT_SOURCE_DIR}/examples/\"
-         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${PACKAGE_DOC_DIR}/examples\")
-  endif()")
+# The example documents and exercises, as a whole folder (read at install
+# time, so a new example needs no new rule), without the build's own files;
+# and the example exercise's recording, spoken at build time, beside it.
+install(DIRECTORY examples/ DESTINATION ${PACKAGE_DOC_DIR}/examples
+        PATTERN CMakeLists.txt EXCLUDE
+        PATTERN make_recording.sh EXCLUDE)
+if(EXAMPLE_RECORDING_BUILT)
+  install(FILES ${EXAMPLE_RECORDING_BUILT} DESTINATION ${PACKAGE_DOC_DIR}/examples)
+endif()
 
 # --- The Debian package ------------------------------------------------------
 set(CPACK_GENERATOR DEB)
@@ -69,11 +71,13 @@ include(CPack)
 if(BUILD_TESTS)
   add_test(NAME Install.PutsTheProgramsManualsDesktopEntriesAndExamplesInPlace
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
-                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/InstallCheck.cmake)
+                   -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DEXAMPLE_RECORDING=${EXAMPLE_RECORDING_BUILT}
+                   -P ${PROJECT_SOURCE_DIR}/cmake/InstallCheck.cmake)
   set_tests_properties(Install.PutsTheProgramsManualsDesktopEntriesAndExamplesInPlace
                        PROPERTIES TIMEOUT 120)
   add_test(NAME Install.DebianPackageHoldsTheProgramsAndTheirDependencies
            COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+                   -DEXAMPLE_RECORDING=${EXAMPLE_RECORDING_BUILT}
                    -P ${PROJECT_SOURCE_DIR}/cmake/PackageCheck.cmake)
   set_tests_properties(Install.DebianPackageHoldsTheProgramsAndTheirDependencies
                        PROPERTIES TIMEOUT 300)

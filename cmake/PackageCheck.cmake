@@ -14,12 +14,25 @@ if(NOT status EQUAL 0 OR NOT packages)
 else()
   list(GET packages 0 package)
   execute_process(COMMAND dpkg-deb --contents ${package} OUTPUT_VARIABLE contents)
-  foreach(f ./usr/bin/lisorama ./usr/bin/soniverb ./usr/share/man/man1/lisorama.1.gz
-            ./usr/share/man/fr/man1/soniverb.1.gz ./usr/share/applications/lisorama.desktop
-            ./usr/share/doc/lisorama-soniverb/copyright)
+  set(examples ./usr/share/doc/lisorama-soniverb/examples)
+  set(carried ./usr/bin/lisorama ./usr/bin/soniverb ./usr/share/man/man1/lisorama.1.gz
+              ./usr/share/man/fr/man1/soniverb.1.gz ./usr/share/applications/lisorama.desktop
+              ./usr/share/doc/lisorama-soniverb/copyright ${examples}/marche.txt)
+  # The example exercise's recording, when the build spoke it.
+  if(EXAMPLE_RECORDING)
+    get_filename_component(recording ${EXAMPLE_RECORDING} NAME)
+    list(APPEND carried ${examples}/${recording})
+  endif()
+  foreach(f IN LISTS carried)
     string(FIND "${contents}" " ${f}\n" at)
     if(at EQUAL -1)
       string(APPEND problems "\n  the package lacks ${f}")
+    endif()
+  endforeach()
+  foreach(f ${examples}/CMakeLists.txt ${examples}/make_recording.sh)
+    string(FIND "${contents}" " ${f}\n" at)
+    if(NOT at EQUAL -1)
+      string(APPEND problems "\n  the package carries the build's own ${f}")
     endif()
   endforeach()
   execute_process(COMMAND dpkg-deb --field ${package} Package Depends Recommends Section

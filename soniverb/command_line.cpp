@@ -61,7 +61,8 @@ std::string help_text() {
            "  (sans argument)      la démonstration (« Au clair de la lune »)\n"
            "  EXERCICE             un exercice : fichier texte (UTF-8) ou paroles .lrc ;\n"
            "                       l'enregistrement est celui que nomme « audio: », sinon\n"
-           "                       le fichier de même nom à côté (.ogg .opus .mp3 .flac .wav)\n"
+           "                       le fichier de même nom à côté de lui (.ogg .opus .mp3\n"
+           "                       .flac .wav)\n"
            "  DOSSIER              la liste des exercices du dossier (.txt et .lrc)\n"
            "  --test               mode test : nom demandé, Entrée et Échap sans effet,\n"
            "                       « * » termine, résultat écrit dans le fichier\n"
@@ -72,7 +73,19 @@ std::string help_text() {
            "Écoute : Bas lecture/pause, Haut réécoute la ligne, PgPréc/PgSuiv 5 s en\n"
            "arrière/en avant, Début retour au début, Inser vitesse 1, 0,75, 0,5.\n"
            "\n"
-           "Le format des exercices est décrit dans le README.\n";
+           "Réglages (variables d'environnement) :\n"
+           "  CONSOLE_PRINTER      l'imprimante des pages d'information (touche I) : un\n"
+           "                       fichier (par défaut LPT1.TXT du dossier de départ),\n"
+           "                       /dev/..., \"|lp\", ou pdf:FICHIER.pdf (un PDF des pages)\n"
+           "  CONSOLE_FILES        utf8 (par défaut) ou cp437 : le codage des pages\n"
+           "                       imprimées (cp437 : octets du PC, fins de ligne CR LF)\n"
+           "  CONSOLE_SOUND        on (par défaut), off, ou wav:FICHIER (le son en WAV)\n"
+           "  CONSOLE_DISPLAY      colour (par défaut), mono ou text\n"
+           "\n"
+           "Code de sortie : 0 en fin normale, 1 hors d'un terminal, 2 pour une erreur\n"
+           "d'usage ou un exercice inutilisable (le message dit pourquoi).\n"
+           "\n"
+           "Le format des exercices est décrit dans le manuel (man soniverb) et le README.\n";
 }
 
 std::string version_text() {

@@ -79,21 +79,27 @@ std::string help_text() {
            "Pages imprimées et extraits :\n"
            "  La touche I d'une page l'envoie à l'imprimante : par défaut elle s'ajoute au\n"
            "  fichier LPT1.TXT du dossier de départ ; CONSOLE_PRINTER=CHEMIN choisit un\n"
-           "  autre fichier, CONSOLE_PRINTER=/dev/... un périphérique et\n"
-           "  CONSOLE_PRINTER=\"|lp\" une commande d'impression.\n"
+           "  autre fichier, CONSOLE_PRINTER=/dev/... un périphérique,\n"
+           "  CONSOLE_PRINTER=\"|lp\" une commande d'impression et\n"
+           "  CONSOLE_PRINTER=pdf:FICHIER.pdf un PDF des pages imprimées pendant la séance.\n"
            "  La touche F ajoute la page au fichier d'extraits dont on tape le nom (créé\n"
            "  s'il n'existe pas) ; un nom sans dossier désigne un fichier du dossier de\n"
            "  départ.\n"
            "\n"
            "Réglages (variables d'environnement) :\n"
            "  CONSOLE_PRINTER        la sortie de l'imprimante (voir ci-dessus) ;\n"
+           "  CONSOLE_FILES          utf8 (par défaut) ou cp437 : le codage des pages\n"
+           "                         imprimées et des extraits (cp437 : les octets du PC,\n"
+           "                         fins de ligne CR LF) ;\n"
            "  CONSOLE_SOUND          on (par défaut), off, ou wav:CHEMIN ;\n"
            "  CONSOLE_DISPLAY        colour (par défaut), mono ou text ;\n"
            "  CONSOLE_FORTY          double ou dec : l'affichage des écrans de 40 colonnes ;\n"
            "  CONSOLE_BLINK          terminal ou soft : le clignotement.\n"
            "\n"
-           "Code de sortie : 0 en fin normale, 2 pour une erreur d'usage ou un document\n"
-           "inutilisable (le message dit pourquoi).\n";
+           "Code de sortie : 0 en fin normale, 1 hors d'un terminal, 2 pour une erreur\n"
+           "d'usage ou un document inutilisable (le message dit pourquoi).\n"
+           "\n"
+           "Le manuel en dit plus : man lisorama.\n";
 }
 
 std::string version_text() {

@@ -60,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLineTexts, HelpNamesTheFormsTheLimitAndWherePagesGo) {
     const std::string help = lisorama::help_text();
-    for (const char* part : {"Usage : lisorama [--encoding CODAGE] [DOCUMENT | DOSSIER]",
-                             "lisorama DOSSIER", "2000 lignes", "cp437", "LPT1.TXT",
-                             "CONSOLE_PRINTER", "fichier d'extraits", "Code de sortie : 0"})
+    for (const char* part :
+         {"Usage : lisorama [--encoding CODAGE] [DOCUMENT | DOSSIER]", "lisorama DOSSIER",
+          "2000 lignes", "cp437", "LPT1.TXT", "CONSOLE_PRINTER", "CONSOLE_PRINTER=pdf:FICHIER.pdf",
+          "CONSOLE_FILES", "fichier d'extraits", "Code de sortie : 0", "man lisorama"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(lisorama::version_text(), "lisorama 1.0, édition complète\n");
 }

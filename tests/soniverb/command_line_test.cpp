@@ -41,4 +41,25 @@ TEST(CommandLine, OptionsAndTheExercise) {
     }
 }
 
+TEST(CommandLineTexts, HelpNamesTheFormsTheKeysAndTheSettings) {
+    const std::string help = soniverb::help_text();
+    for (const char* part :
+         {"Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]", "--test",
+          "soniverb-resultats.csv", "Inser vitesse", "CONSOLE_PRINTER", "pdf:FICHIER.pdf",
+          "LPT1.TXT", "CONSOLE_FILES", "cp437", "Code de sortie : 0", "man soniverb"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    // Every line fits an 80-column terminal.
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << "the help ends with a line end";
+        std::size_t characters = 0;
+        for (std::size_t i = start; i < end; ++i)
+            if ((static_cast<unsigned char>(help[i]) & 0xC0) != 0x80) ++characters;
+        EXPECT_LE(characters, 80u) << help.substr(start, end - start);
+        start = end + 1;
+    }
+    EXPECT_EQ(soniverb::version_text(), "soniverb 2.0\n");
+}
+
 }  // namespace
