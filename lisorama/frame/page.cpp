@@ -25,6 +25,8 @@ std::string program_heading(const Run& run) {
 
 // The low tone that tells the reader the printer did not take the page.
 constexpr const char* kPrinterFailedTone = "o1l8c";
+// Under the file-name prompt when the file could not be written.
+constexpr const char* kSaveFailed = "Écriture impossible : un autre nom ?";
 
 // Steps 3 to 5 of the footer: its text on row 25.
 void draw_footer(Run& run) {
@@ -125,9 +127,23 @@ void restore_row(Run& run, int row, const std::array<con::Cell, con::kMaxColumns
 // put back once the name has been read.
 void save_page(Run& run) {
     con::Console& c = run.con;
+    bool failed = false;
     for (;;) {
         blank_row(run, 25);
         blank_row(run, 23);
+        if (failed) {
+            // Said under the prompt that comes back, so that the reader knows
+            // why (Enter on an empty name gives up).
+            const std::string told = con::cp437(kSaveFailed);
+            const con::Screen& screen = c.screen();
+            const int fg = screen.fg + (screen.blink ? 16 : 0);
+            const int bg = screen.bg;
+            const int width = screen.width;
+            const int told_length = static_cast<int>(told.size());
+            const int column = std::max(1, std::min(run.display.margin, width - told_length + 1));
+            con::write_at(c, 25, column, colour::Yellow, told);
+            c.set_colours(fg, bg);
+        }
         const auto row_below = c.screen().cells[23];
         c.move_cursor(23, run.display.margin);
         c.write_text(con::cp437("Nom du fichier (cumul si même nom) : "));
@@ -138,6 +154,7 @@ void save_page(Run& run) {
             blank_row(run, 23);
             return;
         }
+        failed = true;
     }
 }
 

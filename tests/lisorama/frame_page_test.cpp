@@ -305,12 +305,24 @@ TEST_P(FramePageFailedSave, AsksAgainAndLeavesFilesAsTheyWere) {
                              : GetParam() == BadName::ReadOnlyFile  ? read_only
                                                                     : "/dev/full";
     int prompts = 0;
+    std::vector<std::string> under_prompt, under_colours, prompt_colours;
     auto at_prompt = [&] {
         if (row(23) == at_margin("Nom du fichier (cumul si même nom) : ")) ++prompts;
+        under_prompt.push_back(row(25));
+        under_colours.push_back(fg(25, run.display.margin, 36));
+        prompt_colours.push_back(fg(23));
     };
     steps({nullptr, at_prompt, at_prompt, nullptr}, {"F", name + "\r", good + "\r", "\x1b"});
     EXPECT_EQ(footer(), Ended::Returned);
     EXPECT_EQ(prompts, 2);  // the prompt came back after the failure
+    // The first prompt stands alone; the second says why it came back, in
+    // yellow, and the prompt keeps its colours.
+    ASSERT_EQ(under_prompt.size(), 2u);
+    EXPECT_EQ(under_prompt[0], blank());
+    EXPECT_EQ(under_prompt[1], at_margin("Écriture impossible : un autre nom ?"));
+    EXPECT_EQ(under_colours[1], std::string(36, 'E'));
+    EXPECT_EQ(prompt_colours[1], prompt_colours[0]);
+    EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
     EXPECT_EQ(read_bytes(read_only), "ancien\r\n");
     // The failed save did not count: the good file gets both headings.
     EXPECT_EQ(read_bytes(good), kSavedProgramHeading + file_heading(" ■ Essai.") + kSavedRows);
