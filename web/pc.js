@@ -417,9 +417,14 @@ Module["pc"] = (function () {
     pcmSamples += samples.length;
   }
 
+  // A hidden tab's timers run about once a second: the player, which keeps
+  // a quarter of a second queued, is then told less than there is, so that
+  // it keeps a second and a half and the recording plays on without gaps.
+  const HIDDEN_LEAD = 1.25;
   function pcmQueued() {
     if (!audio) return 0;
-    return Math.max(0, Math.round((audioEnd - audio.currentTime) * PCM_RATE));
+    const queued = Math.max(0, Math.round((audioEnd - audio.currentTime) * PCM_RATE));
+    return document.hidden ? Math.max(0, queued - HIDDEN_LEAD * PCM_RATE) : queued;
   }
 
   function pcmClear() {
