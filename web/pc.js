@@ -442,10 +442,13 @@ Module["pc"] = (function () {
     const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
     if (!Offline) return { error: "ce navigateur ne lit pas les enregistrements" };
     let buffer;
+    loading("Lecture de l'enregistrement…");
     try {
       buffer = await new Offline(1, 1, PCM_RATE).decodeAudioData(bytes.buffer);
     } catch (err) {
       return { error: "format de son non reconnu" };
+    } finally {
+      loading("");
     }
     const n = buffer.length, channels = buffer.numberOfChannels;
     const out = new Int16Array(n);
@@ -698,6 +701,7 @@ Module["pc"] = (function () {
       }
       const name = decodeURIComponent(url.pathname.split("/").pop() || "") || "document.txt";
       let bytes;
+      loading("Chargement de « " + name + " »…");
       try {
         bytes = await fetched(url);
       } catch (err) {
@@ -709,6 +713,7 @@ Module["pc"] = (function () {
       const text = new TextDecoder().decode(bytes.subarray(0, 65536));
       for (const audioName of recordingNames(text, name)) {
         if (!insideOpened(audioName)) continue;
+        loading("Chargement de l'enregistrement de « " + name + " »…");
         try {
           files.push({ name: audioName, bytes: await fetched(new URL(audioName, url)) });
           break;
@@ -753,6 +758,7 @@ Module["pc"] = (function () {
       // A new visit starts on the built-in text.
       storedSet(null).catch(() => {});
     }
+    loading("");
     if (files.length) placeOpened(files);
   }
 
@@ -796,6 +802,15 @@ Module["pc"] = (function () {
     openedNames = [];
     forgetOpened();
     showOpened();
+  }
+
+  // What the page is fetching or decoding before the screen shows (empty:
+  // nothing).
+  function loading(text) {
+    const box = document.getElementById("loading");
+    if (!box) return;
+    box.querySelector("span").textContent = text;
+    box.hidden = !text;
   }
 
   function notice(message) {
@@ -905,6 +920,7 @@ Module["pc"] = (function () {
   Module["preRun"] = (Module["preRun"] || []).concat([function () {
     addRunDependency("pc-opened");
     gatherOpened().catch((err) => {
+      loading("");
       opening.path = "";
       opening.folder = false;
       openedNames = [];
