@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "console/files.h"
+#include "shared_library.h"
 
 namespace con::terminal {
 
@@ -43,12 +44,6 @@ struct Cairo {
     decltype(&cairo_show_page) show_page = nullptr;
     bool ok = false;
 };
-
-template <typename T>
-bool look_up(void* library, const char* name, T& function) {
-    function = reinterpret_cast<T>(dlsym(library, name));
-    return function != nullptr;
-}
 
 // Loaded once for the process and kept: cairo's own caches (fonts) live as
 // long as the program.
