@@ -24,10 +24,6 @@ constexpr int kCommandWriteLimitMs = 2000;
 
 }  // namespace
 
-std::string printer_text(std::string_view bytes) {
-    return utf8_text(bytes);
-}
-
 Printer::Printer(PrinterSetting setting, TextFiles files)
     : setting_(std::move(setting)), files_(files) {
     if (setting_.kind == PrinterSetting::Kind::Pdf)
@@ -48,7 +44,7 @@ bool Printer::print(std::string_view bytes) {
         case PrinterSetting::Kind::Device:
             return print_device(bytes);
         case PrinterSetting::Kind::Command:
-            return print_command(printer_text(bytes));
+            return print_command(utf8_text(bytes));
         case PrinterSetting::Kind::Pdf:
             return pdf_->print(bytes);
     }
