@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -464,36 +465,34 @@ TEST_F(AppendFiles, TextIsWrittenInTheLayoutOfTheFile) {
     struct Case {
         const char* label;
         con::TextFiles setting;
-        std::string before;  // nothing: no such file
+        std::optional<std::string> before;  // none: no such file
         std::string appended;
     };
     const std::string utf8 = "Élève ╔═╗ ■ «oui»";
     const std::string pc = con::cp437("Élève ╔═╗ ■ «oui»");
     const Case cases[] = {
-        {"new file", con::TextFiles::Utf8, "", utf8 + "\n\n"},
-        {"empty file", con::TextFiles::Utf8, std::string("\0", 0), utf8 + "\n\n"},
+        {"new file", con::TextFiles::Utf8, std::nullopt, utf8 + "\n\n"},
+        {"empty file", con::TextFiles::Utf8, "", utf8 + "\n\n"},
         {"UTF-8 file", con::TextFiles::Utf8, "déjà là\n", utf8 + "\n\n"},
         {"UTF-8 file with CR LF", con::TextFiles::Utf8, "déjà là\r\n", utf8 + "\r\n\r\n"},
         {"ASCII file with CR LF", con::TextFiles::Utf8, "Fichier\r\nsuite", utf8 + "\r\n\r\n"},
         {"PC file", con::TextFiles::Utf8, con::cp437("déjà là\r\n"), pc + "\r\n\r\n"},
         {"PC file without line end", con::TextFiles::Utf8, con::cp437("é"), pc + "\r\n\r\n"},
-        {"PC bytes asked, new file", con::TextFiles::Cp437, "", pc + "\r\n\r\n"},
+        {"PC bytes asked, new file", con::TextFiles::Cp437, std::nullopt, pc + "\r\n\r\n"},
         {"PC bytes asked, UTF-8 file", con::TextFiles::Cp437, "déjà là\n", pc + "\r\n\r\n"},
     };
     int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
         const auto name = dir / ("f" + std::to_string(++n) + ".txt");
-        const bool existed = k.label != std::string("new file") &&
-                             k.label != std::string("PC bytes asked, new file");
-        if (existed) std::ofstream(name, std::ios::binary) << k.before;
+        if (k.before) std::ofstream(name, std::ios::binary) << *k.before;
         p.set_text_files(k.setting);
         ASSERT_TRUE(c.open_append(name.string()));
         EXPECT_TRUE(c.file_write_text(con::cp437("Élève ╔═╗ ■ «oui»")));
         EXPECT_TRUE(c.file_end_line());
         EXPECT_TRUE(c.file_end_line());
         EXPECT_TRUE(c.close_all_files());
-        EXPECT_EQ(testsupport::read_bytes(name), k.before + k.appended);
+        EXPECT_EQ(testsupport::read_bytes(name), k.before.value_or("") + k.appended);
     }
     EXPECT_EQ(con::text_in_layout(page, {}), utf8 + "\n\n");
 }
