@@ -437,6 +437,24 @@ class AppendFiles : public ::testing::Test {
         std::error_code ec;
         std::filesystem::permissions(dir / "ro.txt", std::filesystem::perms::owner_all, ec);
     }
+    // In the child process of a death test: saves the lines of text to the
+    // file with files limited to that many bytes (a full disk), and ends with
+    // 0 when the file opened and the save was reported as failed.
+    [[noreturn]] void save_on_a_full_disk(const std::filesystem::path& name, rlim_t bytes,
+                                          const std::string& text, int lines) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool opened = c.open_append(name.string());
+        for (int i = 0; i < lines; ++i) {
+            c.file_write_text(text);
+            c.file_end_line();
+        }
+        const bool closed = c.close_all_files();
+        std::_Exit(opened && !closed ? 0 : 1);
+    }
+
     testsupport::TempDir temp{"console_files"};
     const std::filesystem::path dir = temp.path();
     con::HeadlessPlatform p;
@@ -541,20 +559,8 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
 TEST_F(AppendFiles, ASaveCutShortByAFullDiskLeavesTheFileAsItWas) {
     const auto name = dir / "extrait.txt";
     { std::ofstream(name, std::ios::binary) << "Fichier  un\r\n"; }
-    auto save_on_a_full_disk = [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 40;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool opened = c.open_append(name.string());
-        for (int i = 0; i < 10; ++i) {
-            c.file_write_text(std::string(20, 'x'));
-            c.file_end_line();
-        }
-        const bool closed = c.close_all_files();
-        std::_Exit(opened && !closed ? 0 : 1);
-    };
-    EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_on_a_full_disk(name, 40, std::string(20, 'x'), 10),
+                ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(testsupport::read_bytes(name), "Fichier  un\r\n");
 }
 
@@ -564,20 +570,9 @@ TEST_F(AppendFiles, AFailedSaveToANewFileLeavesNoFileBehind) {
     const auto fresh = dir / "nouveau.txt";
     const auto empty = dir / "vide.txt";
     std::ofstream(empty).close();
-    auto save_on_a_full_disk = [&](const std::filesystem::path& name) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 0;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool opened = c.open_append(name.string());
-        c.file_write_text("page");
-        c.file_end_line();
-        const bool closed = c.close_all_files();
-        std::_Exit(opened && !closed ? 0 : 1);
-    };
-    EXPECT_EXIT(save_on_a_full_disk(fresh), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_on_a_full_disk(fresh, 0, "page", 1), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(std::filesystem::exists(fresh));
-    EXPECT_EXIT(save_on_a_full_disk(empty), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_on_a_full_disk(empty, 0, "page", 1), ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(std::filesystem::exists(empty));
 }
 
