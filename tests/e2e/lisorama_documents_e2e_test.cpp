@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -133,12 +134,7 @@ void describe_the_document(testsupport::VtermSession& s) {
 void leave_through_the_closing_screen(testsupport::VtermSession& s) {
     s.escape();
     ASSERT_TRUE(s.wait_for_text("Esc = Fin")) << s.dump();
-    s.escape();
-    s.settle();
-    s.type("x");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    lisorama_e2e::leave_from_the_menu(s);
 }
 
 TEST(LisoramaDocumentsEndToEnd, AFileNamedOnTheCommandLine) {
