@@ -11,6 +11,7 @@
 #include "console/audio.h"
 #include "soniverb/results.h"
 #include "soniverb_fixture.h"
+#include "tests/support/test_files.h"
 #include "tests/support/tone_file.h"
 
 namespace {
@@ -37,8 +38,9 @@ struct ScriptedRun : soniverb_test::SoniverbSession {
 std::string padded(const std::string& utf8_text, int column, int width) {
     return testsupport::screen_row(column, utf8_text, width);
 }
-using test_support::ScratchDir;
 using test_support::SoundFormat;
+using testsupport::read_bytes;
+using testsupport::TempDir;
 
 constexpr int kWidth = 40;
 
@@ -67,13 +69,6 @@ const char* const kTimedFile =
     "[00:03.00]{il vend des fruits}Des pommes, des poires !\n"
     "[00:06.00]Voilà le=marché.\n";
 
-std::string read_all(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 struct OwnRun : ScriptedRun {
     explicit OwnRun(HeadlessPlatform::Display display = HeadlessPlatform::Display::Colour)
         : ScriptedRun(display) {
@@ -81,13 +76,13 @@ struct OwnRun : ScriptedRun {
     }
     // Writes the exercise (and a recording beside it) and opens it.
     void open(const std::string& text, const std::string& name = "dictee.txt") {
-        std::ofstream(dir.path / name) << text;
+        std::ofstream(dir.path() / name) << text;
         std::string problem;
-        ASSERT_TRUE(soniverb::open_exercise(run.lesson, (dir.path / name).string(), problem))
+        ASSERT_TRUE(soniverb::open_exercise(run.lesson, (dir.path() / name).string(), problem))
             << problem;
     }
     std::size_t heard() const { return p.pcm_heard().size(); }
-    ScratchDir dir;
+    TempDir dir{"own_exercise"};
     std::unique_ptr<con::AudioCodec> codec = con::make_sound_file_codec();
 };
 
@@ -209,11 +204,11 @@ TEST(OwnExercise, FrenchQuotesAreWrittenByTheProgram) {
 
 TEST(OwnExercise, AFolderListsItsExercisesAndTellsWhyOneCantBeOpened) {
     OwnRun r;
-    std::ofstream(r.dir.path / "a-verbes.txt") << "titre: Les verbes\n\nIl part.\n";
-    std::ofstream(r.dir.path / "b-chanson.lrc") << "[ti:La chanson]\n[00:01.00]La la.\n";
-    std::ofstream(r.dir.path / "c-casse.txt") << "essais: dix\n\nNon.\n";
-    std::ofstream(r.dir.path / "notes.csv") << "pas un exercice\n";
-    r.run.lesson.folder = r.dir.path.string();
+    std::ofstream(r.dir.path() / "a-verbes.txt") << "titre: Les verbes\n\nIl part.\n";
+    std::ofstream(r.dir.path() / "b-chanson.lrc") << "[ti:La chanson]\n[00:01.00]La la.\n";
+    std::ofstream(r.dir.path() / "c-casse.txt") << "essais: dix\n\nNon.\n";
+    std::ofstream(r.dir.path() / "notes.csv") << "pas un exercice\n";
+    r.run.lesson.folder = r.dir.path().string();
     const auto down = con::KeyEvent::ext(con::scan::kDown);
     const auto up = con::KeyEvent::ext(con::scan::kUp);
     r.stages({
@@ -240,7 +235,7 @@ TEST(OwnExercise, AFolderListsItsExercisesAndTellsWhyOneCantBeOpened) {
 TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     OwnRun r;
     r.open("titre: Dictée 1\nmode: test\nessais: 3\n\nLe chat dort.\nIl rêve.\n");
-    const auto results = r.dir.path / "classe.csv";
+    const auto results = r.dir.path() / "classe.csv";
     r.run.lesson.results_file = results.string();
     r.stages({
         [](HeadlessPlatform& p) { p.type("2"); },
@@ -271,7 +266,7 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     // The second learner's score is their own.
     EXPECT_EQ(r.cells(23, 35, 39), "100 %");
 
-    std::istringstream csv(read_all(results));
+    std::istringstream csv(read_bytes(results));
     std::string header, first, second, rest;
     std::getline(csv, header);
     std::getline(csv, first);
@@ -294,7 +289,7 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
 TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
     OwnRun r;
     r.open("mode: test\n\nOui.\n");
-    const auto results = r.dir.path / "notes.csv";
+    const auto results = r.dir.path() / "notes.csv";
     const std::string before = "date,apprenant\r\nancienne ligne\r\n";
     std::ofstream(results) << before;
     chmod(results.c_str(), 0444);
@@ -316,7 +311,7 @@ TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
     EXPECT_EQ(ScriptedRun::cells_of(r.shots[0], 22, 1, 36), "« notes.csv » : écriture impossible.");
     EXPECT_EQ(ScriptedRun::cells_of(r.shots[0], 23, 1, 24), "R = réessayer l'écriture");
     // R wrote the line below what the file held; the messages are gone.
-    const std::string after = read_all(results);
+    const std::string after = read_bytes(results);
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_NE(after.find(",Ana,dictee,test,4,"), std::string::npos);
     EXPECT_EQ(r.row(22), std::string(kWidth, ' '));
@@ -362,7 +357,7 @@ TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
         r.run.lesson.forced_test = c.forced_test;
         std::string expected = c.expected;
         if (!expected.empty() && expected[0] == '@')
-            expected = r.dir.path.string() + expected.substr(1);
+            expected = r.dir.path().string() + expected.substr(1);
         EXPECT_EQ(r.run.lesson.results_path(), expected) << c.header << c.given;
     }
 }
@@ -372,16 +367,16 @@ TEST(Recording, TheSoundFileBesideTheExerciseIsFoundInEachFormat) {
                           SoundFormat::Flac, SoundFormat::Wav}) {
         OwnRun r;
         const std::string ext = test_support::extension_of(f);
-        ASSERT_TRUE(test_support::write_tone(r.dir.path / ("lecon" + ext), f, 2.0, 440, 48000));
+        ASSERT_TRUE(test_support::write_tone(r.dir.path() / ("lecon" + ext), f, 2.0, 440, 48000));
         r.open("Oui.\n", "lecon.txt");
-        EXPECT_EQ(r.run.lesson.exercise->audio, (r.dir.path / ("lecon" + ext)).string());
+        EXPECT_EQ(r.run.lesson.exercise->audio, (r.dir.path() / ("lecon" + ext)).string());
         EXPECT_NEAR(r.run.lesson.recording.seconds(), 2.0, 0.1) << ext;
     }
 }
 
 TEST(Recording, PlaybackKeysOnTheOpeningAndTypingScreens) {
     OwnRun r;
-    ASSERT_TRUE(test_support::write_tone(r.dir.path / "dictee.wav", SoundFormat::Wav, 10.0));
+    ASSERT_TRUE(test_support::write_tone(r.dir.path() / "dictee.wav", SoundFormat::Wav, 10.0));
     r.open(kTimedFile);
     const auto down = con::KeyEvent::ext(con::scan::kDown);
     const auto up = con::KeyEvent::ext(con::scan::kUp);
@@ -426,7 +421,7 @@ TEST(Recording, PlaybackKeysOnTheOpeningAndTypingScreens) {
 TEST(Recording, WithoutASoundDeviceTheOpeningScreenSaysSoOnce) {
     OwnRun r;
     r.p.set_sound_device(false);
-    ASSERT_TRUE(test_support::write_tone(r.dir.path / "dictee.wav", SoundFormat::Wav, 3.0));
+    ASSERT_TRUE(test_support::write_tone(r.dir.path() / "dictee.wav", SoundFormat::Wav, 3.0));
     r.open("Oui.\n");
     r.stages({
         [](HeadlessPlatform& p) { p.type("2"); },
