@@ -12,13 +12,6 @@ constexpr double kSkipSeconds = 5;
 constexpr int kKeyColour = 11;
 constexpr int kWordColour = 3;
 
-std::string mm_ss(double seconds) {
-    const auto whole = static_cast<long>(std::floor(seconds + 1e-9));
-    const long m = whole / 60, s = whole % 60;
-    std::string out = (m < 10 ? "0" : "") + std::to_string(m) + ":";
-    return out + (s < 10 ? "0" : "") + std::to_string(s);
-}
-
 std::string speed_text(double speed) {
     if (speed == 0.75) return "0,75";
     if (speed == 0.5) return "0,5 ";
@@ -37,6 +30,13 @@ void legend_row(con::Console& c, int row, int column, std::initializer_list<cons
 }
 
 }  // namespace
+
+std::string mm_ss(double seconds) {
+    const auto whole = static_cast<long>(std::floor(seconds + 1e-9));
+    const long m = whole / 60, s = whole % 60;
+    std::string out = (m < 10 ? "0" : "") + std::to_string(m) + ":";
+    return out + (s < 10 ? "0" : "") + std::to_string(s);
+}
 
 bool has_recording(const Run& run) {
     return run.lesson.player != nullptr;

@@ -7,8 +7,8 @@
 #include "console/text_file.h"
 #include "soniverb/playback.h"
 #include "soniverb/results.h"
-#include "soniverb/screens.h"
 #include "soniverb/screen_texts.h"
+#include "soniverb/screens.h"
 
 namespace soniverb {
 
@@ -550,12 +550,6 @@ SessionResult session_result(con::Console& c, Run& run) {
     return r;
 }
 
-std::string mm_ss(long long seconds) {
-    const long long m = seconds / 60, sec = seconds % 60;
-    return (m < 10 ? "0" : "") + std::to_string(m) + ":" + (sec < 10 ? "0" : "") +
-           std::to_string(sec);
-}
-
 void show_write_failure(con::Console& c, Run& run, const std::string& path) {
     // The file's name, cut to leave room for the reason on the row.
     const std::string reason = con::cp437(" » : écriture impossible.");
@@ -607,7 +601,7 @@ Next end_prompt(con::Console& c, Run& run) {
     if (s.test_mode) {
         c.move_cursor(24, 1);
         c.set_colours(15, 0);
-        c.write_text(kDuration + mm_ss(result.seconds) + " ");
+        c.write_text(kDuration + mm_ss(static_cast<double>(result.seconds)) + " ");
         c.write_number_field(result.percentage, 3);
         c.write_text(" %");
     }
