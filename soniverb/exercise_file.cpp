@@ -150,16 +150,15 @@ bool model_text(const std::string& in, std::string& out, std::string& reason) {
     return true;
 }
 
-std::optional<Exercise> failed(ExerciseProblem& problem, int line, std::string message) {
-    problem.line = line;
-    problem.message = std::move(message);
-    return std::nullopt;
-}
-
 bool problem_at(ExerciseProblem& problem, int line, std::string message) {
     problem.line = line;
     problem.message = std::move(message);
     return false;
+}
+
+std::optional<Exercise> failed(ExerciseProblem& problem, int line, std::string message) {
+    problem_at(problem, line, std::move(message));
+    return std::nullopt;
 }
 
 struct Parser {
