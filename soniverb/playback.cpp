@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/cp437.h"
+#include "soniverb/screens.h"
 
 namespace soniverb {
 
@@ -93,14 +94,11 @@ void tend_player(con::Console& c, Run& run) {
     const std::string text = indicator_text(run);
     if (text == lesson.indicator_shown) return;
     lesson.indicator_shown = text;
-    const int row = c.cursor_row(), column = c.cursor_column();
-    const con::Screen& screen = c.screen();
-    const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
-    c.set_colours(15, 0);
-    c.move_cursor(lesson.indicator_row, lesson.indicator_column);
-    c.write_text(text);
-    c.set_colours(fg, bg);
-    c.move_cursor(row, column);
+    keeping_cursor(c, [&] {
+        c.set_colours(15, 0);
+        c.move_cursor(lesson.indicator_row, lesson.indicator_column);
+        c.write_text(text);
+    });
 }
 
 void stop_playing(Run& run) {

@@ -75,18 +75,6 @@ struct Typing {
         place_marker(to_column);
     }
 
-    // Does something elsewhere on the screen, then puts the cursor and the
-    // colours back.
-    template <class Action>
-    void keeping_cursor(Action action) {
-        const int row = c.cursor_row(), column = c.cursor_column();
-        const con::Screen& screen = c.screen();
-        const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
-        action();
-        c.set_colours(fg, bg);
-        c.move_cursor(row, column);
-    }
-
     void clear_remark_row() {
         c.move_cursor(kRemarkRow, 1);
         c.write_text(std::string(kRemarkWidth, ' '));
@@ -118,9 +106,9 @@ struct Typing {
                 std::string remark;
                 while (++i < record.size() && record[i] != kRemarkMark) remark += record[i];
                 if (static_cast<int>(remark.size()) > kRemarkWidth) remark.resize(kRemarkWidth);
-                keeping_cursor([&] { show_remark(remark); });
+                keeping_cursor(c, [&] { show_remark(remark); });
             } else if (ch == kClearMark) {
-                keeping_cursor([&] { clear_remark_row(); });
+                keeping_cursor(c, [&] { clear_remark_row(); });
             } else if (static_cast<unsigned char>(ch) >= 32) {
                 line += ch;
             }
