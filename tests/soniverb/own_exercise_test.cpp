@@ -144,26 +144,23 @@ TEST(OwnExercise, HeaderKeysGiveTheTitleTheIntroductionAndTheTriesAllowed) {
 TEST(OwnExercise, AFullTypingAreaGoesOnInAFreshOneAndKeepsCounting) {
     std::string text = "introduction: Une ligne.\n\n";
     for (int i = 1; i <= 20; ++i) text += "Mot" + std::to_string(i) + ".\n";
+    // The exercise's first lines typed, one word each.
+    const auto type_lines = [&](OwnRun& r, int lines) {
+        r.open(text);
+        std::string typed;
+        for (int i = 1; i <= lines; ++i) typed += "Mot" + std::to_string(i) + " ";
+        r.stages({
+            [](HeadlessPlatform& p) { p.type("2").space(); },
+            [typed](HeadlessPlatform& p) { p.type(typed); },
+        });
+        EXPECT_FALSE(r.go());
+    };
     OwnRun r;
-    r.open(text);
-    std::string typed;
-    for (int i = 1; i <= 14; ++i) typed += "Mot" + std::to_string(i) + " ";
-    r.stages({
-        [](HeadlessPlatform& p) { p.type("2").space(); },
-        [&](HeadlessPlatform& p) { p.type(typed); },
-    });
-    EXPECT_FALSE(r.go());
+    type_lines(r, 14);
     // The area holds rows 6 to 21: after fourteen lines, nothing is fresh yet.
     EXPECT_EQ(r.row(19), padded("Mot14.", 1, kWidth));
     OwnRun more;
-    more.open(text);
-    typed.clear();
-    for (int i = 1; i <= 18; ++i) typed += "Mot" + std::to_string(i) + " ";
-    more.stages({
-        [](HeadlessPlatform& p) { p.type("2").space(); },
-        [&](HeadlessPlatform& p) { p.type(typed); },
-    });
-    EXPECT_FALSE(more.go());
+    type_lines(more, 18);
     // Lines 1 to 16 filled rows 6 to 21; line 17 starts a fresh area on row 6.
     EXPECT_EQ(more.row(6), padded("Mot17.", 1, kWidth));
     EXPECT_EQ(more.row(7), padded("Mot18.", 1, kWidth));
