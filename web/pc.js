@@ -253,24 +253,25 @@ Module["pc"] = (function () {
   }
 
   const same = (a, b) => {
-    if (a === null || b === null) return a === b;
     if (a.length !== b.length) return false;
     for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
     return true;
   };
 
+  // newPixels: the graphics modes' pixels when they changed, else null.
   function present(newCells, newWidth, newMode, row, column, visible, newPixels) {
     // The programs show the screen before every wait: most often unchanged.
     if (newWidth === width && newMode === mode && row === cursor.row &&
         column === cursor.column && !!visible === cursor.visible && same(newCells, cells) &&
-        same(newPixels, pixels))
+        !newPixels)
       return;
     if (newWidth !== width || newMode !== mode) shown = null;
     cells = new Uint8Array(newCells);
     width = newWidth;
     mode = newMode;
     cursor = { row: row, column: column, visible: !!visible };
-    pixels = newPixels ? new Uint8Array(newPixels) : null;
+    if (newPixels) pixels = new Uint8Array(newPixels);
+    else if (mode !== 1 && mode !== 2) pixels = null;
     updateBlinkTimer();
     draw();
   }

@@ -65,6 +65,17 @@ async function waitFor(page, text, row = 0) {
   }
 }
 
+// Waits until some row starts with the text; fails with the screen.
+async function waitForRowStart(page, text) {
+  try {
+    await page.waitForFunction((t) => window.pcScreen.rows().some((line) => line.startsWith(t)),
+                               text, { timeout: WAIT_MS, polling: 50 });
+  } catch (err) {
+    throw new Error(`no row started with "${text}":\n` +
+                    (await rows(page).catch(() => ["(no screen)"])).join("\n"));
+  }
+}
+
 async function waitUntilGone(page, text) {
   await page.waitForFunction((t) => !window.pcScreen.rows().some((l) => l.includes(t)), text,
                              { timeout: WAIT_MS, polling: 50 });
@@ -83,4 +94,5 @@ async function downloaded(page, name) {
   return fs.readFileSync(await download.path(), "utf8");
 }
 
-module.exports = { useBrowser, openPage, rows, waitFor, waitUntilGone, downloaded, WAIT_MS, buildDir };
+module.exports = { useBrowser, openPage, rows, waitFor, waitForRowStart, waitUntilGone, downloaded,
+                   WAIT_MS, buildDir };

@@ -15,7 +15,7 @@ const os = require("node:os");
 const { test, before, after } = require("node:test");
 const { decodePng } = require("./png.js");
 const browserTools = require("./browser.js");
-const { rows, waitFor, waitUntilGone, WAIT_MS, buildDir } = browserTools;
+const { rows, waitFor, waitForRowStart, waitUntilGone, WAIT_MS, buildDir } = browserTools;
 
 // A web server for the pages opened by their address (?doc=, ?exercice=):
 // a browser fetches nothing from a page opened from disk. It serves the two
@@ -289,11 +289,7 @@ test("soniverb: song lines typed with a function key for an accent and a phone's
   await page.keyboard.type("Pr");
   await page.keyboard.press("F8");  // ê
   await page.keyboard.type("te-moi ta plume,");
-  await page.waitForFunction(
-    () => window.pcScreen.rows().some((l) => l.startsWith("Prête-moi ta plume,")),
-    null, { timeout: WAIT_MS, polling: 50 }).catch(async () => {
-    throw new Error("the third line never showed:\n" + (await rows(page)).join("\n"));
-  });
+  await waitForRowStart(page, "Prête-moi ta plume,");
   await page.waitForFunction(() => window.pcScreen.rows()[22].includes("100 %"), null,
                              { timeout: WAIT_MS, polling: 50 });
   assert.equal((await rows(page))[22].trimEnd(), " ".repeat(34) + "100 %");
@@ -301,11 +297,7 @@ test("soniverb: song lines typed with a function key for an accent and a phone's
   await page.keyboard.type("Pour ");
   await page.keyboard.press("F1");  // é
   await page.keyboard.type("crire un mot. Ma chandelle est morte, Je n’ai plus de feu.");
-  await page.waitForFunction(
-    () => window.pcScreen.rows().some((l) => l.startsWith("Je n'ai plus  de feu.")),
-    null, { timeout: WAIT_MS, polling: 50 }).catch(async () => {
-    throw new Error("the sixth line never showed:\n" + (await rows(page)).join("\n"));
-  });
+  await waitForRowStart(page, "Je n'ai plus  de feu.");
   assert.equal((await rows(page))[22].trimEnd(), " ".repeat(34) + "100 %");
   assert.deepEqual(errors, []);
   await context.close();

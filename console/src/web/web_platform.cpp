@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/pcm_timeline.h"
 #include "console/recording.h"
 #include "console/stretch.h"
 #include "console/typed_key.h"
@@ -30,6 +30,7 @@
 EM_JS(void, pc_js_start, (const char* program, const std::uint32_t* glyphs), {
     Module.pc.start(UTF8ToString(program), HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256));
 });
+// `pixels`: the graphics pixels when they changed since the last call, else null.
 EM_JS(void, pc_js_present, (const std::uint8_t* cells, int width, int mode, int cursor_row,
                             int cursor_column, int cursor_visible, const std::uint8_t* pixels), {
     Module.pc.present(HEAPU8.subarray(cells, cells + 25 * 80 * 4), width, mode, cursor_row,
@@ -105,17 +106,21 @@ class WebPlatform : public Platform {
                 cells_[i++] = cell.bg;
                 cells_[i++] = cell.blink ? 1 : 0;
             }
+        // The pixels go to the page only when they changed: a plane not drawn
+        // on since the last screen is shared with it.
         const bool graphics = screen.mode == 1 || screen.mode == 2;
-        if (graphics) {
-            pixels_.resize(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+        const bool new_pixels = graphics && (!pixels_sent_ || !(screen.pixels == shown_pixels_));
+        if (new_pixels) {
+            shown_pixels_ = screen.pixels;
             for (int y = 0; y < kPixelHeight; ++y)
                 for (int x = 0; x < kPixelWidth; ++x)
                     pixels_[static_cast<std::size_t>(y * kPixelWidth + x)] =
                         static_cast<std::uint8_t>(screen.pixel(x, y));
         }
+        pixels_sent_ = graphics;
         pc_js_present(cells_.data(), screen.width, screen.mode, screen.cursor_row,
                       screen.cursor_column, screen.cursor_visible ? 1 : 0,
-                      graphics ? pixels_.data() : nullptr);
+                      new_pixels ? pixels_.data() : nullptr);
     }
 
     std::optional<KeyEvent> poll_key() override {
@@ -159,20 +164,17 @@ class WebPlatform : public Platform {
     bool pcm_audible() override { return pc_js_pcm_audible() != 0; }
     void pcm_queue(const std::int16_t* samples, std::size_t count) override {
         if (count == 0) return;
-        if (pcm_audible()) {
+        if (pcm_audible())
             pc_js_pcm_queue(samples, static_cast<int>(count));
-            return;
-        }
-        pcm_settle();
-        pcm_pending_ += static_cast<double>(count);
+        else
+            silent_.queue(samples, count, seconds());
     }
     std::size_t pcm_queued() override {
         if (pcm_audible()) return static_cast<std::size_t>(pc_js_pcm_queued());
-        pcm_settle();
-        return static_cast<std::size_t>(pcm_pending_);
+        return silent_.queued(seconds());
     }
     void pcm_clear() override {
-        pcm_pending_ = 0;
+        silent_.clear(seconds());
         if (pcm_audible()) pc_js_pcm_clear();
     }
 
@@ -184,16 +186,14 @@ class WebPlatform : public Platform {
     void shutdown() override { pc_js_shutdown(); }
 
   private:
-    void pcm_settle() {
-        const double t = emscripten_get_now() / 1000.0;
-        pcm_pending_ = std::max(0.0, pcm_pending_ - (t - pcm_time_) * kPcmRate);
-        pcm_time_ = t;
-    }
+    static double seconds() { return emscripten_get_now() / 1000.0; }
 
-    double pcm_pending_ = 0;  // samples not yet "heard"
-    double pcm_time_ = 0;
+    PcmTimeline silent_;  // recorded sound without WebAudio
     std::array<std::uint8_t, kRows * kMaxColumns * 4> cells_{};
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> pixels_ =
+        std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
+    PixelPlane shown_pixels_;   // the plane pixels_ was copied from
+    bool pixels_sent_ = false;  // the page holds shown_pixels_ (a graphics mode is shown)
 };
 
 // A file's bytes (C stdio: the streams would add their locale machinery to
