@@ -13,28 +13,13 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "measures.h"
 #include "pty_child.h"
 
 namespace {
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-std::vector<std::string> dialog_menu() {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"}) {
-        const std::string path = std::string(dir) + "/dialog";
-        if (access(path.c_str(), X_OK) != 0) continue;
-        std::vector<std::string> argv = {path, "--menu", "Choisir une activité", "25", "80", "16"};
-        for (int i = 1; i <= 16; ++i) {
-            argv.push_back(std::to_string(i));
-            argv.push_back("Activité numéro " + std::to_string(i));
-        }
-        return argv;
-    }
-    return {};
-}
+using bench::dialog_menu;
+using bench::median;
 
 // A cell as the terminal shows it.
 struct Look {

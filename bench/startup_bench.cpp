@@ -10,33 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "measures.h"
 #include "pty_child.h"
 
 namespace {
 
-// dialog's own menu of 16 entries filling the terminal, or nothing when
-// dialog is not installed.
-std::vector<std::string> dialog_menu() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    std::string found;
-    for (std::size_t at = 0; at <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', at), dirs.size());
-        const std::string candidate = dirs.substr(at, end - at) + "/dialog";
-        if (access(candidate.c_str(), X_OK) == 0) {
-            found = candidate;
-            break;
-        }
-        at = end + 1;
-    }
-    if (found.empty()) return {};
-    std::vector<std::string> argv = {found, "--menu", "Choisir une activité", "25", "80", "16"};
-    for (int i = 1; i <= 16; ++i) {
-        argv.push_back(std::to_string(i));
-        argv.push_back("Activité numéro " + std::to_string(i));
-    }
-    return argv;
-}
+using bench::dialog_menu;
+using bench::median;
 
 struct StartUp {
     double seconds = 0;
@@ -66,11 +46,6 @@ std::size_t first_screen_bytes(const std::vector<std::string>& argv) {
     bench::PtyChild child(o);
     child.drain(0.5);
     return child.output().size();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void start_up(benchmark::State& state, const char* binary) {

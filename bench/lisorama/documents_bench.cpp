@@ -75,6 +75,20 @@ lisorama::OpenedDocument long_document() {
     return doc;
 }
 
+// A run on the headless backend with the document opened and the width
+// question already answered.
+struct DocumentRun {
+    con::HeadlessPlatform platform;
+    con::Console console{platform};
+    lisorama::Run run{console};
+
+    explicit DocumentRun(const lisorama::OpenedDocument& doc) {
+        lisorama::start_up(run);
+        lisorama::open_document(run, doc);
+        run.display.width_chosen = true;
+    }
+};
+
 void run_until_keys_end(lisorama::Run& run, void (*activity)(lisorama::Run&)) {
     try {
         activity(run);
@@ -88,16 +102,11 @@ void BM_DescriptionScan2000Lines(benchmark::State& state) {
     int words = 0, distinct = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        con::HeadlessPlatform platform;
-        con::Console console(platform);
-        lisorama::Run run(console);
-        lisorama::start_up(run);
-        lisorama::open_document(run, doc);
-        run.display.width_chosen = true;
+        DocumentRun r(doc);
         state.ResumeTiming();
-        run_until_keys_end(run, lisorama::run_description);
-        words = run.analysis.description.word_count;
-        distinct = run.analysis.description.distinct_count;
+        run_until_keys_end(r.run, lisorama::run_description);
+        words = r.run.analysis.description.word_count;
+        distinct = r.run.analysis.description.distinct_count;
     }
     state.counters["words"] = words;
     state.counters["distinct"] = distinct;
@@ -110,21 +119,16 @@ void BM_FrequencyList2000Lines(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        con::HeadlessPlatform platform;
-        con::Console console(platform);
-        lisorama::Run run(console);
-        lisorama::start_up(run);
-        lisorama::open_document(run, doc);
-        run.display.width_chosen = true;
-        run_until_keys_end(run, lisorama::run_description);
+        DocumentRun r(doc);
+        run_until_keys_end(r.run, lisorama::run_description);
         pages = 0;
-        platform.set_idle_hook([&](con::HeadlessPlatform& p) {
+        r.platform.set_idle_hook([&](con::HeadlessPlatform& p) {
             ++pages;
             p.space();
             return pages < 100000;
         });
         state.ResumeTiming();
-        run_until_keys_end(run, lisorama::run_notable_words);
+        run_until_keys_end(r.run, lisorama::run_notable_words);
     }
     state.counters["pages"] = pages;
 }

@@ -123,7 +123,7 @@ void look_up_word(Run& run, WordIndex& index, const std::string& word) {
     // as needed; the demonstration's table stops at its capacity (the fable
     // stays far below it): the word is still counted among all the words,
     // but no longer among the different ones.
-    if (run.doc.built_in && st.distinct_count >= 7 * run.doc.max_lines) return;
+    if (run.doc.built_in && st.distinct_count >= kWordsPerLine * run.doc.max_lines) return;
     if (static_cast<std::size_t>(st.distinct_count) + 1 >= list.size()) {
         const std::size_t slots = list.size() * 2;
         list.resize(slots);

@@ -46,6 +46,11 @@ constexpr int kRightColumn = 40;
 
 const std::string kRightOrder = "CHFAGDBE";
 
+// Row 24 of both puzzles: the prompt, then what is said once the order is
+// found.
+const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
+const std::string kExact = con::cp437("     EXACT !");
+
 // --- The puzzle of a reader's document -------------------------------------
 //
 // The text (or, for a long one, its first part that fits the two columns) is
@@ -210,8 +215,6 @@ std::string type_letters_in_order(con::Console& c, std::string_view order) {
 }
 
 void run_document_block_order(Run& run) {
-    static const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
-    static const std::string kExact = con::cp437("     EXACT !");
     static const std::string kTitle = con::cp437(" Blocs de lignes dans le désordre.");
     con::Console& c = run.con;
     if (run.display.colour_display) c.set_width(80);
@@ -258,8 +261,6 @@ void run_block_order(Run& run) {
         run_document_block_order(run);
         return;
     }
-    static const std::string kPrompt = con::cp437("TAPER les lettres dans l'ordre : ");
-    static const std::string kExact = con::cp437("     EXACT !");
     static const std::string kClosing =
         con::cp437("Dans le programme complet, désordre variable et accès à ");
     static const std::string kKeys = con::cp437(" I  F");

@@ -28,10 +28,6 @@ void set_margins(Run& run);
 struct OpenedDocument;
 void open_document(Run& run, const OpenedDocument& document);
 
-// Start-up followed by the main menu; returns when the reader has left
-// through the closing screen.
-void start_reading_program(Run& run);
-
 // The built-in texts: a whole group as a list (without its end marker), or
 // one item at a time from the run's read position.
 std::vector<std::string> built_in_text_group(int group);  // group 1 to 6

@@ -85,11 +85,12 @@ const char* const kClosingLines[] = {
 };
 
 // The closing screen after a document of the reader's; the document's name
-// goes after the first line.
+// follows its label.
+const char* const kDocumentReadLabel = "Document lu : ";
 const char* const kOwnDocumentClosingLines[] = {
     "LISORAMA, un programme pour lire plus et plus loin...",
     "",
-    "Document lu : ",
+    kDocumentReadLabel,
     "",
     "Conception et réalisation : Armelle Quintavaux-Orbec.",
     "",
@@ -235,7 +236,7 @@ void closing_screen(Run& run) {
             c.move_cursor(row++, 1);
             if (*line == '\0') continue;
             c.write_text("        " + text(line));
-            if (row == 9) c.write_text(run.doc.document_name);
+            if (line == kDocumentReadLabel) c.write_text(run.doc.document_name);
         }
     }
     c.wait_key();

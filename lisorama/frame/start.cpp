@@ -115,11 +115,6 @@ void open_document(Run& run, const OpenedDocument& document) {
     set_margins(run);
 }
 
-void start_reading_program(Run& run) {
-    start_up(run);
-    main_menu(run);
-}
-
 void run_program(con::Console& console, const OpenedDocument* document) {
     Run run(console);
     start_up(run);

@@ -84,9 +84,9 @@ const std::string kPage = con::cp437("Élève ╔═╗ «oui»") + "\r\n" + con
 const std::string kPageText = "Élève ╔═╗ «oui»\nligne 2\n";
 
 TEST(PrinterText, GlyphsAsUtf8AndLineFeedsOnly) {
-    EXPECT_EQ(con::terminal::printer_text(kPage), kPageText);
-    EXPECT_EQ(con::terminal::printer_text("a\tb\fc"), "a\tb\fc");
-    EXPECT_EQ(con::terminal::printer_text(std::string("\x10\x11\x1e", 3)), "►◄▲");
+    EXPECT_EQ(con::utf8_text(kPage), kPageText);
+    EXPECT_EQ(con::utf8_text("a\tb\fc"), "a\tb\fc");
+    EXPECT_EQ(con::utf8_text(std::string("\x10\x11\x1e", 3)), "►◄▲");
 }
 
 TEST_F(PrinterFixture, FileIsAppendedAsUtf8AndCreatedWhenMissing) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -82,11 +83,7 @@ TEST(LisoramaAnalysisEndToEnd, DescriptionFiguresSavedToAnExcerptFile) {
     s.escape();
     ASSERT_TRUE(s.wait_for_text("remarquables")) << s.dump();
     s.settle();
-    s.escape();
-    s.settle();
-    s.type(" ");
-    EXPECT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.restore_problems(), "");
+    lisorama_e2e::leave_from_the_menu(s, " ");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -100,12 +101,7 @@ TEST(LisoramaClozeEndToEnd, HiddenWordTypedBackThenPagePrinted) {
     s.escape();
     ASSERT_TRUE(s.wait_for_text("closures")) << s.dump();
     s.settle();
-    s.escape();
-    s.settle();
-    s.type("x");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    lisorama_e2e::leave_from_the_menu(s);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -117,26 +118,33 @@ const char* const kLesson =
     "Sous la neige, le jardin dort. Les arbres attendent le printemps.\n"
     "Un merle cherche des graines ; il en trouve trois.\n";
 
-TEST(LisoramaDocumentsEndToEnd, AFileNamedOnTheCommandLine) {
-    Folder dir;
-    dir.write("jardin.txt", kLesson);
-    testsupport::VtermSession s(options_in(dir, {"jardin.txt"}));
+// From a document's first menu (the W question waiting) into its
+// description, up to the end footer.
+void describe_the_document(testsupport::VtermSession& s) {
     ASSERT_TRUE(s.wait_for_row(22, "            Si la différence")) << s.dump();
     s.type("d");  // the W question's key taken as the choice
     ASSERT_TRUE(s.wait_for_text("Décompte des mots et des phrases")) << s.dump();
     s.enter();
     ASSERT_TRUE(s.wait_for_text("FIN du FICHIER")) << s.dump();
     s.settle();
-    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 5 lignes)");
-    EXPECT_EQ(rtrim(s.row(7)), "         4    PHRASES");
+}
+
+// From an activity's end footer back to the menu, and out through the
+// closing screen.
+void leave_through_the_closing_screen(testsupport::VtermSession& s) {
     s.escape();
     ASSERT_TRUE(s.wait_for_text("Esc = Fin")) << s.dump();
-    s.escape();
-    s.settle();
-    s.type("x");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    lisorama_e2e::leave_from_the_menu(s);
+}
+
+TEST(LisoramaDocumentsEndToEnd, AFileNamedOnTheCommandLine) {
+    Folder dir;
+    dir.write("jardin.txt", kLesson);
+    testsupport::VtermSession s(options_in(dir, {"jardin.txt"}));
+    ASSERT_NO_FATAL_FAILURE(describe_the_document(s));
+    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 5 lignes)");
+    EXPECT_EQ(rtrim(s.row(7)), "         4    PHRASES");
+    leave_through_the_closing_screen(s);
 }
 
 TEST(LisoramaDocumentsEndToEnd, AFilePickedFromAFolderList) {
@@ -152,21 +160,9 @@ TEST(LisoramaDocumentsEndToEnd, AFilePickedFromAFolderList) {
     EXPECT_EQ(rtrim(s.row(7)), "                   ║ jardin.txt" + std::string(28, ' ') + "║");
     EXPECT_EQ(s.cell(6, 22).bg, 7);  // the highlight on the first name
     s.down().enter();
-    ASSERT_TRUE(s.wait_for_row(22, "            Si la différence")) << s.dump();
-    s.type("d");
-    ASSERT_TRUE(s.wait_for_text("Décompte des mots et des phrases")) << s.dump();
-    s.enter();
-    ASSERT_TRUE(s.wait_for_text("FIN du FICHIER")) << s.dump();
-    s.settle();
+    ASSERT_NO_FATAL_FAILURE(describe_the_document(s));
     EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 5 lignes)");
-    s.escape();
-    ASSERT_TRUE(s.wait_for_text("Esc = Fin")) << s.dump();
-    s.escape();
-    s.settle();
-    s.type("x");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    leave_through_the_closing_screen(s);
 }
 
 TEST(LisoramaDocumentsEndToEnd, EscapeInTheFolderListLeaves) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -80,12 +81,7 @@ TEST(LisoramaPrompterEndToEnd, FablePassSleepsWhileItWaits) {
     s.enter();
     ASSERT_TRUE(s.wait_for_text("prompteur")) << s.dump();
     s.settle();
-    s.escape();
-    s.settle();
-    s.type("x");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    lisorama_e2e::leave_from_the_menu(s);
 }
 
 }  // namespace

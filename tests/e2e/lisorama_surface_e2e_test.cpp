@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
@@ -41,12 +42,7 @@ TEST(LisoramaSurfaceEndToEnd, TelegramFromTheMenu) {
     ASSERT_TRUE(s.wait_for_text("Compression du document")) << s.dump();
     s.escape();
     ASSERT_TRUE(s.wait_for_text("compressions")) << s.dump();
-    s.escape();
-    s.settle();
-    s.type(" ");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    lisorama_e2e::leave_from_the_menu(s, " ");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // cloze, masks, shuffled words) and any Escape in the zigzag bring the page's
 // footer at once, whose own Escape leaves; Escape on typed text only clears
 // it. And a skimming view after an earlier one shows its own footer.
+#include <array>
+#include <cstddef>
 #include <string>
 
 #include "lisorama/activities.h"
@@ -15,23 +17,32 @@ using lisorama_test::LisoramaSessionTest;
 
 const std::string kPageFooter = at_margin("BARRE = SUITE  I  F  ESC = MENU");
 
-class LeavingAPage : public LisoramaSessionTest {};
+class LeavingAPage : public LisoramaSessionTest {
+  protected:
+    // At the first wait once the scripted keys are used up, keeps the rows
+    // shown (rows 1 to 25; the footer, when it came, on row 25) and answers
+    // Escape; the next wait ends the play.
+    void escape_at_the_first_wait() {
+        platform.set_idle_hook([this](con::HeadlessPlatform& p) {
+            if (!at_first_wait[25].empty()) return false;
+            for (int r = 1; r <= 25; ++r)
+                at_first_wait[static_cast<std::size_t>(r)] = p.shown().text(r);
+            p.escape();
+            return true;
+        });
+    }
+
+    std::array<std::string, 26> at_first_wait{};
+};
 
 TEST_F(LeavingAPage, LottoEscapeOnAnEmptyEntryBringsTheFooter) {
     // Width notice; "La" of line 3: typed, cleared by Escape, then Escape on the
     // empty entry; the footer's Escape leaves.
     platform.enter().type("Lx").escape().escape();
-    std::string footer_row, masked_row;
-    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        if (!footer_row.empty()) return false;
-        footer_row = p.shown().text(25);
-        masked_row = p.shown().text(3);
-        p.escape();
-        return true;
-    });
+    escape_at_the_first_wait();
     EXPECT_EQ(play(lisorama::run_lotto), lisorama_test::Ended::Returned);
-    EXPECT_EQ(footer_row, kPageFooter);
-    EXPECT_EQ(masked_row, at_margin("■■ "));  // the plots left, nothing shown after them
+    EXPECT_EQ(at_first_wait[25], kPageFooter);
+    EXPECT_EQ(at_first_wait[3], at_margin("■■ "));  // the plots left, nothing shown after them
     EXPECT_TRUE(run.page.back_to_menu);
 }
 
@@ -46,44 +57,26 @@ TEST_F(LeavingAPage, LottoSpaceAtThatFooterGoesOnWithTheText) {
 TEST_F(LeavingAPage, ClozeEscapeOnAnEmptyEntryBringsTheFooter) {
     platform.type("a").type("x").enter();  // automatic mode, summary line, width notice
     platform.escape();                     // first hidden word: empty, Escape
-    std::string footer_row;
-    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        if (!footer_row.empty()) return false;
-        footer_row = p.shown().text(25);
-        p.escape();  // the footer's Escape: back to the option screen
-        return true;
-    });
+    escape_at_the_first_wait();            // the footer's Escape: back to the option screen
     play(lisorama::run_cloze);
-    EXPECT_EQ(footer_row, kPageFooter);
+    EXPECT_EQ(at_first_wait[25], kPageFooter);
     EXPECT_TRUE(run.menu.items[3].visited);
 }
 
 TEST_F(LeavingAPage, MasksEscapeOnAnEmptyEntryBringsTheFooter) {
     platform.type("p").enter();            // punctuation, width notice
     platform.type(",").escape().escape();  // typed then cleared; then Escape on the empty entry
-    std::string footer_row;
-    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        if (!footer_row.empty()) return false;
-        footer_row = p.shown().text(25);
-        p.escape();
-        return true;
-    });
+    escape_at_the_first_wait();
     play(lisorama::run_masks);
-    EXPECT_EQ(footer_row, kPageFooter);
+    EXPECT_EQ(at_first_wait[25], kPageFooter);
 }
 
 TEST_F(LeavingAPage, ShuffledWordsEscapeOnAnEmptyAnswerBringsTheFooter) {
     platform.enter();   // the width notice
     platform.escape();  // the title's answer: Escape on the empty entry
-    std::string footer_row;
-    platform.set_idle_hook([&](con::HeadlessPlatform& p) {
-        if (!footer_row.empty()) return false;
-        footer_row = p.shown().text(25);
-        p.escape();
-        return true;
-    });
+    escape_at_the_first_wait();
     EXPECT_EQ(play(lisorama::run_shuffled_words), lisorama_test::Ended::Returned);
-    EXPECT_EQ(footer_row, kPageFooter);
+    EXPECT_EQ(at_first_wait[25], kPageFooter);
     EXPECT_TRUE(run.menu.items[11].visited);
 }
 

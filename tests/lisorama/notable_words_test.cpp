@@ -250,20 +250,20 @@ TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
 }
 
 TEST_F(NotableWordsTest, GrammaticalWordsMatchExactlyWithoutDisturbingAnotherReader) {
-    EXPECT_TRUE(lisorama::is_grammatical_word(run, "le"));
-    EXPECT_TRUE(lisorama::is_grammatical_word(run, con::cp437("à")));
-    EXPECT_TRUE(lisorama::is_grammatical_word(run, "Beaucoup"));
-    EXPECT_TRUE(lisorama::is_grammatical_word(run, "qu'"));
-    EXPECT_FALSE(lisorama::is_grammatical_word(run, "LE"));
-    EXPECT_FALSE(lisorama::is_grammatical_word(run, "les "));
-    EXPECT_FALSE(lisorama::is_grammatical_word(run, "fourmi"));
-    EXPECT_FALSE(lisorama::is_grammatical_word(run, "*"));
-    EXPECT_FALSE(lisorama::is_grammatical_word(run, ""));
+    EXPECT_TRUE(lisorama::is_grammatical_word("le"));
+    EXPECT_TRUE(lisorama::is_grammatical_word(con::cp437("à")));
+    EXPECT_TRUE(lisorama::is_grammatical_word("Beaucoup"));
+    EXPECT_TRUE(lisorama::is_grammatical_word("qu'"));
+    EXPECT_FALSE(lisorama::is_grammatical_word("LE"));
+    EXPECT_FALSE(lisorama::is_grammatical_word("les "));
+    EXPECT_FALSE(lisorama::is_grammatical_word("fourmi"));
+    EXPECT_FALSE(lisorama::is_grammatical_word("*"));
+    EXPECT_FALSE(lisorama::is_grammatical_word(""));
 
     // A reader of the filter's help goes on where it was.
     lisorama::restart_built_in_texts(run, 3);
     const std::string first = lisorama::read_built_in_text(run);
-    EXPECT_TRUE(lisorama::is_grammatical_word(run, "vous"));
+    EXPECT_TRUE(lisorama::is_grammatical_word("vous"));
     const std::string second = lisorama::read_built_in_text(run);
     EXPECT_EQ(con::utf8_from_cp437(second),
               "gueur,  les autres mots apparaissant  sous la forme d'un");

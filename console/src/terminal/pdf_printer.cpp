@@ -12,6 +12,8 @@
 #include <cstdlib>
 
 #include "console/files.h"
+#include "shared_library.h"
+#include "write_all.h"
 
 namespace con::terminal {
 
@@ -43,12 +45,6 @@ struct Cairo {
     decltype(&cairo_show_page) show_page = nullptr;
     bool ok = false;
 };
-
-template <typename T>
-bool look_up(void* library, const char* name, T& function) {
-    function = reinterpret_cast<T>(dlsym(library, name));
-    return function != nullptr;
-}
 
 // Loaded once for the process and kept: cairo's own caches (fonts) live as
 // long as the program.
@@ -127,17 +123,6 @@ std::string render(const Cairo& c, const std::vector<std::vector<std::string>>& 
     c.surface_destroy(surface);
     if (!drawn || !finished) return {};
     return pdf;
-}
-
-bool write_all(int fd, const std::string& data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 std::string folder_of(const std::string& path) {

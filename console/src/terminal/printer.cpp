@@ -1,7 +1,6 @@
 #include "printer.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 
 #include "console/cp437.h"
 #include "console/files.h"
+#include "write_all.h"
 
 namespace con::terminal {
 
@@ -22,33 +22,7 @@ namespace {
 // the program.
 constexpr int kCommandWriteLimitMs = 2000;
 
-bool write_all(int fd, const char* data, std::size_t n, int limit_ms = -1) {
-    while (n > 0) {
-        const ssize_t w = write(fd, data, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EAGAIN && limit_ms >= 0) {
-                struct pollfd p {
-                    fd, POLLOUT, 0
-                };
-                const int r = poll(&p, 1, limit_ms);
-                if (r < 0 && errno == EINTR) continue;
-                if (r <= 0) return false;
-                continue;
-            }
-            return false;
-        }
-        data += w;
-        n -= static_cast<std::size_t>(w);
-    }
-    return true;
-}
-
 }  // namespace
-
-std::string printer_text(std::string_view bytes) {
-    return utf8_text(bytes);
-}
 
 Printer::Printer(PrinterSetting setting, TextFiles files)
     : setting_(std::move(setting)), files_(files) {
@@ -70,7 +44,7 @@ bool Printer::print(std::string_view bytes) {
         case PrinterSetting::Kind::Device:
             return print_device(bytes);
         case PrinterSetting::Kind::Command:
-            return print_command(printer_text(bytes));
+            return print_command(utf8_text(bytes));
         case PrinterSetting::Kind::Pdf:
             return pdf_->print(bytes);
     }
@@ -91,7 +65,7 @@ bool Printer::print_device(std::string_view bytes) {
         device_fd_ = open(setting_.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
         if (device_fd_ < 0) return false;
     }
-    if (write_all(device_fd_, bytes.data(), bytes.size())) return true;
+    if (write_all(device_fd_, bytes)) return true;
     close(device_fd_);  // opened again next time: the printer may be back
     device_fd_ = -1;
     return false;
@@ -169,7 +143,7 @@ bool Printer::print_command(const std::string& text) {
         job_pid_ = -1;
         return false;
     }
-    if (write_all(job_fd_, text.data(), text.size(), kCommandWriteLimitMs)) return true;
+    if (write_all(job_fd_, text, kCommandWriteLimitMs)) return true;
     abandon_job();
     return false;
 }

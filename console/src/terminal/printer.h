@@ -18,11 +18,6 @@
 
 namespace con::terminal {
 
-// Printer bytes (code page 437, lines ended by CR LF) as UTF-8 text for a
-// person: each byte as its glyph, CR LF as LF (a CR is dropped), tab and form
-// feed kept.
-std::string printer_text(std::string_view bytes);
-
 class Printer {
   public:
     explicit Printer(PrinterSetting setting, TextFiles files = TextFiles::Utf8);

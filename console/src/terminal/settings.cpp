@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
+#include <type_traits>
 
 namespace con::terminal {
 
@@ -71,6 +73,29 @@ constexpr const char* kFortyValues = "double, dec";
 constexpr const char* kBlinkValues = "terminal, soft";
 constexpr const char* kFilesValues = "utf8, cp437";
 
+// One of a few words (case and surrounding spaces aside) chooses the
+// setting; any other value keeps it as it was and is a problem.
+template <typename T>
+struct Word {
+    const char* word;
+    T value;
+};
+
+template <typename T>
+void read_choice(const Environment& env, const char* name,
+                 std::initializer_list<Word<std::type_identity_t<T>>> words, const char* accepted,
+                 T& setting, std::vector<std::string>& problems) {
+    const auto v = env(name);
+    if (!v || v->empty()) return;
+    const std::string value = lower(trim(*v));
+    for (const auto& w : words)
+        if (value == w.word) {
+            setting = w.value;
+            return;
+        }
+    problems.push_back(not_understood(name, *v, accepted));
+}
+
 }  // namespace
 
 PrinterSetting parse_printer(const std::string& raw) {
@@ -124,48 +149,29 @@ Settings read_settings(const Environment& env) {
         }
     }
 
-    if (auto v = env("CONSOLE_DISPLAY"); v && !v->empty()) {
-        const std::string value = lower(trim(*v));
-        if (value == "mono" || value == "monochrome")
-            s.display = DisplaySetting::Monochrome;
-        else if (value == "text")
-            s.display = DisplaySetting::TextOnly;
-        else if (value != "colour" && value != "color")
-            s.problems.push_back(not_understood("CONSOLE_DISPLAY", *v, kDisplayValues));
-    }
+    read_choice(env, "CONSOLE_DISPLAY",
+                {{"colour", DisplaySetting::Colour},
+                 {"color", DisplaySetting::Colour},
+                 {"mono", DisplaySetting::Monochrome},
+                 {"monochrome", DisplaySetting::Monochrome},
+                 {"text", DisplaySetting::TextOnly}},
+                kDisplayValues, s.display, s.problems);
 
     s.forty = known_double_width_lines(env) && !in_multiplexer(env) ? FortySetting::DecLines
                                                                     : FortySetting::Double;
-    if (auto v = env("CONSOLE_FORTY"); v && !v->empty()) {
-        const std::string value = lower(trim(*v));
-        if (value == "double")
-            s.forty = FortySetting::Double;
-        else if (value == "dec")
-            s.forty = FortySetting::DecLines;
-        else
-            s.problems.push_back(not_understood("CONSOLE_FORTY", *v, kFortyValues));
-    }
+    read_choice(env, "CONSOLE_FORTY",
+                {{"double", FortySetting::Double}, {"dec", FortySetting::DecLines}}, kFortyValues,
+                s.forty, s.problems);
 
     s.blink = known_not_to_blink(env) ? BlinkSetting::Soft : BlinkSetting::Terminal;
-    if (auto v = env("CONSOLE_BLINK"); v && !v->empty()) {
-        const std::string value = lower(trim(*v));
-        if (value == "terminal")
-            s.blink = BlinkSetting::Terminal;
-        else if (value == "soft")
-            s.blink = BlinkSetting::Soft;
-        else
-            s.problems.push_back(not_understood("CONSOLE_BLINK", *v, kBlinkValues));
-    }
+    read_choice(env, "CONSOLE_BLINK",
+                {{"terminal", BlinkSetting::Terminal}, {"soft", BlinkSetting::Soft}}, kBlinkValues,
+                s.blink, s.problems);
 
-    if (auto v = env("CONSOLE_FILES"); v && !v->empty()) {
-        const std::string value = lower(trim(*v));
-        if (value == "utf8" || value == "utf-8")
-            s.files = TextFiles::Utf8;
-        else if (value == "cp437")
-            s.files = TextFiles::Cp437;
-        else
-            s.problems.push_back(not_understood("CONSOLE_FILES", *v, kFilesValues));
-    }
+    read_choice(
+        env, "CONSOLE_FILES",
+        {{"utf8", TextFiles::Utf8}, {"utf-8", TextFiles::Utf8}, {"cp437", TextFiles::Cp437}},
+        kFilesValues, s.files, s.problems);
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "shared_library.h"
 #include "sound_sdl.h"
 
 namespace con::terminal {
@@ -50,12 +51,6 @@ auto with_stderr_silenced(F f) {
         close(saved);
     }
     return result;
-}
-
-template <typename T>
-bool look_up(void* library, const char* name, T& function) {
-    function = reinterpret_cast<T>(dlsym(library, name));
-    return function != nullptr;
 }
 
 struct LoadedSdl {

@@ -34,6 +34,7 @@
 #include "render.h"
 #include "settings.h"
 #include "sound.h"
+#include "write_all.h"
 
 namespace con {
 
@@ -142,19 +143,6 @@ void install_handlers() {
 double monotonic_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Writes all of the bytes to the terminal.
-void write_all(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t w = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (w <= 0) {
-            if (w < 0 && errno == EINTR) continue;
-            return;
-        }
-        done += static_cast<std::size_t>(w);
-    }
 }
 
 constexpr double kBlinkHalfPeriod = 0.27;  // the PC's text blink, about 1.9 times a second
@@ -274,7 +262,7 @@ class TerminalPlatform final : public Platform {
         // own screen back.
         std::string out;
         writer_->release(out);
-        write_all(out);
+        write_all(STDOUT_FILENO, out);
         g_restore.active = 0;
         endwin();
         if (screen_) {
@@ -365,7 +353,7 @@ class TerminalPlatform final : public Platform {
         const int left = std::max(0, (COLS - kTermColumns) / 2);
         writer_->cursor(visible, off_row_ + model_.cursor_row - 1,
                         left + (model_.cursor_column - 1) * scale, out);
-        write_all(out);
+        write_all(STDOUT_FILENO, out);
         shown_valid_ = true;
     }
 
@@ -391,7 +379,7 @@ class TerminalPlatform final : public Platform {
         writer_->notice({"Fenêtre trop petite.", "Agrandissez-la à 80 colonnes",
                          "sur 25 lignes au moins.", size},
                         out);
-        write_all(out);
+        write_all(STDOUT_FILENO, out);
     }
 
     Settings settings_;
