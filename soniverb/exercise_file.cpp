@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/text_file.h"
@@ -29,53 +30,30 @@ std::string trimmed(const std::string& s) {
     return s.substr(a, b - a);
 }
 
+// A letter as plain lower-case ASCII: the accented letters of code page 437
+// lose their accent.
+char plain_letter(unsigned char c) {
+    static const struct {
+        std::string_view accented;
+        char plain;
+    } kLetters[] = {
+        {"\x82\x88\x89\x8A\x90", 'e'},  // é ê ë è É
+        {"\x83\x84\x85\x86\xA0", 'a'},  // â ä à å á
+        {"\x8B\x8C\x8D\xA1", 'i'},      // ï î ì í
+        {"\x93\x94\x95\xA2", 'o'},      // ô ö ò ó
+        {"\x81\x96\x97\xA3", 'u'},      // ü û ù ú
+        {"\x87\x80", 'c'},              // ç Ç
+    };
+    for (const auto& letter : kLetters)
+        if (letter.accented.find(static_cast<char>(c)) != std::string_view::npos)
+            return letter.plain;
+    return static_cast<char>(std::tolower(c));
+}
+
 // A header key as plain lower-case ASCII ("Clé", "RÉSULTATS" -> "cle", "resultats").
 std::string plain_key(const std::string& key) {
     std::string out;
-    for (char ch : key) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case 0x82:
-            case 0x88:
-            case 0x89:
-            case 0x8A:
-            case 0x90:
-                out += 'e';
-                break;  // é ê ë è É
-            case 0x83:
-            case 0x84:
-            case 0x85:
-            case 0x86:
-            case 0xA0:
-                out += 'a';
-                break;  // â ä à å á
-            case 0x8B:
-            case 0x8C:
-            case 0x8D:
-            case 0xA1:
-                out += 'i';
-                break;  // ï î ì í
-            case 0x93:
-            case 0x94:
-            case 0x95:
-            case 0xA2:
-                out += 'o';
-                break;  // ô ö ò ó
-            case 0x81:
-            case 0x96:
-            case 0x97:
-            case 0xA3:
-                out += 'u';
-                break;  // ü û ù ú
-            case 0x87:
-            case 0x80:
-                out += 'c';
-                break;  // ç Ç
-            default:
-                out += static_cast<char>(std::tolower(c));
-                break;
-        }
-    }
+    for (char ch : key) out += plain_letter(static_cast<unsigned char>(ch));
     return out;
 }
 
@@ -172,16 +150,15 @@ bool model_text(const std::string& in, std::string& out, std::string& reason) {
     return true;
 }
 
-std::optional<Exercise> failed(ExerciseProblem& problem, int line, std::string message) {
-    problem.line = line;
-    problem.message = std::move(message);
-    return std::nullopt;
-}
-
 bool problem_at(ExerciseProblem& problem, int line, std::string message) {
     problem.line = line;
     problem.message = std::move(message);
     return false;
+}
+
+std::optional<Exercise> failed(ExerciseProblem& problem, int line, std::string message) {
+    problem_at(problem, line, std::move(message));
+    return std::nullopt;
 }
 
 struct Parser {

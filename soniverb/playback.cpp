@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/cp437.h"
+#include "soniverb/screens.h"
 
 namespace soniverb {
 
@@ -11,13 +12,6 @@ namespace {
 constexpr double kSkipSeconds = 5;
 constexpr int kKeyColour = 11;
 constexpr int kWordColour = 3;
-
-std::string mm_ss(double seconds) {
-    const auto whole = static_cast<long>(std::floor(seconds + 1e-9));
-    const long m = whole / 60, s = whole % 60;
-    std::string out = (m < 10 ? "0" : "") + std::to_string(m) + ":";
-    return out + (s < 10 ? "0" : "") + std::to_string(s);
-}
 
 std::string speed_text(double speed) {
     if (speed == 0.75) return "0,75";
@@ -37,6 +31,13 @@ void legend_row(con::Console& c, int row, int column, std::initializer_list<cons
 }
 
 }  // namespace
+
+std::string mm_ss(double seconds) {
+    const auto whole = static_cast<long>(std::floor(seconds + 1e-9));
+    const long m = whole / 60, s = whole % 60;
+    std::string out = (m < 10 ? "0" : "") + std::to_string(m) + ":";
+    return out + (s < 10 ? "0" : "") + std::to_string(s);
+}
 
 bool has_recording(const Run& run) {
     return run.lesson.player != nullptr;
@@ -93,14 +94,11 @@ void tend_player(con::Console& c, Run& run) {
     const std::string text = indicator_text(run);
     if (text == lesson.indicator_shown) return;
     lesson.indicator_shown = text;
-    const int row = c.cursor_row(), column = c.cursor_column();
-    const con::Screen& screen = c.screen();
-    const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
-    c.set_colours(15, 0);
-    c.move_cursor(lesson.indicator_row, lesson.indicator_column);
-    c.write_text(text);
-    c.set_colours(fg, bg);
-    c.move_cursor(row, column);
+    keeping_cursor(c, [&] {
+        c.set_colours(15, 0);
+        c.move_cursor(lesson.indicator_row, lesson.indicator_column);
+        c.write_text(text);
+    });
 }
 
 void stop_playing(Run& run) {

@@ -32,6 +32,8 @@ void stop_playing(Run& run);
 void draw_playback_legend(con::Console& c, int row, int column);
 // The indicator's place; it is drawn at once.
 void place_indicator(con::Console& c, Run& run, int row, int column);
+// A time in whole seconds as the screens show it ("01:23").
+std::string mm_ss(double seconds);
 // The indicator's text ("► 01:23 / 03:40  x0,75").
 std::string indicator_text(Run& run);
 

@@ -37,10 +37,20 @@ const std::string kFunctionKeyLegends[10] = {
     con::cp437(" F9 ô "), con::cp437("F10 ç "),
 };
 
+const std::string kExerciseHeader = con::cp437("ValSon          « SONIVERB »  [Exercice]");
+const std::string kTestHeader = con::cp437("ValSon          « SONIVERB »  [Test]");
+const std::string kNoSound = con::cp437("Pas de sortie son : l'enregistrement avance en silence.");
+const std::string kNamePrompt = con::cp437("Nom de l'apprenant : ");
+const std::string kNameKeys = con::cp437("Tapez votre nom, puis Entrée.  ESC = FIN");
+const std::string kTestKeys = con::cp437("TEST  * = FIN");
+
 const std::string kEndSpaceKey = con::cp437(" BARRE ");
 const std::string kEndNext = con::cp437("  SUITE  ");
 const std::string kEndEscapeKey = con::cp437("ESCape");
 const std::string kEndLeave = con::cp437(" POUR FIN ");
 const std::string kEndOfText = con::cp437("FIN DU FICHIER ");
+const std::string kDuration = con::cp437("Durée ");
+const std::string kWriteFailed = con::cp437(" » : écriture impossible.");
+const std::string kRetry = con::cp437("R = réessayer l'écriture");
 
 }  // namespace soniverb::texts

@@ -32,11 +32,22 @@ extern const std::string kTypingKeys;  // "VALider = RÉPonse  ESCape = SORTIE"
 extern const std::string kFunctionKeyChars[10];
 extern const std::string kFunctionKeyLegends[10];
 
+// A teacher's exercise: its opening screen and typing screen, and a test.
+extern const std::string kExerciseHeader;
+extern const std::string kTestHeader;
+extern const std::string kNoSound;     // no sound device: the recording goes on silent
+extern const std::string kNamePrompt;  // "Nom de l'apprenant : "
+extern const std::string kNameKeys;
+extern const std::string kTestKeys;  // "TEST  * = FIN", the typing screen's first row
+
 // End prompt.
 extern const std::string kEndSpaceKey;   // " BARRE "
 extern const std::string kEndNext;       // "  SUITE  "
 extern const std::string kEndEscapeKey;  // "ESCape"
 extern const std::string kEndLeave;      // " POUR FIN "
 extern const std::string kEndOfText;     // "FIN DU FICHIER "
+extern const std::string kDuration;      // "Durée ", before a test's duration
+extern const std::string kWriteFailed;   // after the result file's name
+extern const std::string kRetry;         // "R" writes the result again
 
 }  // namespace soniverb::texts

@@ -7,8 +7,8 @@
 #include "console/text_file.h"
 #include "soniverb/playback.h"
 #include "soniverb/results.h"
-#include "soniverb/screens.h"
 #include "soniverb/screen_texts.h"
+#include "soniverb/screens.h"
 
 namespace soniverb {
 
@@ -29,15 +29,6 @@ constexpr int kScoreColumn = 35;
 constexpr int kLastTypingRow = 21;  // a new line starts on the next row up to here
 constexpr int kLastWordRow = 21;    // a word completed lower fills the typing area
 
-// A teacher's exercise: its screens' own texts.
-const std::string kExerciseHeader = con::cp437("ValSon          « SONIVERB »  [Exercice]");
-const std::string kTestHeader = con::cp437("ValSon          « SONIVERB »  [Test]");
-const std::string kNoSound = con::cp437("Pas de sortie son : l'enregistrement avance en silence.");
-const std::string kNamePrompt = con::cp437("Nom de l'apprenant : ");
-const std::string kNameKeys = con::cp437("Tapez votre nom, puis Entrée.  ESC = FIN");
-const std::string kTestKeys = con::cp437("TEST  * = FIN");
-const std::string kDuration = con::cp437("Durée ");
-const std::string kRetry = con::cp437("R = réessayer l'écriture");
 constexpr int kNameLength = 30;
 constexpr int kIndicatorRow = 23;
 
@@ -84,18 +75,6 @@ struct Typing {
         place_marker(to_column);
     }
 
-    // Does something elsewhere on the screen, then puts the cursor and the
-    // colours back.
-    template <class Action>
-    void keeping_cursor(Action action) {
-        const int row = c.cursor_row(), column = c.cursor_column();
-        const con::Screen& screen = c.screen();
-        const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
-        action();
-        c.set_colours(fg, bg);
-        c.move_cursor(row, column);
-    }
-
     void clear_remark_row() {
         c.move_cursor(kRemarkRow, 1);
         c.write_text(std::string(kRemarkWidth, ' '));
@@ -127,9 +106,9 @@ struct Typing {
                 std::string remark;
                 while (++i < record.size() && record[i] != kRemarkMark) remark += record[i];
                 if (static_cast<int>(remark.size()) > kRemarkWidth) remark.resize(kRemarkWidth);
-                keeping_cursor([&] { show_remark(remark); });
+                keeping_cursor(c, [&] { show_remark(remark); });
             } else if (ch == kClearMark) {
-                keeping_cursor([&] { clear_remark_row(); });
+                keeping_cursor(c, [&] { clear_remark_row(); });
             } else if (static_cast<unsigned char>(ch) >= 32) {
                 line += ch;
             }
@@ -496,7 +475,7 @@ void draw_typing_screen(con::Console& c, Run& run) {
     c.clear_screen();
     c.set_colours(14);
     c.move_cursor(1, 1);
-    c.write_text(s.test_mode ? kTestKeys : texts::kTypingKeys);
+    c.write_text(s.test_mode ? texts::kTestKeys : texts::kTypingKeys);
     int row = 3;
     if (has_recording(run)) {
         // The recording's keys under the heading, its indicator left of the score.
@@ -550,15 +529,9 @@ SessionResult session_result(con::Console& c, Run& run) {
     return r;
 }
 
-std::string mm_ss(long long seconds) {
-    const long long m = seconds / 60, sec = seconds % 60;
-    return (m < 10 ? "0" : "") + std::to_string(m) + ":" + (sec < 10 ? "0" : "") +
-           std::to_string(sec);
-}
-
 void show_write_failure(con::Console& c, Run& run, const std::string& path) {
     // The file's name, cut to leave room for the reason on the row.
-    const std::string reason = con::cp437(" » : écriture impossible.");
+    const std::string& reason = texts::kWriteFailed;
     std::string name = con::cp437(con::base_name(path));
     const std::size_t room = kRemarkWidth - 2 - reason.size();
     if (name.size() > room) name = name.substr(0, room - 3) + "...";
@@ -573,7 +546,7 @@ void show_write_failure(con::Console& c, Run& run, const std::string& path) {
     c.write_text(std::string(static_cast<std::size_t>(kScoreColumn - 2), ' '));
     c.move_cursor(kIndicatorRow, 1);
     c.set_colours(14, 0);
-    c.write_text(kRetry);
+    c.write_text(texts::kRetry);
     c.set_colours(7, 0);
 }
 
@@ -607,7 +580,7 @@ Next end_prompt(con::Console& c, Run& run) {
     if (s.test_mode) {
         c.move_cursor(24, 1);
         c.set_colours(15, 0);
-        c.write_text(kDuration + mm_ss(result.seconds) + " ");
+        c.write_text(texts::kDuration + mm_ss(static_cast<double>(result.seconds)) + " ");
         c.write_number_field(result.percentage, 3);
         c.write_text(" %");
     }
@@ -641,10 +614,10 @@ Next end_prompt(con::Console& c, Run& run) {
 bool ask_learner(con::Console& c, Run& run) {
     std::string& name = run.lesson.learner;
     name.clear();
-    const int row = 20, column = 10 + static_cast<int>(kNamePrompt.size());
+    const int row = 20, column = 10 + static_cast<int>(texts::kNamePrompt.size());
     c.set_colours(15);
     c.move_cursor(row, 10);
-    c.write_text(kNamePrompt);
+    c.write_text(texts::kNamePrompt);
     c.move_cursor(row, column);
     for (;;) {
         const con::Key key = read_key_playing(c, run);
@@ -678,7 +651,7 @@ bool exercise_opening(con::Console& c, Run& run) {
     Lesson& lesson = run.lesson;
     c.set_colours(14);
     c.move_cursor(8, 10);
-    c.write_text(s.test_mode ? kTestHeader : kExerciseHeader);
+    c.write_text(s.test_mode ? texts::kTestHeader : texts::kExerciseHeader);
     if (lesson.exercise) {
         c.set_colours(15);
         c.move_cursor(10, 10);
@@ -696,12 +669,12 @@ bool exercise_opening(con::Console& c, Run& run) {
             lesson.silence_told = true;
             c.set_colours(12);
             c.move_cursor(18, 10);
-            c.write_text(kNoSound);
+            c.write_text(texts::kNoSound);
         }
     }
     c.set_colours(15);
     c.move_cursor(23, 10);
-    c.write_text(s.test_mode ? kNameKeys : texts::kOpeningKeys);
+    c.write_text(s.test_mode ? texts::kNameKeys : texts::kOpeningKeys);
     if (s.test_mode) return ask_learner(c, run);
     for (;;) {
         const con::Key key = has_recording(run) ? read_key_playing(c, run) : c.wait_key();

@@ -9,34 +9,29 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/test_files.h"
 #include "tests/support/tone_file.h"
 #include "tests/support/vterm_session.h"
 
 namespace {
 
-using test_support::ScratchDir;
-
-std::string read_all(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::read_bytes;
+using testsupport::TempDir;
 
 TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFile) {
-    ScratchDir dir;
-    std::ofstream(dir.path / "dictee.txt") << "titre: Le chat\n"
-                                              "\n"
-                                              "[00:01.00]Le chat dort.\n"
-                                              "[00:02.00]Il rêve.\n";
-    ASSERT_TRUE(test_support::write_tone(dir.path / "dictee.ogg",
+    const TempDir dir("soniverb_exercise_e2e");
+    std::ofstream(dir.path() / "dictee.txt") << "titre: Le chat\n"
+                                                "\n"
+                                                "[00:01.00]Le chat dort.\n"
+                                                "[00:02.00]Il rêve.\n";
+    ASSERT_TRUE(test_support::write_tone(dir.path() / "dictee.ogg",
                                          test_support::SoundFormat::OggVorbis, 3.0));
-    const auto wav = dir.path / "entendu.wav";
+    const auto wav = dir.path() / "entendu.wav";
     testsupport::SessionOptions options;
     options.binary = SONIVERB_BINARY;
     options.args = {"--test", "dictee.txt"};
     options.env = {{"CONSOLE_SOUND", "wav:" + wav.string()}, {"CONSOLE_FORTY", "dec"}};
-    options.working_dir = dir.path.string();
+    options.working_dir = dir.path().string();
     testsupport::VtermSession s(options);
 
     ASSERT_TRUE(s.wait_for_text("2.  Le chat")) << s.dump();
@@ -71,8 +66,8 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     EXPECT_EQ(s.restore_problems(), "");
 
     // Heard: one second of the line, then two at half speed; nothing else.
-    EXPECT_EQ(read_all(wav).size(), 44u + 2u * (44100u + 88200u));
-    std::istringstream csv(read_all(dir.path / "soniverb-resultats.csv"));
+    EXPECT_EQ(read_bytes(wav).size(), 44u + 2u * (44100u + 88200u));
+    std::istringstream csv(read_bytes(dir.path() / "soniverb-resultats.csv"));
     std::string header, line;
     std::getline(csv, header);
     std::getline(csv, line);
@@ -93,8 +88,8 @@ int run_refused(const std::string& args, std::string& error) {
 }
 
 TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
-    ScratchDir dir;
-    const auto at = [&](const std::string& name) { return (dir.path / name).string(); };
+    const TempDir dir("soniverb_exercise_e2e");
+    const auto at = [&](const std::string& name) { return (dir.path() / name).string(); };
     std::ofstream(at("vide.txt")) << "\n\n";
     std::ofstream(at("mal.txt")) << "Oui.\n[00:7x]Non.\n";
     std::ofstream(at("son.txt")) << "audio: absent.ogg\n\nOui.\n";

@@ -55,6 +55,8 @@ TEST(ExerciseFile, HeaderKeysInAnyCaseWithOrWithoutAccents) {
     // "entraînement" spelt with its accent or without.
     EXPECT_FALSE(parsed({"mode: entraînement", "", "Oui."}).test_mode);
     EXPECT_FALSE(parsed({"mode: entrainement", "", "Oui."}).test_mode);
+    EXPECT_EQ(parsed({"RÉSULTATS: a.csv", "", "Oui."}).results, "/nulle/part/a.csv");
+    EXPECT_EQ(parsed({"Résultats: b.csv", "", "Oui."}).results, "/nulle/part/b.csv");
 }
 
 TEST(ExerciseFile, LongIntroductionLinesAreWrappedWithinFortyColumns) {

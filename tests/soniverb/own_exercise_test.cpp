@@ -11,34 +11,21 @@
 #include "console/audio.h"
 #include "soniverb/results.h"
 #include "soniverb_fixture.h"
+#include "tests/support/test_files.h"
 #include "tests/support/tone_file.h"
 
 namespace {
 
 using con::HeadlessPlatform;
+using soniverb_test::cells;
+using soniverb_test::Ended;
+using soniverb_test::screen_row;
+using soniverb_test::SoniverbSession;
 using testsupport::Step;
 
-// The scripted session with the names these tests use: go() runs, stages()
-// types each list of keys at the next wait, cells are counted from..to.
-struct ScriptedRun : soniverb_test::SoniverbSession {
-    using SoniverbSession::SoniverbSession;
-    bool go() { return play() == testsupport::Ended::Returned; }
-    void stages(std::vector<Step> list) { on_each_wait(std::move(list)); }
-    std::string cells(int r, int from, int to) const {
-        return testsupport::cells(row(r), from, to - from + 1);
-    }
-    static std::string cells_of(const con::Screen& screen, int r, int from, int to) {
-        return testsupport::cells(screen.text(r), from, to - from + 1);
-    }
-    con::HeadlessPlatform& p = platform;
-    con::Console& c = console;
-};
-
-std::string padded(const std::string& utf8_text, int column, int width) {
-    return testsupport::screen_row(column, utf8_text, width);
-}
-using test_support::ScratchDir;
 using test_support::SoundFormat;
+using testsupport::read_bytes;
+using testsupport::TempDir;
 
 constexpr int kWidth = 40;
 
@@ -67,27 +54,20 @@ const char* const kTimedFile =
     "[00:03.00]{il vend des fruits}Des pommes, des poires !\n"
     "[00:06.00]Voilà le=marché.\n";
 
-std::string read_all(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-struct OwnRun : ScriptedRun {
+struct OwnRun : SoniverbSession {
     explicit OwnRun(HeadlessPlatform::Display display = HeadlessPlatform::Display::Colour)
-        : ScriptedRun(display) {
+        : SoniverbSession(display) {
         run.lesson.codec = codec.get();
     }
     // Writes the exercise (and a recording beside it) and opens it.
     void open(const std::string& text, const std::string& name = "dictee.txt") {
-        std::ofstream(dir.path / name) << text;
+        std::ofstream(dir.path() / name) << text;
         std::string problem;
-        ASSERT_TRUE(soniverb::open_exercise(run.lesson, (dir.path / name).string(), problem))
+        ASSERT_TRUE(soniverb::open_exercise(run.lesson, (dir.path() / name).string(), problem))
             << problem;
     }
-    std::size_t heard() const { return p.pcm_heard().size(); }
-    ScratchDir dir;
+    std::size_t heard() const { return platform.pcm_heard().size(); }
+    TempDir dir{"own_exercise"};
     std::unique_ptr<con::AudioCodec> codec = con::make_sound_file_codec();
 };
 
@@ -105,25 +85,24 @@ TEST(OwnExercise, TheSongReadFromAFileGivesTheSameScreensAsTheBuiltInSong) {
         [](HeadlessPlatform& p) { p.type(" Je n'ai plus de feu ").enter(); },
         [](HeadlessPlatform& p) { p.type("moi ta porte Pour l'amour de Dieu "); },
     };
-    ScriptedRun built_in;
-    built_in.stages(keys);
-    EXPECT_FALSE(built_in.go());
+    SoniverbSession built_in;
+    built_in.on_each_wait(keys);
+    EXPECT_EQ(built_in.play(), Ended::WaitingForKey);
     OwnRun own;
     own.open(kSongFile);
-    own.stages(keys);
-    EXPECT_FALSE(own.go());
+    own.on_each_wait(keys);
+    EXPECT_EQ(own.play(), Ended::WaitingForKey);
     ASSERT_EQ(built_in.shots.size(), own.shots.size());
     // From the typing screen on, every cell and colour is the same.
     for (std::size_t i = 3; i < own.shots.size(); ++i)
         EXPECT_EQ(own.shots[i], built_in.shots[i]) << "shot " << i;
-    EXPECT_EQ(own.c.screen(), built_in.c.screen());
-    EXPECT_EQ(own.p.melodies(), built_in.p.melodies());
+    EXPECT_EQ(own.console.screen(), built_in.console.screen());
+    EXPECT_EQ(own.platform.melodies(), built_in.platform.melodies());
     EXPECT_EQ(own.row(25).substr(4, 15), "FIN DU FICHIER ");
     // The menu names the exercise, the opening screen too.
     EXPECT_EQ(own.shots[0].text(16).substr(30, 10), "2.  dictee");
-    EXPECT_EQ(ScriptedRun::cells_of(own.shots[1], 8, 10, 49),
-              "ValSon          « SONIVERB »  [Exercice]");
-    EXPECT_EQ(ScriptedRun::cells_of(own.shots[1], 10, 10, 15), "dictee");
+    EXPECT_EQ(cells(own.shots[1].text(8), 10, 40), "ValSon          « SONIVERB »  [Exercice]");
+    EXPECT_EQ(cells(own.shots[1].text(10), 10, 6), "dictee");
 }
 
 TEST(OwnExercise, HeaderKeysGiveTheTitleTheIntroductionAndTheTriesAllowed) {
@@ -131,50 +110,47 @@ TEST(OwnExercise, HeaderKeysGiveTheTitleTheIntroductionAndTheTriesAllowed) {
     r.open(
         "titre: Le vent\nintroduction: Tapez ce que vous entendez.\nessais: 2\n\nLe vent "
         "souffle.\n");
-    r.stages({
+    r.on_each_wait({
         [](HeadlessPlatform& p) { p.type("2"); },
         [](HeadlessPlatform& p) { p.space().type("Lx "); },
         [](HeadlessPlatform& p) { p.type("x "); },  // the second wrong try: written
     });
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     EXPECT_EQ(r.shots[0].text(16).substr(30, 10), "2.  Le ven");
     EXPECT_EQ(r.shots[1].text(10).substr(9, 7), "Le vent");
-    EXPECT_EQ(r.row(3), padded("Tapez ce que vous entendez.", 1, kWidth));
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[2], 6, 1, 2), "L_");
-    EXPECT_EQ(r.cells(6, 1, 3), "Le ");
+    EXPECT_EQ(r.row(3), screen_row(1, "Tapez ce que vous entendez.", kWidth));
+    EXPECT_EQ(cells(r.shots[2].text(6), 1, 2), "L_");
+    EXPECT_EQ(cells(r.row(6), 1, 3), "Le ");
     EXPECT_EQ(r.fg(6).substr(0, 2), "EE");  // written by the program: yellow
-    EXPECT_EQ(r.cells(23, 35, 39), "  0 %");
+    EXPECT_EQ(cells(r.row(23), 35, 5), "  0 %");
 }
 
 TEST(OwnExercise, AFullTypingAreaGoesOnInAFreshOneAndKeepsCounting) {
     std::string text = "introduction: Une ligne.\n\n";
     for (int i = 1; i <= 20; ++i) text += "Mot" + std::to_string(i) + ".\n";
+    // The exercise's first lines typed, one word each.
+    const auto type_lines = [&](OwnRun& r, int lines) {
+        r.open(text);
+        std::string typed;
+        for (int i = 1; i <= lines; ++i) typed += "Mot" + std::to_string(i) + " ";
+        r.on_each_wait({
+            [](HeadlessPlatform& p) { p.type("2").space(); },
+            [typed](HeadlessPlatform& p) { p.type(typed); },
+        });
+        EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    };
     OwnRun r;
-    r.open(text);
-    std::string typed;
-    for (int i = 1; i <= 14; ++i) typed += "Mot" + std::to_string(i) + " ";
-    r.stages({
-        [](HeadlessPlatform& p) { p.type("2").space(); },
-        [&](HeadlessPlatform& p) { p.type(typed); },
-    });
-    EXPECT_FALSE(r.go());
+    type_lines(r, 14);
     // The area holds rows 6 to 21: after fourteen lines, nothing is fresh yet.
-    EXPECT_EQ(r.row(19), padded("Mot14.", 1, kWidth));
+    EXPECT_EQ(r.row(19), screen_row(1, "Mot14.", kWidth));
     OwnRun more;
-    more.open(text);
-    typed.clear();
-    for (int i = 1; i <= 18; ++i) typed += "Mot" + std::to_string(i) + " ";
-    more.stages({
-        [](HeadlessPlatform& p) { p.type("2").space(); },
-        [&](HeadlessPlatform& p) { p.type(typed); },
-    });
-    EXPECT_FALSE(more.go());
+    type_lines(more, 18);
     // Lines 1 to 16 filled rows 6 to 21; line 17 starts a fresh area on row 6.
-    EXPECT_EQ(more.row(6), padded("Mot17.", 1, kWidth));
-    EXPECT_EQ(more.row(7), padded("Mot18.", 1, kWidth));
+    EXPECT_EQ(more.row(6), screen_row(1, "Mot17.", kWidth));
+    EXPECT_EQ(more.row(7), screen_row(1, "Mot18.", kWidth));
     for (int row = 10; row <= 21; ++row) EXPECT_EQ(more.row(row), std::string(kWidth, ' ')) << row;
-    EXPECT_EQ(more.row(3), padded("Une ligne.", 1, kWidth));
-    EXPECT_EQ(more.c.cursor_row(), 8);
+    EXPECT_EQ(more.row(3), screen_row(1, "Une ligne.", kWidth));
+    EXPECT_EQ(more.console.cursor_row(), 8);
     EXPECT_EQ(more.run.session.words_done, 18);
     EXPECT_NE(more.row(25).substr(4, 15), "FIN DU FICHIER ");
 }
@@ -183,66 +159,66 @@ TEST(OwnExercise, AWordLongerThanTheRowIsTypedInPieces) {
     const std::string word(50, 'a');
     OwnRun r;
     r.open("Un " + word + " mot.\n");
-    r.stages({
+    r.on_each_wait({
         [](HeadlessPlatform& p) { p.type("2").space(); },
         [&](HeadlessPlatform& p) { p.type("Un " + std::string(38, 'a')); },
         // The right edge validates at the next look at the keyboard.
         [&](HeadlessPlatform& p) { p.pause(0.2).type(std::string(12, 'a') + " mot "); },
     });
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     // Thirty-eight letters fill a row (the right edge validates the piece).
-    EXPECT_EQ(r.row(5), padded("Un", 1, kWidth));
-    EXPECT_EQ(r.row(6), padded(std::string(38, 'a'), 1, kWidth));
-    EXPECT_EQ(r.row(7), padded(std::string(12, 'a') + " mot.", 1, kWidth));
+    EXPECT_EQ(r.row(5), screen_row(1, "Un", kWidth));
+    EXPECT_EQ(r.row(6), screen_row(1, std::string(38, 'a'), kWidth));
+    EXPECT_EQ(r.row(7), screen_row(1, std::string(12, 'a') + " mot.", kWidth));
     EXPECT_EQ(r.run.session.words_done, 4);
-    EXPECT_EQ(r.cells(23, 35, 39), "100 %");
+    EXPECT_EQ(cells(r.row(23), 35, 5), "100 %");
 }
 
 TEST(OwnExercise, FrenchQuotesAreWrittenByTheProgram) {
     OwnRun r;
     r.open("Il dit : « Bonjour ! »\n");
-    r.p.type("2").space().type("Il dit « Bonjour ");
-    EXPECT_FALSE(r.go());
-    EXPECT_EQ(r.row(5), padded("Il dit : « Bonjour ! »", 1, kWidth));
+    r.platform.type("2").space().type("Il dit « Bonjour ");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    EXPECT_EQ(r.row(5), screen_row(1, "Il dit : « Bonjour ! »", kWidth));
     EXPECT_EQ(r.run.session.words_done, 3);
 }
 
 TEST(OwnExercise, AFolderListsItsExercisesAndTellsWhyOneCantBeOpened) {
     OwnRun r;
-    std::ofstream(r.dir.path / "a-verbes.txt") << "titre: Les verbes\n\nIl part.\n";
-    std::ofstream(r.dir.path / "b-chanson.lrc") << "[ti:La chanson]\n[00:01.00]La la.\n";
-    std::ofstream(r.dir.path / "c-casse.txt") << "essais: dix\n\nNon.\n";
-    std::ofstream(r.dir.path / "notes.csv") << "pas un exercice\n";
-    r.run.lesson.folder = r.dir.path.string();
+    std::ofstream(r.dir.path() / "a-verbes.txt") << "titre: Les verbes\n\nIl part.\n";
+    std::ofstream(r.dir.path() / "b-chanson.lrc") << "[ti:La chanson]\n[00:01.00]La la.\n";
+    std::ofstream(r.dir.path() / "c-casse.txt") << "essais: dix\n\nNon.\n";
+    std::ofstream(r.dir.path() / "notes.csv") << "pas un exercice\n";
+    r.run.lesson.folder = r.dir.path().string();
     const auto down = con::KeyEvent::ext(con::scan::kDown);
     const auto up = con::KeyEvent::ext(con::scan::kUp);
-    r.stages({
+    r.on_each_wait({
         [](HeadlessPlatform& p) { p.type("2"); },
         [&](HeadlessPlatform& p) { p.key(down).key(down).enter(); },
         [&](HeadlessPlatform& p) { p.key(up).enter(); },
     });
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 4u);
     EXPECT_EQ(r.shots[0].text(16).substr(30, 13), "2.  Exercices");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 5, 10, 20), "a-verbes.tx");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 6, 10, 22), "b-chanson.lrc");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 7, 10, 20), "c-casse.txt");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 8, 10, 20), std::string(11, ' '));
+    EXPECT_EQ(cells(r.shots[1].text(5), 10, 11), "a-verbes.tx");
+    EXPECT_EQ(cells(r.shots[1].text(6), 10, 13), "b-chanson.lrc");
+    EXPECT_EQ(cells(r.shots[1].text(7), 10, 11), "c-casse.txt");
+    EXPECT_EQ(cells(r.shots[1].text(8), 10, 11), std::string(11, ' '));
     // The broken one: why, under the list, and the list again.
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[2], 22, 1, 63),
+    EXPECT_EQ(cells(r.shots[2].text(22), 1, 63),
               "« c-casse.txt », ligne 1 : essais : un nombre de 1 à 9 attendu.");
     EXPECT_EQ(r.shots[2].at(7, 10).bg, 7);  // still chosen
     // The one chosen opens: its opening screen.
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[3], 10, 10, 19), "La chanson");
+    EXPECT_EQ(cells(r.shots[3].text(10), 10, 10), "La chanson");
     EXPECT_EQ(r.run.lesson.folder_choice, 1u);
 }
 
 TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     OwnRun r;
     r.open("titre: Dictée 1\nmode: test\nessais: 3\n\nLe chat dort.\nIl rêve.\n");
-    const auto results = r.dir.path / "classe.csv";
+    const auto results = r.dir.path() / "classe.csv";
     r.run.lesson.results_file = results.string();
-    r.stages({
+    r.on_each_wait({
         [](HeadlessPlatform& p) { p.type("2"); },
         [](HeadlessPlatform& p) { p.enter(); },  // no name yet: Enter does nothing
         [](HeadlessPlatform& p) { p.type("Zoé, Martin").enter(); },
@@ -252,26 +228,26 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
         // The next learner.
         [](HeadlessPlatform& p) { p.space().type("Paul").enter().type("Le chat dort Il *"); },
     });
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 8u);
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 8, 10, 45), "ValSon          « SONIVERB »  [Test]");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[1], 20, 10, 30), "Nom de l'apprenant : ");
+    EXPECT_EQ(cells(r.shots[1].text(8), 10, 36), "ValSon          « SONIVERB »  [Test]");
+    EXPECT_EQ(cells(r.shots[1].text(20), 10, 21), "Nom de l'apprenant : ");
     EXPECT_EQ(r.shots[2], r.shots[1]);
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[3], 1, 1, 13), "TEST  * = FIN");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[4], 5, 1, 3), "L_ ");  // still the first word
+    EXPECT_EQ(cells(r.shots[3].text(1), 1, 13), "TEST  * = FIN");
+    EXPECT_EQ(cells(r.shots[4].text(5), 1, 3), "L_ ");  // still the first word
     // Three wrong tries: the program writes "Le"; "chat" typed right; "*" ends.
     const con::Screen& end = r.shots[6];
-    EXPECT_EQ(ScriptedRun::cells_of(end, 5, 1, 8), "Le chat ");
+    EXPECT_EQ(cells(end.text(5), 1, 8), "Le chat ");
     EXPECT_EQ(end.fg_codes(5).substr(0, 7), "EE7AAAA");
     // The end prompt: the duration and the percentage of this session.
-    const std::string duration = ScriptedRun::cells_of(end, 24, 1, 11);
+    const std::string duration = cells(end.text(24), 1, 11);
     EXPECT_EQ(duration.substr(0, 11), "Durée 00:1");
-    EXPECT_EQ(ScriptedRun::cells_of(end, 24, 12, 16), "  50 ");
-    EXPECT_EQ(ScriptedRun::cells_of(end, 23, 35, 39), " 50 %");
+    EXPECT_EQ(cells(end.text(24), 12, 5), "  50 ");
+    EXPECT_EQ(cells(end.text(23), 35, 5), " 50 %");
     // The second learner's score is their own.
-    EXPECT_EQ(r.cells(23, 35, 39), "100 %");
+    EXPECT_EQ(cells(r.row(23), 35, 5), "100 %");
 
-    std::istringstream csv(read_all(results));
+    std::istringstream csv(read_bytes(results));
     std::string header, first, second, rest;
     std::getline(csv, header);
     std::getline(csv, first);
@@ -294,12 +270,12 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
 TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
     OwnRun r;
     r.open("mode: test\n\nOui.\n");
-    const auto results = r.dir.path / "notes.csv";
+    const auto results = r.dir.path() / "notes.csv";
     const std::string before = "date,apprenant\r\nancienne ligne\r\n";
     std::ofstream(results) << before;
     chmod(results.c_str(), 0444);
     r.run.lesson.results_file = results.string();
-    r.p.set_idle_hook([&, step = 0](HeadlessPlatform& p) mutable {
+    r.platform.set_idle_hook([&, step = 0](HeadlessPlatform& p) mutable {
         if (step == 0) {
             r.shots.push_back(r.shot_now());
             chmod(results.c_str(), 0644);
@@ -309,14 +285,14 @@ TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
         }
         return false;
     });
-    r.p.type("2").type("Ana").enter().type("Oui ");
-    EXPECT_FALSE(r.go());
+    r.platform.type("2").type("Ana").enter().type("Oui ");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 1u);
     // The failure: the file's name on the remark row and R to try again.
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[0], 22, 1, 36), "« notes.csv » : écriture impossible.");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[0], 23, 1, 24), "R = réessayer l'écriture");
+    EXPECT_EQ(cells(r.shots[0].text(22), 1, 36), "« notes.csv » : écriture impossible.");
+    EXPECT_EQ(cells(r.shots[0].text(23), 1, 24), "R = réessayer l'écriture");
     // R wrote the line below what the file held; the messages are gone.
-    const std::string after = read_all(results);
+    const std::string after = read_bytes(results);
     EXPECT_EQ(after.substr(0, before.size()), before);
     EXPECT_NE(after.find(",Ana,dictee,test,4,"), std::string::npos);
     EXPECT_EQ(r.row(22), std::string(kWidth, ' '));
@@ -326,8 +302,8 @@ TEST(TestMode, TheCommandLineOrTheFileChoosesIt) {
     OwnRun r;
     r.open("Oui.\n");
     r.run.lesson.forced_test = true;
-    r.p.type("2");
-    EXPECT_FALSE(r.go());
+    r.platform.type("2");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     EXPECT_EQ(r.row(20).substr(9, 21), "Nom de l'apprenant : ");
     // In test mode without a file named, the default file in the current folder.
     EXPECT_EQ(r.run.lesson.results_path(), soniverb::kDefaultResultsFile);
@@ -362,7 +338,7 @@ TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
         r.run.lesson.forced_test = c.forced_test;
         std::string expected = c.expected;
         if (!expected.empty() && expected[0] == '@')
-            expected = r.dir.path.string() + expected.substr(1);
+            expected = r.dir.path().string() + expected.substr(1);
         EXPECT_EQ(r.run.lesson.results_path(), expected) << c.header << c.given;
     }
 }
@@ -372,16 +348,16 @@ TEST(Recording, TheSoundFileBesideTheExerciseIsFoundInEachFormat) {
                           SoundFormat::Flac, SoundFormat::Wav}) {
         OwnRun r;
         const std::string ext = test_support::extension_of(f);
-        ASSERT_TRUE(test_support::write_tone(r.dir.path / ("lecon" + ext), f, 2.0, 440, 48000));
+        ASSERT_TRUE(test_support::write_tone(r.dir.path() / ("lecon" + ext), f, 2.0, 440, 48000));
         r.open("Oui.\n", "lecon.txt");
-        EXPECT_EQ(r.run.lesson.exercise->audio, (r.dir.path / ("lecon" + ext)).string());
+        EXPECT_EQ(r.run.lesson.exercise->audio, (r.dir.path() / ("lecon" + ext)).string());
         EXPECT_NEAR(r.run.lesson.recording.seconds(), 2.0, 0.1) << ext;
     }
 }
 
 TEST(Recording, PlaybackKeysOnTheOpeningAndTypingScreens) {
     OwnRun r;
-    ASSERT_TRUE(test_support::write_tone(r.dir.path / "dictee.wav", SoundFormat::Wav, 10.0));
+    ASSERT_TRUE(test_support::write_tone(r.dir.path() / "dictee.wav", SoundFormat::Wav, 10.0));
     r.open(kTimedFile);
     const auto down = con::KeyEvent::ext(con::scan::kDown);
     const auto up = con::KeyEvent::ext(con::scan::kUp);
@@ -389,7 +365,7 @@ TEST(Recording, PlaybackKeysOnTheOpeningAndTypingScreens) {
     const auto pgup = con::KeyEvent::ext(con::scan::kPageUp);
     const auto home = con::KeyEvent::ext(con::scan::kHome);
     std::vector<std::size_t> heard;
-    r.stages({
+    r.on_each_wait({
         // Opening screen: Up replays line 1 (1 s to 3 s) and stops.
         [&](HeadlessPlatform& p) { p.type("2").key(up).pause(5).type("?"); },
         // Any other key goes on to the typing screen.
@@ -408,32 +384,31 @@ TEST(Recording, PlaybackKeysOnTheOpeningAndTypingScreens) {
             p.key(home).type("e ");
         },
     });
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(heard.size(), 3u);
     EXPECT_EQ(heard[0], 2 * kRate);              // line 1, once
     EXPECT_EQ(heard[1], 2 * kRate + 4 * kRate);  // line 1 at half speed lasts twice as long
     // 2 s from 3 s, then 1 s from 0 (a wind-back while playing drops what was queued).
     EXPECT_NEAR(static_cast<double>(heard[2] - heard[1]) / kRate, 3.0, 0.12);
     // The typing screen: legend under the heading, indicator left of the score.
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[2], 2, 1, 39),
-              "↓ lecture/pause  ↑ ligne  Inser vitesse");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[2], 3, 1, 31), "PgPréc -5 s  PgSuiv +5 s  Début");
-    EXPECT_EQ(ScriptedRun::cells_of(r.shots[3], 23, 1, 22), "║ 00:01 / 00:10  x1   ");
-    EXPECT_EQ(r.cells(23, 1, 22), "║ 00:00 / 00:10  x1   ");  // paused, then Home
-    EXPECT_EQ(r.cells(7, 1, 3), "Le ");
+    EXPECT_EQ(cells(r.shots[2].text(2), 1, 39), "↓ lecture/pause  ↑ ligne  Inser vitesse");
+    EXPECT_EQ(cells(r.shots[2].text(3), 1, 31), "PgPréc -5 s  PgSuiv +5 s  Début");
+    EXPECT_EQ(cells(r.shots[3].text(23), 1, 22), "║ 00:01 / 00:10  x1   ");
+    EXPECT_EQ(cells(r.row(23), 1, 22), "║ 00:00 / 00:10  x1   ");  // paused, then Home
+    EXPECT_EQ(cells(r.row(7), 1, 3), "Le ");
 }
 
 TEST(Recording, WithoutASoundDeviceTheOpeningScreenSaysSoOnce) {
     OwnRun r;
-    r.p.set_sound_device(false);
-    ASSERT_TRUE(test_support::write_tone(r.dir.path / "dictee.wav", SoundFormat::Wav, 3.0));
+    r.platform.set_sound_device(false);
+    ASSERT_TRUE(test_support::write_tone(r.dir.path() / "dictee.wav", SoundFormat::Wav, 3.0));
     r.open("Oui.\n");
-    r.stages({
+    r.on_each_wait({
         [](HeadlessPlatform& p) { p.type("2"); },
         [](HeadlessPlatform& p) { p.escape().escape(); },  // opening screen left, notice left
         [](HeadlessPlatform& p) { p.type("2"); },
     });
-    EXPECT_FALSE(r.go());
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
     EXPECT_EQ(r.shots[1].text(18).substr(9, 55),
               "Pas de sortie son : l'enregistrement avance en silence.");
     EXPECT_EQ(r.row(18), std::string(80, ' '));

@@ -1,7 +1,6 @@
 #include "tone_file.h"
 
 #include <sndfile.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <vector>
@@ -59,16 +58,6 @@ bool write_tone(const std::filesystem::path& path, SoundFormat format, double se
     const bool ok = sf_writef_float(file, data.data(), static_cast<sf_count_t>(frames)) ==
                     static_cast<sf_count_t>(frames);
     return sf_close(file) == 0 && ok;
-}
-
-ScratchDir::ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tests_XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path = tmpl;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
 }
 
 }  // namespace test_support

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
+
 namespace test_support {
 
 enum class SoundFormat { Wav, Flac, OggVorbis, Opus, Mp3 };
@@ -17,14 +19,11 @@ std::string extension_of(SoundFormat format);
 bool write_tone(const std::filesystem::path& path, SoundFormat format, double seconds,
                 double frequency = 440, int rate = 44100, int channels = 1);
 
-// A folder of its own under the system's temporary folder, removed at the
-// end of the test.
+// A folder of its own for one test, removed afterwards: the test's
+// temporary folder, its path as a field.
 struct ScratchDir {
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::filesystem::path path;
+    testsupport::TempDir folder{"tests"};
+    const std::filesystem::path& path = folder.path();
 };
 
 }  // namespace test_support
