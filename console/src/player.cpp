@@ -22,7 +22,7 @@ std::size_t to_samples(double seconds, std::size_t limit) {
 }  // namespace
 
 Player::Player(Platform& output, const Recording& recording, AudioCodec* codec)
-    : output_(output), recording_(recording), codec_(codec) {}
+    : output_(output), recording_(recording), codec_(codec), piece_(kPiece) {}
 
 Player::~Player() {
     if (playing_) output_.pcm_clear();
@@ -101,12 +101,10 @@ void Player::pump() {
         stretcher_.reset();
         return;
     }
-    std::vector<std::int16_t> piece;
     while (queued < kAhead && sent_ < span_output_) {
         const std::size_t n = std::min(kPiece, span_output_ - sent_);
-        piece.resize(n);
-        const std::size_t made = produce(piece.data(), n);
-        output_.pcm_queue(piece.data(), made);
+        const std::size_t made = produce(piece_.data(), n);
+        output_.pcm_queue(piece_.data(), made);
         sent_ += made;
         queued += made;
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "console/platform.h"
 #include "console/recording.h"
@@ -68,6 +69,7 @@ class Player {
     std::size_t fed_ = 0;
     bool flushed_ = false;
     std::unique_ptr<Stretcher> stretcher_;
+    std::vector<std::int16_t> piece_;  // one piece on its way to the sound queue
 };
 
 }  // namespace con
