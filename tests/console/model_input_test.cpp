@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -436,6 +437,24 @@ class AppendFiles : public ::testing::Test {
         std::error_code ec;
         std::filesystem::permissions(dir / "ro.txt", std::filesystem::perms::owner_all, ec);
     }
+    // In the child process of a death test: saves the lines of text to the
+    // file with files limited to that many bytes (a full disk), and ends with
+    // 0 when the file opened and the save was reported as failed.
+    [[noreturn]] void save_on_a_full_disk(const std::filesystem::path& name, rlim_t bytes,
+                                          const std::string& text, int lines) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool opened = c.open_append(name.string());
+        for (int i = 0; i < lines; ++i) {
+            c.file_write_text(text);
+            c.file_end_line();
+        }
+        const bool closed = c.close_all_files();
+        std::_Exit(opened && !closed ? 0 : 1);
+    }
+
     testsupport::TempDir temp{"console_files"};
     const std::filesystem::path dir = temp.path();
     con::HeadlessPlatform p;
@@ -464,36 +483,34 @@ TEST_F(AppendFiles, TextIsWrittenInTheLayoutOfTheFile) {
     struct Case {
         const char* label;
         con::TextFiles setting;
-        std::string before;  // nothing: no such file
+        std::optional<std::string> before;  // none: no such file
         std::string appended;
     };
     const std::string utf8 = "Élève ╔═╗ ■ «oui»";
     const std::string pc = con::cp437("Élève ╔═╗ ■ «oui»");
     const Case cases[] = {
-        {"new file", con::TextFiles::Utf8, "", utf8 + "\n\n"},
-        {"empty file", con::TextFiles::Utf8, std::string("\0", 0), utf8 + "\n\n"},
+        {"new file", con::TextFiles::Utf8, std::nullopt, utf8 + "\n\n"},
+        {"empty file", con::TextFiles::Utf8, "", utf8 + "\n\n"},
         {"UTF-8 file", con::TextFiles::Utf8, "déjà là\n", utf8 + "\n\n"},
         {"UTF-8 file with CR LF", con::TextFiles::Utf8, "déjà là\r\n", utf8 + "\r\n\r\n"},
         {"ASCII file with CR LF", con::TextFiles::Utf8, "Fichier\r\nsuite", utf8 + "\r\n\r\n"},
         {"PC file", con::TextFiles::Utf8, con::cp437("déjà là\r\n"), pc + "\r\n\r\n"},
         {"PC file without line end", con::TextFiles::Utf8, con::cp437("é"), pc + "\r\n\r\n"},
-        {"PC bytes asked, new file", con::TextFiles::Cp437, "", pc + "\r\n\r\n"},
+        {"PC bytes asked, new file", con::TextFiles::Cp437, std::nullopt, pc + "\r\n\r\n"},
         {"PC bytes asked, UTF-8 file", con::TextFiles::Cp437, "déjà là\n", pc + "\r\n\r\n"},
     };
     int n = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.label);
         const auto name = dir / ("f" + std::to_string(++n) + ".txt");
-        const bool existed = k.label != std::string("new file") &&
-                             k.label != std::string("PC bytes asked, new file");
-        if (existed) std::ofstream(name, std::ios::binary) << k.before;
+        if (k.before) std::ofstream(name, std::ios::binary) << *k.before;
         p.set_text_files(k.setting);
         ASSERT_TRUE(c.open_append(name.string()));
         EXPECT_TRUE(c.file_write_text(con::cp437("Élève ╔═╗ ■ «oui»")));
         EXPECT_TRUE(c.file_end_line());
         EXPECT_TRUE(c.file_end_line());
         EXPECT_TRUE(c.close_all_files());
-        EXPECT_EQ(testsupport::read_bytes(name), k.before + k.appended);
+        EXPECT_EQ(testsupport::read_bytes(name), k.before.value_or("") + k.appended);
     }
     EXPECT_EQ(con::text_in_layout(page, {}), utf8 + "\n\n");
 }
@@ -542,20 +559,8 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
 TEST_F(AppendFiles, ASaveCutShortByAFullDiskLeavesTheFileAsItWas) {
     const auto name = dir / "extrait.txt";
     { std::ofstream(name, std::ios::binary) << "Fichier  un\r\n"; }
-    auto save_on_a_full_disk = [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 40;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool opened = c.open_append(name.string());
-        for (int i = 0; i < 10; ++i) {
-            c.file_write_text(std::string(20, 'x'));
-            c.file_end_line();
-        }
-        const bool closed = c.close_all_files();
-        std::_Exit(opened && !closed ? 0 : 1);
-    };
-    EXPECT_EXIT(save_on_a_full_disk(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_on_a_full_disk(name, 40, std::string(20, 'x'), 10),
+                ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(testsupport::read_bytes(name), "Fichier  un\r\n");
 }
 
@@ -565,20 +570,9 @@ TEST_F(AppendFiles, AFailedSaveToANewFileLeavesNoFileBehind) {
     const auto fresh = dir / "nouveau.txt";
     const auto empty = dir / "vide.txt";
     std::ofstream(empty).close();
-    auto save_on_a_full_disk = [&](const std::filesystem::path& name) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = 0;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool opened = c.open_append(name.string());
-        c.file_write_text("page");
-        c.file_end_line();
-        const bool closed = c.close_all_files();
-        std::_Exit(opened && !closed ? 0 : 1);
-    };
-    EXPECT_EXIT(save_on_a_full_disk(fresh), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_on_a_full_disk(fresh, 0, "page", 1), ::testing::ExitedWithCode(0), "");
     EXPECT_FALSE(std::filesystem::exists(fresh));
-    EXPECT_EXIT(save_on_a_full_disk(empty), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(save_on_a_full_disk(empty, 0, "page", 1), ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(std::filesystem::exists(empty));
 }
 
