@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tests/e2e/soniverb_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -14,16 +15,9 @@ using testsupport::rtrim;
 
 TEST(FrenchTyping, SoniverbTakesTheTypographicApostropheAndNoBreakSpaces) {
     const testsupport::TempDir dir("french_typing");
-    testsupport::SessionOptions options;
-    options.binary = SONIVERB_BINARY;
-    options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_FORTY", "dec"}};
-    options.working_dir = dir.path().string();
-    testsupport::VtermSession s(options);
+    testsupport::VtermSession s(soniverb_e2e::silent_options(dir));
     ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
-    s.type("2");
-    ASSERT_TRUE(s.wait_for_text("BARRE = SUITE  ESC = FIN")) << s.dump();
-    s.type(" ");
-    ASSERT_TRUE(s.wait_for_text("VALider = RÉPonse  ESCape = SORTIE")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(soniverb_e2e::start_the_song(s));
     // The song's first lines, a no-break space (U+00A0) and a narrow one
     // (U+202F) between some words, and "n’ai" with the apostrophe of the
     // French keyboards.

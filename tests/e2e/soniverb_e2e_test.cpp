@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/e2e/soniverb_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/vterm_session.h"
 
@@ -15,12 +16,7 @@ using testsupport::rtrim;
 
 TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
     const testsupport::TempDir dir("soniverb_e2e");
-
-    testsupport::SessionOptions options;
-    options.binary = SONIVERB_BINARY;
-    options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_FORTY", "dec"}};
-    options.working_dir = dir.path().string();
-    testsupport::VtermSession s(options);
+    testsupport::VtermSession s(soniverb_e2e::silent_options(dir));
 
     // The title screen: yellow title lines and menu entries on blue.
     ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
@@ -30,10 +26,7 @@ TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
     EXPECT_EQ(s.bg_codes(3).substr(0, 80), std::string(80, '1'));
     EXPECT_EQ(rtrim(s.row(16)), std::string(30, ' ') + "2.  Démonstration");
 
-    s.type("2");
-    ASSERT_TRUE(s.wait_for_text("BARRE = SUITE  ESC = FIN")) << s.dump();
-    s.type(" ");
-    ASSERT_TRUE(s.wait_for_text("VALider = RÉPonse  ESCape = SORTIE")) << s.dump();
+    ASSERT_NO_FATAL_FAILURE(soniverb_e2e::start_the_song(s));
 
     // The first line, typed as it is sung: the comma validates "lune".
     s.type("Au clair de la lune,");
@@ -51,14 +44,7 @@ TEST(SoniverbEndToEnd, FirstLineOfTheSongTypedAndScored) {
     // screen; "0" ends the program.
     s.escape();
     ASSERT_TRUE(s.wait_for_text("POUR FIN")) << s.dump();
-    s.escape();
-    ASSERT_TRUE(s.wait_for_text("SONIVERB applique")) << s.dump();
-    s.type("x");
-    ASSERT_TRUE(s.wait_for_text("2.  Démonstration")) << s.dump();
-    s.type("0");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    ASSERT_NO_FATAL_FAILURE(soniverb_e2e::leave_from_the_end_prompt(s, "2.  Démonstration"));
 }
 
 }  // namespace

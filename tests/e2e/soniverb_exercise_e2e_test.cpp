@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/e2e/soniverb_e2e_steps.h"
 #include "tests/support/test_files.h"
 #include "tests/support/tone_file.h"
 #include "tests/support/vterm_session.h"
@@ -56,14 +57,7 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     s.type("*");
     ASSERT_TRUE(s.wait_for_text("POUR FIN")) << s.dump();
     EXPECT_NE(s.row(24).find("100 %"), std::string::npos) << s.dump();
-    s.escape();
-    ASSERT_TRUE(s.wait_for_text("SONIVERB applique")) << s.dump();
-    s.type("x");
-    ASSERT_TRUE(s.wait_for_text("2.  Le chat")) << s.dump();
-    s.type("0");
-    ASSERT_TRUE(s.wait_exit()) << s.dump();
-    EXPECT_EQ(s.exit_code(), 0);
-    EXPECT_EQ(s.restore_problems(), "");
+    ASSERT_NO_FATAL_FAILURE(soniverb_e2e::leave_from_the_end_prompt(s, "2.  Le chat"));
 
     // Heard: one second of the line, then two at half speed; nothing else.
     EXPECT_EQ(read_bytes(wav).size(), 44u + 2u * (44100u + 88200u));
