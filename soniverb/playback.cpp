@@ -94,7 +94,7 @@ void tend_player(con::Console& c, Run& run) {
     const std::string text = indicator_text(run);
     if (text == lesson.indicator_shown) return;
     lesson.indicator_shown = text;
-    keeping_cursor(c, [&] {
+    con::keeping_cursor(c, [&] {
         c.set_colours(15, 0);
         c.move_cursor(lesson.indicator_row, lesson.indicator_column);
         c.write_text(text);

@@ -21,18 +21,6 @@ enum class Next {
     Leave,              // end of the program
 };
 
-// Does something elsewhere on the screen, then puts the cursor and the
-// colours back.
-template <class Action>
-void keeping_cursor(con::Console& c, Action action) {
-    const int row = c.cursor_row(), column = c.cursor_column();
-    const con::Screen& screen = c.screen();
-    const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
-    action();
-    c.set_colours(fg, bg);
-    c.move_cursor(row, column);
-}
-
 // Switches to the colour graphics mode and back; true when the display shows
 // colours. The screen is in 80 columns afterwards.
 bool colour_probe(con::Console& c);

@@ -106,9 +106,9 @@ struct Typing {
                 std::string remark;
                 while (++i < record.size() && record[i] != kRemarkMark) remark += record[i];
                 if (static_cast<int>(remark.size()) > kRemarkWidth) remark.resize(kRemarkWidth);
-                keeping_cursor(c, [&] { show_remark(remark); });
+                con::keeping_cursor(c, [&] { show_remark(remark); });
             } else if (ch == kClearMark) {
-                keeping_cursor(c, [&] { clear_remark_row(); });
+                con::keeping_cursor(c, [&] { clear_remark_row(); });
             } else if (static_cast<unsigned char>(ch) >= 32) {
                 line += ch;
             }

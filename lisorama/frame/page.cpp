@@ -135,14 +135,10 @@ void save_page(Run& run) {
             // Said under the prompt that comes back, so that the reader knows
             // why (Enter on an empty name gives up).
             const std::string told = con::cp437(kSaveFailed);
-            const con::Screen& screen = c.screen();
-            const int fg = screen.fg + (screen.blink ? 16 : 0);
-            const int bg = screen.bg;
-            const int width = screen.width;
             const int told_length = static_cast<int>(told.size());
-            const int column = std::max(1, std::min(run.display.margin, width - told_length + 1));
-            con::write_at(c, 25, column, colour::Yellow, told);
-            c.set_colours(fg, bg);
+            const int column =
+                std::max(1, std::min(run.display.margin, c.screen().width - told_length + 1));
+            con::keeping_cursor(c, [&] { con::write_at(c, 25, column, colour::Yellow, told); });
         }
         const auto row_below = c.screen().cells[23];
         c.move_cursor(23, run.display.margin);

@@ -157,4 +157,16 @@ class Console {
     bool ended_ = false;
 };
 
+// Does something elsewhere on the screen, then puts the cursor and the
+// colours back.
+template <class Action>
+void keeping_cursor(Console& c, Action action) {
+    const int row = c.cursor_row(), column = c.cursor_column();
+    const Screen& screen = c.screen();
+    const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
+    action();
+    c.set_colours(fg, bg);
+    c.move_cursor(row, column);
+}
+
 }  // namespace con
