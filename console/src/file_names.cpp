@@ -77,42 +77,78 @@ Filing filing_of(unsigned char ch) {
     if (ch >= 'a' && ch <= 'z') return {kSingle[ch - 'a'], kNone, 0};
     if (ch >= 'A' && ch <= 'Z') return {kSingle[ch - 'A'], kNone, 1};
     switch (ch) {
-        case 128: return {"c", kCedilla, 1};     // Ç
-        case 129: return {"u", kDiaeresis, 0};   // ü
-        case 130: return {"e", kAcute, 0};       // é
-        case 131: return {"a", kCircumflex, 0};  // â
-        case 132: return {"a", kDiaeresis, 0};   // ä
-        case 133: return {"a", kGrave, 0};       // à
-        case 134: return {"a", kRing, 0};        // å
-        case 135: return {"c", kCedilla, 0};     // ç
-        case 136: return {"e", kCircumflex, 0};  // ê
-        case 137: return {"e", kDiaeresis, 0};   // ë
-        case 138: return {"e", kGrave, 0};       // è
-        case 139: return {"i", kDiaeresis, 0};   // ï
-        case 140: return {"i", kCircumflex, 0};  // î
-        case 141: return {"i", kGrave, 0};       // ì
-        case 142: return {"a", kDiaeresis, 1};   // Ä
-        case 143: return {"a", kRing, 1};        // Å
-        case 144: return {"e", kAcute, 1};       // É
-        case 145: return {"ae", kNone, 2};       // æ
-        case 146: return {"ae", kNone, 3};       // Æ
-        case 147: return {"o", kCircumflex, 0};  // ô
-        case 148: return {"o", kDiaeresis, 0};   // ö
-        case 149: return {"o", kGrave, 0};       // ò
-        case 150: return {"u", kCircumflex, 0};  // û
-        case 151: return {"u", kGrave, 0};       // ù
-        case 152: return {"y", kDiaeresis, 0};   // ÿ
-        case 153: return {"o", kDiaeresis, 1};   // Ö
-        case 154: return {"u", kDiaeresis, 1};   // Ü
-        case 159: return {"f", kOther, 0};       // ƒ
-        case 160: return {"a", kAcute, 0};       // á
-        case 161: return {"i", kAcute, 0};       // í
-        case 162: return {"o", kAcute, 0};       // ó
-        case 163: return {"u", kAcute, 0};       // ú
-        case 164: return {"n", kTilde, 0};       // ñ
-        case 165: return {"n", kTilde, 1};       // Ñ
-        case 225: return {"ss", kNone, 2};       // ß
-        default: return {};
+        case 128:
+            return {"c", kCedilla, 1};  // Ç
+        case 129:
+            return {"u", kDiaeresis, 0};  // ü
+        case 130:
+            return {"e", kAcute, 0};  // é
+        case 131:
+            return {"a", kCircumflex, 0};  // â
+        case 132:
+            return {"a", kDiaeresis, 0};  // ä
+        case 133:
+            return {"a", kGrave, 0};  // à
+        case 134:
+            return {"a", kRing, 0};  // å
+        case 135:
+            return {"c", kCedilla, 0};  // ç
+        case 136:
+            return {"e", kCircumflex, 0};  // ê
+        case 137:
+            return {"e", kDiaeresis, 0};  // ë
+        case 138:
+            return {"e", kGrave, 0};  // è
+        case 139:
+            return {"i", kDiaeresis, 0};  // ï
+        case 140:
+            return {"i", kCircumflex, 0};  // î
+        case 141:
+            return {"i", kGrave, 0};  // ì
+        case 142:
+            return {"a", kDiaeresis, 1};  // Ä
+        case 143:
+            return {"a", kRing, 1};  // Å
+        case 144:
+            return {"e", kAcute, 1};  // É
+        case 145:
+            return {"ae", kNone, 2};  // æ
+        case 146:
+            return {"ae", kNone, 3};  // Æ
+        case 147:
+            return {"o", kCircumflex, 0};  // ô
+        case 148:
+            return {"o", kDiaeresis, 0};  // ö
+        case 149:
+            return {"o", kGrave, 0};  // ò
+        case 150:
+            return {"u", kCircumflex, 0};  // û
+        case 151:
+            return {"u", kGrave, 0};  // ù
+        case 152:
+            return {"y", kDiaeresis, 0};  // ÿ
+        case 153:
+            return {"o", kDiaeresis, 1};  // Ö
+        case 154:
+            return {"u", kDiaeresis, 1};  // Ü
+        case 159:
+            return {"f", kOther, 0};  // ƒ
+        case 160:
+            return {"a", kAcute, 0};  // á
+        case 161:
+            return {"i", kAcute, 0};  // í
+        case 162:
+            return {"o", kAcute, 0};  // ó
+        case 163:
+            return {"u", kAcute, 0};  // ú
+        case 164:
+            return {"n", kTilde, 0};  // ñ
+        case 165:
+            return {"n", kTilde, 1};  // Ñ
+        case 225:
+            return {"ss", kNone, 2};  // ß
+        default:
+            return {};
     }
 }
 
@@ -169,8 +205,7 @@ int sign(int n) {
 int compare_primary(const Element& a, const Element& b) {
     if (a.kind != b.kind) return sign(a.kind - b.kind);
     if (a.kind != kNumber) return sign(a.value - b.value);
-    if (a.digits.size() != b.digits.size())
-        return a.digits.size() < b.digits.size() ? -1 : 1;
+    if (a.digits.size() != b.digits.size()) return a.digits.size() < b.digits.size() ? -1 : 1;
     return sign(a.digits.compare(b.digits));
 }
 
