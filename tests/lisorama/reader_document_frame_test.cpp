@@ -31,7 +31,7 @@ const char* const kPoem =
     "Et rêve de la mer lointaine,\n"
     "Le vent qui passe sur la plaine.\n";
 
-// Prose whose lines run to 75 characters; the 40th column falls inside
+// Prose whose first line runs to 76 characters; the 40th column falls inside
 // "heures".
 const char* const kWideText =
     "Le renard rusé guettait depuis des heures le poulailler de la ferme voisine.\n"
