@@ -57,13 +57,9 @@ int main(int argc, char** argv) {
 
     auto platform = con::make_terminal_platform();
     con::Console console(*platform);
-    if (from_folder) {
-        document = lisorama::pick_document(console, cl.path, folder.names, cl.encoding);
-        if (!document) {
-            console.end_program();
-            return lisorama::kExitNormal;
-        }
-    }
-    lisorama::run_program(console, document ? &*document : nullptr);
+    if (from_folder)
+        lisorama::run_folder(console, cl.path, folder.names, cl.encoding);
+    else
+        lisorama::run_program(console, document ? &*document : nullptr);
     return lisorama::kExitNormal;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/file_names.h"
 #include "console/list_picker.h"
 #include "console/text_file.h"
 #include "soniverb/screens.h"
@@ -15,7 +16,7 @@ bool choose_exercise(con::Console& c, Run& run) {
     std::vector<std::string> files, shown;
     std::string problem;
     if (!list_exercises(lesson.folder, files, problem)) files.clear();
-    for (const std::string& f : files) shown.push_back(con::cp437(f));
+    for (const std::string& f : files) shown.push_back(con::file_name_cp437(f));
     const bool colour = run.colour_display;
     const int background = colour ? 1 : 0;
     for (;;) {
@@ -35,7 +36,8 @@ bool choose_exercise(con::Console& c, Run& run) {
             con.clear_screen();
             con.move_cursor(2, 10);
             std::string title =
-                con::cp437("Exercices du dossier « " + con::base_name(lesson.folder) + " »");
+                con::cp437("Exercices du dossier « " +
+                           con::file_name_utf8(con::base_name(lesson.folder)) + " »");
             if (title.size() > 70) title.resize(70);
             con.write_text(title);
             con.move_cursor(23, 10);

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "console/cp437.h"
+#include "console/file_names.h"
 #include "console/text_file.h"
 #include "soniverb/results.h"
 
@@ -83,12 +84,7 @@ bool list_exercises(const std::string& folder, std::vector<std::string>& names,
             "« " + con::base_name(folder) + " » : aucun exercice (.txt ou .lrc) dans ce dossier.";
         return false;
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        std::string x = a, y = b;
-        for (char& ch : x) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        for (char& ch : y) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        return x != y ? x < y : a < b;
-    });
+    std::sort(names.begin(), names.end(), con::file_name_less);
     return true;
 }
 

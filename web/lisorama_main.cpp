@@ -18,11 +18,8 @@ int main() {
         if (choice.names.empty()) {
             con::web_refuse(choice.message);
         } else {
-            document = lisorama::pick_document(console, opening.path, choice.names, "");
-            if (!document) {
-                console.end_program();
-                return 0;
-            }
+            lisorama::run_folder(console, opening.path, choice.names, "");
+            return 0;
         }
     } else if (!opening.path.empty()) {
         lisorama::DocumentLoad load =

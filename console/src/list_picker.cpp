@@ -1,17 +1,10 @@
 #include "console/list_picker.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "console/file_names.h"
 
 namespace con {
-
-namespace {
-
-char folded(char c) {
-    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-}  // namespace
 
 std::optional<std::size_t> pick_from_list(Console& console, const std::vector<std::string>& names,
                                           const ListPickerStyle& style, std::size_t start) {
@@ -73,12 +66,14 @@ std::optional<std::size_t> pick_from_list(Console& console, const std::vector<st
         }
         if (k == Key::Enter) return chosen;
         if (k == Key::Escape) return std::nullopt;
-        const char c = static_cast<char>(k.code());
-        if (k.is_char() && std::isalnum(static_cast<unsigned char>(c))) {
-            // The next name starting with that letter, after the chosen one.
+        const char wanted = k.is_char() ? filing_letter(k.code()) : '\0';
+        if (wanted != '\0') {
+            // The next name filed under that letter (any case, any accent),
+            // after the chosen one.
             for (std::size_t n = 1; n <= names.size(); ++n) {
                 const std::size_t i = (chosen + n) % names.size();
-                if (!names[i].empty() && folded(names[i][0]) == folded(c)) {
+                if (!names[i].empty() &&
+                    filing_letter(static_cast<unsigned char>(names[i][0])) == wanted) {
                     chosen = i;
                     break;
                 }

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "console/cp437.h"
+#include "console/file_names.h"
 
 namespace con {
 
@@ -559,11 +560,7 @@ FolderListing list_folder_files(const std::string& folder, std::string_view exte
         listing.names.push_back(name);
     }
     ::closedir(dir);
-    std::sort(listing.names.begin(), listing.names.end(),
-              [](const std::string& a, const std::string& b) {
-                  const std::string la = lower_ascii(a), lb = lower_ascii(b);
-                  return la != lb ? la < lb : a < b;
-              });
+    std::sort(listing.names.begin(), listing.names.end(), file_name_less);
     if (listing.names.empty()) listing.failure = TextFailure::no_text_files;
     return listing;
 }

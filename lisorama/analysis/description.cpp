@@ -69,7 +69,7 @@ void draw_frame(Run& run) {
     run.con.write_text(run.doc.document_name);
     run.con.set_colours(colour::White);
     run.con.write_text(t.of_lines);
-    run.con.write_number(static_cast<long long>(run.doc.line_count));
+    run.con.write_number(static_cast<long long>(shown_line_count(run.doc)));
     run.con.write_text(t.lines_word);
     write_at(run.con, 5, 5, colour::White, t.contains);
     write_at(run.con, 7, 15, colour::White, t.sentences);
@@ -229,8 +229,8 @@ void build_result_rows(Run& run) {
     auto& rows = run.page.page_buffer;
     for (auto& row : rows) row.clear();
     const std::string indent(11, ' ');
-    rows[3] = t.title + run.doc.document_name + t.row_of_lines + number_text(run.doc.line_count) +
-              t.row_lines_word;
+    rows[3] = t.title + run.doc.document_name + t.row_of_lines +
+              number_text(shown_line_count(run.doc)) + t.row_lines_word;
     rows[5] = t.contains;
     rows[7] = std::string(10, ' ') + number_text(st.sentence_count) + t.row_sentences;
     rows[9] = std::string(10, ' ') + number_text(st.word_count) + t.row_words_of_which +

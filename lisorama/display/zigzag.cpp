@@ -23,15 +23,15 @@ void run_zigzag(Run& run) {
     static const std::string kHint = con::cp437("BARRE pour AVANCER VERS LE CENTRE");
     con::Console& c = run.con;
     ShapeState& z = run.shape;
-    const auto& lines = run.doc.doc_lines;
-    const int last_slot = static_cast<int>(lines.size()) - 1;
-
     use_page_settings(run, PageSettings().printing());
     // The excerpt covers the whole screen; rows this activity leaves empty
     // must not carry an earlier page.
     for (std::string& row : run.page.page_buffer) row.clear();
     run.page.page_row = 25;
     open_text_screen(run);
+    // The lines as the chosen width shows them.
+    const auto& lines = run.doc.doc_lines;
+    const int last_slot = static_cast<int>(lines.size()) - 1;
     z.upper_row = 1;
     z.lower_row = 23;
     z.upper_line = 1;

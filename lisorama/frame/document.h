@@ -29,7 +29,24 @@ struct DocumentModel {
     std::vector<std::string> word_list;
     std::vector<int> word_counts;
     std::vector<std::string> seen_words;
+    // The lines as loaded. While an activity shows a wide document at 40
+    // columns, doc_lines and line_count hold these lines wrapped to the
+    // screen instead (narrowed).
+    std::vector<std::string> own_lines;
+    bool narrowed = false;
 };
+
+// The number of lines a heading gives the document: the fable's own figure
+// (its lines and the final empty one), the lines of a reader's document.
+int shown_line_count(const DocumentModel& doc);
+
+// Puts the document's lines wrapped at spaces to width columns in doc_lines
+// (a word longer than that is cut); the capacity and the word tables grow
+// when more lines need them, and keep what they hold.
+void narrow_document(DocumentModel& doc, int width);
+
+// Puts the document's own lines back in doc_lines.
+void widen_document(DocumentModel& doc);
 
 // Makes lines the document: line n of the list goes to slot n + 1,
 // line_count becomes the number of lines plus one (the slot after the last

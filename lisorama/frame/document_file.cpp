@@ -2,6 +2,7 @@
 
 #include "console/colour.h"
 #include "console/cp437.h"
+#include "console/file_names.h"
 #include "console/list_picker.h"
 #include "console/text_file.h"
 
@@ -61,7 +62,7 @@ void draw_picker_screen(con::Console& c, const std::string& folder_name) {
 }  // namespace
 
 std::string document_name_for(const std::string& path) {
-    std::string name = folded(con::base_name(path)).substr(0, kDocumentNameLength);
+    std::string name = con::file_name_cp437(con::base_name(path)).substr(0, kDocumentNameLength);
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name;
 }
@@ -75,10 +76,10 @@ DocumentLoad load_document_file(const std::string& path, const std::string& enco
     con::TextRead read = con::read_text_file(path, options);
     DocumentLoad load;
     if (!read.ok()) {
-        load.message =
-            con::failure_message(read, read.failure == con::TextFailure::unknown_encoding ? encoding
-                                       : shown_name.empty()                               ? path
-                                                            : shown_name);
+        load.message = con::failure_message(
+            read, read.failure == con::TextFailure::unknown_encoding
+                      ? encoding
+                      : con::file_name_utf8(shown_name.empty() ? path : shown_name));
         return load;
     }
     OpenedDocument doc;
@@ -96,7 +97,7 @@ FolderChoice list_documents(const std::string& folder) {
         con::TextRead r;
         r.failure = listing.failure;
         r.system_error = listing.system_error;
-        choice.message = con::failure_message(r, folder);
+        choice.message = con::failure_message(r, con::file_name_utf8(folder));
         return choice;
     }
     choice.names = listing.names;
@@ -105,9 +106,10 @@ FolderChoice list_documents(const std::string& folder) {
 
 std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
                                             const std::vector<std::string>& names,
-                                            const std::string& encoding) {
+                                            const std::string& encoding, std::size_t start,
+                                            std::size_t* picked_at) {
     std::vector<std::string> shown;
-    for (const std::string& name : names) shown.push_back(folded(name));
+    for (const std::string& name : names) shown.push_back(con::file_name_cp437(name));
     con::ListPickerStyle style;
     style.first_row = kBoxTop + 1;
     style.last_row = kBoxBottom - 1;
@@ -119,7 +121,7 @@ std::optional<OpenedDocument> pick_document(con::Console& console, const std::st
     style.chosen_bg = colour::LightGrey;
     style.mark_fg = colour::Yellow;
     style.mark_bg = colour::Black;
-    const std::string folder_name = folded(con::base_name(folder));
+    const std::string folder_name = con::file_name_cp437(con::base_name(folder));
     std::string message;
     style.draw_screen = [&](con::Console& c) {
         draw_picker_screen(c, folder_name);
@@ -131,10 +133,10 @@ std::optional<OpenedDocument> pick_document(con::Console& console, const std::st
         }
     };
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    std::size_t start = 0;
     for (;;) {
         const std::optional<std::size_t> picked = con::pick_from_list(console, shown, style, start);
         if (!picked) return std::nullopt;
+        if (picked_at) *picked_at = *picked;
         DocumentLoad load = load_document_file(prefix + names[*picked], encoding, names[*picked]);
         if (load.document) return std::move(load.document);
         message = folded(load.message);  // shown when the list is drawn again

@@ -36,21 +36,25 @@ DocumentLoad load_document_file(const std::string& path, const std::string& enco
                                 const std::string& shown_name = "");
 
 // The document name shown for a file: its name without the folder, folded to
-// code page 437 and cut to kDocumentNameLength.
+// code page 437 (a name that is not UTF-8 read as Windows-1252) and cut to
+// kDocumentNameLength.
 std::string document_name_for(const std::string& path);
 
-// The ".txt" files of a folder, sorted; a folder without any is a failure.
+// The ".txt" files of a folder, in French order; a folder without any is a
+// failure.
 struct FolderChoice {
     std::vector<std::string> names;  // file names as the system spells them
     std::string message;             // when there is nothing to pick from (UTF-8)
 };
 FolderChoice list_documents(const std::string& folder);
 
-// The list of a folder's documents: the arrows choose, Enter opens, Escape
-// leaves (nothing is returned). A file that can't be used is reported on the
-// screen, and the reader picks again.
+// The list of a folder's documents, starting on the name at start: the
+// arrows choose, Enter opens, Escape leaves (nothing is returned). A file
+// that can't be used is reported on the screen, and the reader picks again.
+// The index of the name opened goes to picked_at.
 std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
                                             const std::vector<std::string>& names,
-                                            const std::string& encoding);
+                                            const std::string& encoding, std::size_t start = 0,
+                                            std::size_t* picked_at = nullptr);
 
 }  // namespace lisorama

@@ -195,11 +195,15 @@ void draw_menu(Run& run) {
     if (!run.menu.menu_seen) {
         c.set_colours(colour::White);
         c.write_text("       un programme pour lire plus et plus loin...");
+    }
+    if (!run.menu.menu_seen || !run.doc.built_in) {
+        // The demonstration mark the first time; the reader's document,
+        // named within the row, every time (at the same place).
+        c.move_cursor(2, 51);
         c.set_colours(colour::Yellow);
         if (run.doc.built_in) {
             c.write_text(text("   [ DÉMONSTRATION ]"));
         } else {
-            // The reader's document, named within the row.
             const std::size_t room = 80 - 51 - 6;
             c.write_text("  [ " + run.doc.document_name.substr(0, room) + " ]");
         }
@@ -345,6 +349,7 @@ void set_activity_table(Run& run) {
 }
 
 void reset_activity_state(Run& run) {
+    widen_document(run.doc);
     ReadingCursor& r = run.cursor;
     r.line_index = 0;
     r.end_of_document = false;

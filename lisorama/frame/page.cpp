@@ -27,6 +27,19 @@ std::string program_heading(const Run& run) {
 constexpr const char* kPrinterFailedTone = "o1l8c";
 // Under the file-name prompt when the file could not be written.
 constexpr const char* kSaveFailed = "Écriture impossible : un autre nom ?";
+// Over the footer when the printer did not take the page.
+constexpr const char* kPrintFailed = "Impression impossible (I = réessayer)";
+
+// A line of the footer's own in yellow on a row, from the margin (or further
+// left, so that it fits the screen), the cursor left where it was.
+void tell_on_row(Run& run, int row, const char* utf8) {
+    con::Console& c = run.con;
+    const std::string told = con::cp437(utf8);
+    const int told_length = static_cast<int>(told.size());
+    const int column =
+        std::max(1, std::min(run.display.margin, c.screen().width - told_length + 1));
+    con::keeping_cursor(c, [&] { con::write_at(c, row, column, colour::Yellow, told); });
+}
 
 // Steps 3 to 5 of the footer: its text on row 25.
 void draw_footer(Run& run) {
@@ -131,15 +144,9 @@ void save_page(Run& run) {
     for (;;) {
         blank_row(run, 25);
         blank_row(run, 23);
-        if (failed) {
-            // Said under the prompt that comes back, so that the reader knows
-            // why (Enter on an empty name gives up).
-            const std::string told = con::cp437(kSaveFailed);
-            const int told_length = static_cast<int>(told.size());
-            const int column =
-                std::max(1, std::min(run.display.margin, c.screen().width - told_length + 1));
-            con::keeping_cursor(c, [&] { con::write_at(c, 25, column, colour::Yellow, told); });
-        }
+        // Said under the prompt that comes back, so that the reader knows why
+        // (Enter on an empty name gives up).
+        if (failed) tell_on_row(run, 25, kSaveFailed);
         const auto row_below = c.screen().cells[23];
         c.move_cursor(23, run.display.margin);
         c.write_text(con::cp437("Nom du fichier (cumul si même nom) : "));
@@ -167,11 +174,28 @@ void page_footer(Run& run) {
         return;
 
     draw_footer(run);
+    // Row 24 as the page showed it, while the printer's failure is said over
+    // it; put back at the next key.
+    std::optional<std::array<con::Cell, con::kMaxColumns>> row_under_failure;
     for (;;) {
         const con::Key key = c.wait_key();
         if (key == con::Key::Enter) continue;
-        if (page.print_enabled && key.is_letter_ci('I')) {
-            if (!print_page(run)) c.play_melody(kPrinterFailedTone);
+        const bool print = page.print_enabled && key.is_letter_ci('I');
+        if (row_under_failure && (print || key == con::Key::Escape || key == con::Key::Space ||
+                                  (page.print_enabled && key.is_letter_ci('F')))) {
+            con::keeping_cursor(c, [&] { restore_row(run, 24, *row_under_failure); });
+            row_under_failure.reset();
+        }
+        if (print) {
+            if (!print_page(run)) {
+                c.play_melody(kPrinterFailedTone);
+                if (!page.graphics_footer) {
+                    // Said on the row above the footer; the page is not lost
+                    // (I again once the printer is ready, or F for a file).
+                    row_under_failure = c.screen().cells[23];
+                    tell_on_row(run, 24, kPrintFailed);
+                }
+            }
             draw_footer(run);
             continue;
         }

@@ -1,7 +1,9 @@
 // Start-up: the display probe, the constants, classes and signs, the box texts
 // and the grid, the document and the margins.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "lisorama/frame/document_file.h"
@@ -115,11 +117,59 @@ void open_document(Run& run, const OpenedDocument& document) {
     set_margins(run);
 }
 
-void run_program(con::Console& console, const OpenedDocument* document) {
+namespace {
+
+// What the reader said of the screen in one run and the next one keeps: the
+// W question is about the display, not the document.
+struct ScreenAnswer {
+    bool asked = false;
+    int hotkey_fg = 15;
+    int hotkey_bg = 0;
+};
+
+void run_document(con::Console& console, const OpenedDocument* document, ScreenAnswer* screen) {
     Run run(console);
     start_up(run);
     if (document) open_document(run, *document);
+    if (screen && screen->asked) {
+        run.menu.w_question_asked = true;
+        run.display.hotkey_fg = screen->hotkey_fg;
+        run.display.hotkey_bg = screen->hotkey_bg;
+    }
     main_menu(run);
+    if (screen) {
+        screen->asked = run.menu.w_question_asked;
+        screen->hotkey_fg = run.display.hotkey_fg;
+        screen->hotkey_bg = run.display.hotkey_bg;
+    }
+}
+
+}  // namespace
+
+void run_program(con::Console& console, const OpenedDocument* document) {
+    run_document(console, document, nullptr);
+    console.end_program();
+}
+
+void run_folder(con::Console& console, const std::string& folder,
+                const std::vector<std::string>& names, const std::string& encoding) {
+    std::vector<std::string> listed = names;
+    std::size_t at = 0;
+    ScreenAnswer screen;
+    for (;;) {
+        const std::optional<OpenedDocument> document =
+            pick_document(console, folder, listed, encoding, at, &at);
+        if (!document) break;
+        const std::string opened = listed[at];
+        run_document(console, &*document, &screen);
+        // The folder as it is now; the list comes back on the text just read
+        // (or where it was, when that text has gone).
+        const FolderChoice again = list_documents(folder);
+        if (!again.names.empty()) listed = again.names;
+        const auto same = std::find(listed.begin(), listed.end(), opened);
+        at = same != listed.end() ? static_cast<std::size_t>(same - listed.begin())
+                                  : std::min(at, listed.size() - 1);
+    }
     console.end_program();
 }
 

@@ -55,7 +55,11 @@ void choose_width(Run& run) {
 
 void use_chosen_width(Run& run) {
     choose_width(run);
-    if (run.display.forty_columns) run.con.set_width(40);
+    if (!run.display.forty_columns) return;
+    run.con.set_width(40);
+    // A document wider than the screen is shown wrapped at its spaces, not
+    // cut at the edge (until the menu comes back).
+    if (run.doc.longest_line > 40) narrow_document(run.doc, 40);
 }
 
 void open_text_screen(Run& run) {

@@ -293,7 +293,7 @@ TEST(Folder, ListsTextFilesSortedAsAPersonReads) {
     ASSERT_EQ(::mkdir((dir.path + "/dossier.txt").c_str(), 0700), 0);
     const con::FolderListing listing = con::list_folder_files(dir.path, ".txt");
     ASSERT_TRUE(listing.ok());
-    EXPECT_EQ(listing.names, (std::vector<std::string>{"A.TXT", "a.txt", "b.txt", "c.txt"}));
+    EXPECT_EQ(listing.names, (std::vector<std::string>{"a.txt", "A.TXT", "b.txt", "c.txt"}));
     EXPECT_EQ(con::path_kind(dir.path), con::PathKind::folder);
     EXPECT_EQ(con::path_kind(dir.path + "/b.txt"), con::PathKind::file);
     EXPECT_EQ(con::path_kind(dir.path + "/none"), con::PathKind::missing);

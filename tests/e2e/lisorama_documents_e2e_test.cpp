@@ -142,7 +142,7 @@ TEST(LisoramaDocumentsEndToEnd, AFileNamedOnTheCommandLine) {
     dir.write("jardin.txt", kLesson);
     testsupport::VtermSession s(options_in(dir, {"jardin.txt"}));
     ASSERT_NO_FATAL_FAILURE(describe_the_document(s));
-    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 5 lignes)");
+    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 4 lignes)");
     EXPECT_EQ(rtrim(s.row(7)), "         4    PHRASES");
     leave_through_the_closing_screen(s);
 }
@@ -161,8 +161,22 @@ TEST(LisoramaDocumentsEndToEnd, AFilePickedFromAFolderList) {
     EXPECT_EQ(s.cell(6, 22).bg, 7);  // the highlight on the first name
     s.down().enter();
     ASSERT_NO_FATAL_FAILURE(describe_the_document(s));
-    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 5 lignes)");
-    leave_through_the_closing_screen(s);
+    EXPECT_EQ(rtrim(s.row(3)), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt  (de 4 lignes)");
+    // After the closing screen the list comes back on the text just read,
+    // and Escape there ends the program.
+    s.escape();
+    ASSERT_TRUE(s.wait_for_text("Esc = Fin")) << s.dump();
+    s.escape();
+    s.settle();
+    s.type("x");
+    ASSERT_TRUE(s.wait_for_text("Choix du document  classe")) << s.dump();
+    s.settle();
+    EXPECT_EQ(s.cell(7, 22).bg, 7) << s.dump();  // jardin.txt highlighted
+    EXPECT_EQ(s.cell(6, 22).bg, 0);
+    s.escape();
+    ASSERT_TRUE(s.wait_exit()) << s.dump();
+    EXPECT_EQ(s.exit_code(), 0);
+    EXPECT_EQ(s.restore_problems(), "");
 }
 
 TEST(LisoramaDocumentsEndToEnd, EscapeInTheFolderListLeaves) {

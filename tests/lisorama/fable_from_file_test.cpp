@@ -1,7 +1,8 @@
 // The fable read from a file of the reader's gives the built-in fable's
 // screens: the same keys through each activity show the same rows and
 // colours (the block-order puzzle, made from a reader's document, is
-// another). And the same document model.
+// another; the description's heading gives the file's own count of lines).
+// And the same document model.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -85,7 +86,12 @@ TEST(FableFromFile, SameScreensAndFiguresAsTheBuiltInFable) {
         from_file.play(a.activity, a.keys);
         ASSERT_EQ(from_file.screens.size(), built_in.screens.size()) << a.name;
         for (std::size_t i = 0; i < built_in.screens.size(); ++i) {
-            const std::string& expected = built_in.screens[i];
+            // One figure differs: the demonstration's heading counts the
+            // fable's final empty line, a reader's file its own 24 lines.
+            std::string expected = built_in.screens[i];
+            const std::string fable_count = "(de 25 lignes)";
+            if (const std::size_t at = expected.find(fable_count); at != std::string::npos)
+                expected.replace(at, fable_count.size(), "(de 24 lignes)");
             EXPECT_EQ(from_file.screens[i], expected) << a.name << ", screen " << i;
         }
     }

@@ -228,6 +228,69 @@ TEST_F(FramePage, MissingPrinterGivesALowToneAndLosesNothing) {
     EXPECT_EQ(run.page.page_row, 2);
 }
 
+// A printer that does not take the page (a folder where LPT1.TXT can't be
+// written, a device gone): said in yellow on the row above the footer, which
+// comes back as the page showed it at the next key; nothing is lost.
+TEST_F(FramePage, AFailedPrintIsSaidAboveTheFooterAndTheRowComesBack) {
+    struct Case {
+        int width;
+        int margin;
+        std::string key_after;  // the key that takes the line away
+    };
+    const std::vector<Case> cases = {{80, 20, "I"}, {40, 1, "I"}, {80, 20, "F"}, {80, 20, " "}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + " columns, then " + k.key_after);
+        platform.set_printer_ready(false);
+        fresh_page();
+        console.set_width(k.width);
+        run.display.screen_width = k.width;
+        run.display.margin = k.margin;
+        fill_page({"La cigale", cp437("ayant chanté")});
+        console.move_cursor(24, k.margin);
+        console.set_colours(11);
+        console.write_text(cp437("la dernière ligne"));
+        console.set_colours(7);
+        const std::string page_row_24 = row(24);
+        const std::string page_colours_24 = fg(24);
+        const std::size_t printed_before = platform.printed().size();
+        std::string said, said_colours, footer_then, row_after, colours_after, first_row_kept;
+        int rows_kept = 0;
+        steps({nullptr,
+               [&] {
+                   said = row(24);
+                   said_colours = fg(24);
+                   footer_then = row(25);
+                   platform.set_printer_ready(true);
+               },
+               [&] {
+                   row_after = row(24);
+                   colours_after = fg(24);
+                   rows_kept = run.page.page_row;
+                   first_row_kept = page_row_text(1);
+               }},
+              {"I", k.key_after, "\x1b"});
+        footer();
+        const std::string told = "Impression impossible (I = réessayer)";
+        EXPECT_EQ(said, screen_row(k.margin, told, k.width));
+        EXPECT_EQ(said_colours.substr(static_cast<std::size_t>(k.margin - 1), 37),
+                  std::string(37, 'E'));
+        EXPECT_EQ(footer_then, screen_row(k.margin, "BARRE = SUITE  I  F  ESC = MENU", k.width));
+        if (k.key_after == "I") {
+            EXPECT_EQ(row_after, page_row_24);
+            EXPECT_EQ(colours_after, page_colours_24);
+            // The page went out whole on the second I, headings included.
+            EXPECT_NE(platform.printed().find(kPageRows, printed_before), std::string::npos);
+        } else if (k.key_after == "F") {
+            // The file-name prompt over a page whose row 24 is its own again.
+            EXPECT_EQ(row_after, page_row_24);
+        }
+        if (k.key_after != " ") {
+            EXPECT_EQ(rows_kept, 2);  // the page still there for I or F
+            EXPECT_EQ(first_row_kept, "La cigale");
+        }
+    }
+}
+
 TEST_F(FramePage, SaveAppendsHeadingsOncePerRunAndPerActivity) {
     TempDir dir;
     const std::string first = dir.file("extrait.txt");

@@ -50,7 +50,7 @@ TEST_F(TwoScreenText, DescriptionFiguresAsWorkedOutByHand) {
     EXPECT_EQ(st.record_index, 1);  // "ba", met three times, the earliest
     EXPECT_EQ(st.record_count, 3);  // its count when the third round's "be" passed it
     EXPECT_EQ(row(3), lisorama_test::screen_row(
-                          1, "VOICI LA DESCRIPTION DU DOCUMENT   deux.txt  (de 46 lignes)"));
+                          1, "VOICI LA DESCRIPTION DU DOCUMENT   deux.txt  (de 45 lignes)"));
 }
 
 TEST_F(TwoScreenText, TheFrequencyListHasASecondPage) {

@@ -319,7 +319,7 @@ test("lisorama: a reader's document opened with the page's button, kept, refused
   await page.keyboard.press("Enter");
   await waitFor(page, "FIN du FICHIER", 0);
   const r = (await rows(page)).map((line) => line.trimEnd());
-  assert.equal(r[2], "VOICI LA DESCRIPTION DU DOCUMENT   le-marché.txt  (de 4 lignes)");
+  assert.equal(r[2], "VOICI LA DESCRIPTION DU DOCUMENT   le-marché.txt  (de 3 lignes)");
   assert.equal(r[6], "         3    PHRASES");
   assert.equal(r[8], "         20   MOTS, DONT  17   MOTS DIFFÉRENTS,");
 
@@ -355,6 +355,13 @@ test("lisorama: a reader's document opened with the page's button, kept, refused
   await waitFor(byAddress.page, "Choix du document");
   await waitFor(byAddress.page, "║ b.txt");
   await byAddress.page.keyboard.press("ArrowDown");
+  await byAddress.page.keyboard.press("Enter");
+  await waitFor(byAddress.page, "[ b.txt ]");
+  // After its closing screen the list comes back on b.txt: Enter opens it again.
+  await byAddress.page.keyboard.press("Escape");
+  await waitFor(byAddress.page, "Document lu : b.txt");
+  await byAddress.page.keyboard.press("x");
+  await waitFor(byAddress.page, "Choix du document");
   await byAddress.page.keyboard.press("Enter");
   await waitFor(byAddress.page, "[ b.txt ]");
   // An address that leads nowhere is said, and the fable is read.

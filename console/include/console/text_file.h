@@ -87,8 +87,7 @@ struct FolderListing {
 };
 
 // The ordinary files of a folder whose name ends with the extension (".txt",
-// in any case), hidden files left out, sorted as a person reads a list:
-// letters first without regard to case, then byte order.
+// in any case), hidden files left out, in French order (file_names.h).
 FolderListing list_folder_files(const std::string& folder, std::string_view extension);
 
 // The file name of a path, without its folder.
