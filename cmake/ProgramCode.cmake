@@ -1,22 +1,27 @@
 # The programs' own code is portable: it talks to the console model only, and
 # only a program's main.cpp chooses a backend. add_program_library() builds a
 # program's code (everything under its folder but main.cpp) into a library on
-# console_model, after checking at configure time that no source includes a
-# terminal or sound library header. check_program_sources() makes the checked
-# files configure dependencies, so the check runs again when one changes.
+# console_model. The backends' headers are not on that library's include path
+# (console/CMakeLists.txt), so the compiler refuses them; what no include path
+# can hide is checked here at configure time: the terminal, sound and printer
+# libraries' own headers (in the system's include folder) and a path into the
+# console's sources (the programs include their own headers from the source
+# root). check_program_sources() makes the checked files configure
+# dependencies, so the check runs again when one changes.
 
 set(PROGRAM_CODE_FORBIDDEN_INCLUDES
-  "console/terminal\\.h"
-  "console/src/terminal/"
-  "src/terminal/"
-  "terminal/[A-Za-z_]+\\.h"
+  "console/src/"
   "n?cursesw?/"
   "n?cursesw?\\.h"
   "ncurses_dll\\.h"
   "term\\.h"
   "SDL2?/"
   "SDL[A-Za-z_]*\\.h"
-  "alsa/")
+  "alsa/"
+  "sndfile\\.hh?"
+  "soundtouch/"
+  "cairo/"
+  "cairo[A-Za-z_-]*\\.h")
 
 function(check_program_sources)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
@@ -34,8 +39,8 @@ function(check_program_sources)
   endforeach()
   if(offences)
     message(FATAL_ERROR
-      "Program code must use the console model only; a terminal or sound "
-      "library header may be included by a program's main.cpp alone. "
+      "Program code must use the console model only; a terminal, sound or "
+      "printer library header may be included by a program's main.cpp alone. "
       "Offending includes:${offences}")
   endif()
 endfunction()

@@ -2,9 +2,17 @@
 # Builds everything and runs every test twice: a normal build, then one with
 # the address and undefined-behaviour sanitizers, then the browser tests of
 # the two web pages (SKIP_BROWSER_TESTS=1 skips those when their tools are
-# missing).
+# missing). With --fast: the normal build only, and its tests but the slow
+# ones (ctest -LE slow), for everyday work.
 set -eu
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = --fast ]; then
+    scripts/deps.sh
+    build="${BUILD_DIR:-build}"
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build" -j"$(nproc)"
+    exec ctest --test-dir "$build" --output-on-failure -j"$(nproc)" -LE slow
+fi
 if [ "${SKIP_BROWSER_TESTS:-0}" = 1 ]; then
     scripts/deps.sh
 else

@@ -25,7 +25,7 @@ struct ItemLayout {
     ActivityEntry activity;
 };
 
-// Item n is kItems[n - 1].
+// Item n is kItemLayouts[n - 1].
 const ItemLayout kItemLayouts[16] = {
     {5, 7, "silhouette ≡", 7, 's', "L'image du texte apparaît à la façon d'une maquette.",
      run_silhouette},

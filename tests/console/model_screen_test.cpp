@@ -56,10 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"does not fit the rest: starts on the next row", 5, 70, 20, 6, 21, false},
         WriteCase{"longer than a row: wraps in place", 5, 70, 100, 7, 10, false},
         WriteCase{"whole row from column 1", 5, 1, 80, 6, 1, false},
+        WriteCase{"exactly a row long from mid-row: the whole of the next row", 5, 10, 80, 7, 1,
+                  false},
         WriteCase{"last row, ends in the last cell: no scroll", 25, 1, 80, 25, 80, false},
         WriteCase{"last row, ends in the last cell from the middle", 25, 71, 10, 25, 80, false},
         WriteCase{"last row, does not fit the rest: scrolls", 25, 75, 10, 25, 11, true},
-        WriteCase{"last row, runs past the end: scrolls", 25, 1, 81, 25, 2, true}),
+        WriteCase{"last row, runs past the end: scrolls", 25, 1, 81, 25, 2, true},
+        WriteCase{"last row, exactly a row long from mid-row: scrolls once, fills the row", 25, 10,
+                  80, 25, 80, true}),
     [](const ::testing::TestParamInfo<WriteCase>& param) {
         std::string n;
         for (const char* p = param.param.name; *p; ++p)
@@ -210,6 +214,12 @@ TEST_F(ScreenFixture, FortyColumnsWrapAtForty) {
     console.write_text("abcdefgh");  // does not fit: next row
     EXPECT_EQ(console.cursor_row(), 3);
     EXPECT_EQ(console.cursor_column(), 9);
+    console.move_cursor(5, 3);
+    console.write_text(std::string(40, 'y'));  // a whole row: all of it on the next one
+    EXPECT_EQ(row(5), pad("", 40));
+    EXPECT_EQ(row(6), std::string(40, 'y'));
+    EXPECT_EQ(console.cursor_row(), 7);
+    EXPECT_EQ(console.cursor_column(), 1);
     console.move_cursor(2, 90);  // clamped to the width
     EXPECT_EQ(console.cursor_column(), 40);
 }

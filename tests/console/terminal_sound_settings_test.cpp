@@ -127,13 +127,35 @@ TEST(TerminalSound, EveryNoteEndsInSilenceSoRepeatedNotesStayApart) {
 }
 
 TEST(TerminalSound, WithoutADeviceNothingFails) {
-    // No sound device is needed: playing is silent, never an error.
+    // No sound device is needed: playing is silent, never an error, and a
+    // recording is still timed as if heard (a minute of it: still playing
+    // when asked), so that a program waiting for its end goes on.
+    const std::vector<std::int16_t> minute(static_cast<std::size_t>(kSampleRate) * 60, 0);
     auto off = make_sound(SoundSetting{SoundSetting::Kind::Off, ""});
-    off->play(con::parse_melody("o2l4a"));
-    off->finish();
-    auto unwritable = make_sound(SoundSetting{SoundSetting::Kind::Wav, "/nonexistent/x.wav"});
-    unwritable->play(con::parse_melody("o2l4a"));
-    unwritable->finish();
+    EXPECT_NO_THROW(off->play(con::parse_melody("o2l4a")));
+    EXPECT_NO_THROW(off->finish());
+    EXPECT_FALSE(off->pcm_audible());
+    off->pcm_queue(minute.data(), minute.size());
+    EXPECT_GT(off->pcm_queued(), 0u);
+    EXPECT_LE(off->pcm_queued(), minute.size());
+    off->pcm_clear();
+    EXPECT_EQ(off->pcm_queued(), 0u);
+
+    // A WAV file that cannot be written: nothing is made, nothing fails, and
+    // the sound is timed the same.
+    const testsupport::TempDir dir("console_sound");
+    const fs::path missing = dir.path() / "absent";
+    for (const fs::path& file : {missing / "x.wav", dir.path()}) {
+        {
+            auto unwritable = make_sound(SoundSetting{SoundSetting::Kind::Wav, file.string()});
+            EXPECT_NO_THROW(unwritable->play(con::parse_melody("o2l4a")));
+            unwritable->pcm_queue(minute.data(), minute.size());
+            EXPECT_GT(unwritable->pcm_queued(), 0u) << file;
+            EXPECT_NO_THROW(unwritable->finish());
+        }
+        EXPECT_FALSE(fs::exists(missing)) << file;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << file;
+    }
 }
 
 Settings settings_for(std::map<std::string, std::string> vars) {

@@ -1,6 +1,6 @@
 // The small interface between the PC model (Console) and the machine it runs
-// on: a real terminal, the scripted headless backend of the tests, and later
-// the browser. It carries no terminal or sound library types.
+// on: a real terminal, the browser page, and the scripted headless backend of
+// the tests. It carries no terminal or sound library types.
 #pragma once
 
 #include <cstddef>
