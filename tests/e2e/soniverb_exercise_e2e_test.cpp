@@ -56,7 +56,8 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     ASSERT_TRUE(s.wait_until([&] { return s.row(7).rfind("Le chat dort.", 0) == 0; })) << s.dump();
     s.type("*");
     ASSERT_TRUE(s.wait_for_text("POUR FIN")) << s.dump();
-    EXPECT_NE(s.row(24).find("100 %"), std::string::npos) << s.dump();
+    // Three words of the five identified: the two not reached are failures.
+    EXPECT_NE(s.row(24).find(" 60 %"), std::string::npos) << s.dump();
     ASSERT_NO_FATAL_FAILURE(soniverb_e2e::leave_from_the_end_prompt(s, "2.  Le chat"));
 
     // Heard: one second of the line, then two at half speed; nothing else.
@@ -67,7 +68,7 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     std::getline(csv, line);
     EXPECT_EQ(header.substr(0, 15), "date,apprenant,");
     EXPECT_NE(line.find(",Lou,Le chat,test,4,"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 10), ",3,3,0,100");
+    EXPECT_EQ(line.substr(line.size() - 13), ",5,3,2,60,5,3");
 }
 
 // Runs the program without a terminal; its exit status and standard error.
