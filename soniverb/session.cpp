@@ -88,6 +88,19 @@ bool same_letter_but_case(char typed, char model) {
     return plain_capital_of(a, b) || plain_capital_of(b, a);
 }
 
+// Both words start with the ligature œ in some case, one of them with its
+// capital: code page 437 has no œ, so a text file holds "OE" for Œ and "oe"
+// for œ, and the keyboard types them so. Œuvre is then "OEuvre", and
+// "oeuvre" or "Oeuvre" typed for it differ from it only by the case of
+// that first letter.
+bool starts_with_ligature(const std::string& typed, const std::string& model) {
+    const auto oe = [](const std::string& w) {
+        return w.size() >= 2 && (w[0] | 32) == 'o' && (w[1] | 32) == 'e';
+    };
+    const auto capital = [](const std::string& w) { return w.compare(0, 2, "OE") == 0; };
+    return oe(typed) && oe(model) && (capital(typed) || capital(model));
+}
+
 // A test's score: the words identified, out of every word of the exercise
 // (the words not reached count as failures).
 double test_percentage(const ExerciseSession& s) {
@@ -305,10 +318,13 @@ struct Typing {
             blank_cells(w.start_row, cursor, static_cast<int>(w.typed.size() - shown.size()));
         w.typed = shown;
 
-        // The first letter's case is forgiven.
-        if (!w.typed.empty() && !w.model_word.empty() &&
-            same_letter_but_case(w.typed[0], w.model_word[0]))
+        // The first letter's case is forgiven; Œ is the first letter "OE".
+        if (starts_with_ligature(w.typed, w.model_word)) {
+            w.typed.replace(0, 2, w.model_word, 0, 2);
+        } else if (!w.typed.empty() && !w.model_word.empty() &&
+                   same_letter_but_case(w.typed[0], w.model_word[0])) {
             w.typed[0] = w.model_word[0];
+        }
         // In training, the model word followed by more letters is written at
         // once, as half a failure; in a test it is a wrong try like any other.
         if (!s.test_mode && w.typed.size() > w.model_word.size() &&
