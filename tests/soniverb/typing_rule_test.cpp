@@ -251,6 +251,51 @@ TEST(EndPrompt, KeysTypedWithTheLastWordLeaveItOnScreen) {
     }
 }
 
+// Every word typed right in a test scores 100 %: the exercise's count is
+// the words the typing screen asks for (a given word is not one of them, a
+// word longer than a row is as many words as its pieces, a remark is not
+// typed).
+TEST(TestScore, EveryWordTypedRightScoresOneHundredPerCent) {
+    struct Case {
+        const char* name;
+        std::string text;   // the exercise; empty: the built-in song
+        std::string typed;  // with the pieces' waits
+        int words;
+    };
+    const std::string piece(38, 'a');
+    const Case cases[] = {
+        {"the song", "",
+         "Au clair de la lune Mon ami Pierrot Prête-moi ta plume Pour écrire un mot "
+         "Ma chandelle est morte Je n'ai plus de feu Ouvre-moi ta porte Pour l'amour de Dieu ",
+         35},
+        {"given words, a remark", "{une remarque}Un mot_donné et deux=mots ici.\n", "Un et ici ",
+         3},
+        {"a long word", "Un " + piece + "aaaa mot.\n", "Un " + piece, 4},
+    };
+    for (const Case& c : cases) {
+        FileRun r;
+        if (c.text.empty()) {
+            r.run.lesson.forced_test = true;
+        } else {
+            r.open(header(true) + c.text);
+        }
+        r.run.lesson.results_file = r.dir.file("classe.csv");
+        r.to_typing(true);
+        r.platform.type(c.typed);
+        // The right edge validates a piece at the next look at the keyboard.
+        if (c.typed.back() != ' ') r.platform.pause(0.2).type("aaaa mot ");
+        EXPECT_EQ(r.play(), Ended::WaitingForKey) << c.name;
+        EXPECT_EQ(r.run.session.exercise_words, c.words) << c.name;
+        EXPECT_EQ(r.score(), "100 %") << c.name;
+        const std::string csv = read_bytes(r.dir.path() / "classe.csv");
+        // Words, identified, failures, percentage, the exercise's, reached.
+        const std::string n = std::to_string(c.words);
+        const std::string tail = "," + n + "," + n + ",0,100," + n + "," + n + "\n";
+        ASSERT_GT(csv.size(), tail.size()) << c.name;
+        EXPECT_EQ(csv.substr(csv.size() - tail.size()), tail) << c.name;
+    }
+}
+
 // An old result file, its header without the two last columns: the line is
 // appended below what it holds, with every column.
 TEST(TestScore, AnOldResultFileGetsTheNewLineAppended) {
