@@ -51,7 +51,7 @@ std::string iso_local_time_now() {
 std::string result_header() {
     return con::cp437(
         "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-        "pourcentage");
+        "pourcentage,mots de l'exercice,mots atteints");
 }
 
 std::string result_line(const SessionResult& r) {
@@ -65,7 +65,9 @@ std::string result_line(const SessionResult& r) {
     line += std::to_string(r.words) + ",";
     line += decimal(r.words - r.failures) + ",";
     line += decimal(r.failures) + ",";
-    line += std::to_string(r.percentage);
+    line += std::to_string(r.percentage) + ",";
+    line += std::to_string(r.exercise_words) + ",";
+    line += std::to_string(r.words_reached);
     return line;
 }
 

@@ -6,7 +6,9 @@
 //
 // Columns: date (ISO 8601, local time with its offset), apprenant,
 // exercice, mode, essais, durée (s), mots, mots identifiés, échecs,
-// pourcentage.
+// pourcentage, mots de l'exercice, mots atteints. The percentage is the
+// words identified out of "mots": in a test every word of the exercise (the
+// words not reached are failures), in training the words reached.
 #pragma once
 
 #include <string>
@@ -27,6 +29,8 @@ struct SessionResult {
     int words = 0;
     double failures = 0;
     int percentage = 0;
+    int exercise_words = 0;  // the words to type in the exercise
+    int words_reached = 0;   // the words completed before the session ended
 };
 
 // Now, as ISO 8601 local time with its offset ("2026-03-05T14:07:09+01:00").

@@ -107,6 +107,8 @@ struct ExerciseSession {
     bool test_mode = false;
     int tries_allowed = 4;  // wrong tries before the program writes the word
     double started_at = 0;  // the clock when the typing screen came
+    // The words to type in this session's text (a test's score counts them all).
+    int exercise_words = 0;
     // This session's own count (a test scores on its own).
     int session_words = 0;
     double session_failures = 0;

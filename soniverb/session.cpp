@@ -1,7 +1,9 @@
 // The transcription exercise: the opening screen, the typing screen where
 // the model text is entered word by word, and the end prompt.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/text_file.h"
@@ -37,6 +39,73 @@ enum class ModelChar { Char, LineExhausted, TextEnded };
 
 bool contains(const std::string& set, char ch) {
     return set.find(ch) != std::string::npos;
+}
+
+// A letter's small letter in code page 437 (its capitals A to Z, Ç, É, Ä,
+// Å, Æ, Ö, Ü, Ñ); any other character as it is.
+unsigned char small_letter(unsigned char ch) {
+    if (ch >= 'A' && ch <= 'Z') return static_cast<unsigned char>(ch + 32);
+    static const std::string_view kCapitals = "\x80\x90\x8E\x8F\x92\x99\x9A\xA5";
+    static const std::string_view kSmall = "\x87\x82\x84\x86\x91\x94\x81\xA4";
+    const std::size_t at = kCapitals.find(static_cast<char>(ch));
+    return at == std::string_view::npos ? ch : static_cast<unsigned char>(kSmall[at]);
+}
+
+// The plain letter under an accented small letter of French (é è ê ë as
+// e...); 0 for any other character.
+char unaccented(unsigned char ch) {
+    static const struct {
+        std::string_view accented;
+        char plain;
+    } kLetters[] = {
+        {"\x85\x83\x84", 'a'},      // à â ä
+        {"\x82\x8A\x88\x89", 'e'},  // é è ê ë
+        {"\x8C\x8B", 'i'},          // î ï
+        {"\x93\x94", 'o'},          // ô ö
+        {"\x97\x96\x81", 'u'},      // ù û ü
+        {"\x87", 'c'},              // ç
+        {"\x98", 'y'},              // ÿ
+    };
+    for (const auto& letter : kLetters)
+        if (letter.accented.find(static_cast<char>(ch)) != std::string_view::npos)
+            return letter.plain;
+    return 0;
+}
+
+// Two first letters that differ only by their case: a capital and its small
+// letter, the accented ones included (É and é, Ç and ç); and a capital
+// without accent and the small letter with one (E and é, è, ê or ë; A and à;
+// C and ç): code page 437 has no À, Â, È, Ê, Î, Ô, Ù or Û, so that a text
+// file gives "Etre" for "Être" and "A" for "À" (and capitals are often
+// written without their accent anyway).
+bool same_letter_but_case(char typed, char model) {
+    const auto a = static_cast<unsigned char>(typed), b = static_cast<unsigned char>(model);
+    if (a == b) return false;
+    if (small_letter(a) == small_letter(b)) return true;
+    const auto plain_capital_of = [](unsigned char capital, unsigned char small) {
+        return capital >= 'A' && capital <= 'Z' && unaccented(small) == capital + 32;
+    };
+    return plain_capital_of(a, b) || plain_capital_of(b, a);
+}
+
+// Both words start with the ligature œ in some case, one of them with its
+// capital: code page 437 has no œ, so a text file holds "OE" for Œ and "oe"
+// for œ, and the keyboard types them so. Œuvre is then "OEuvre", and
+// "oeuvre" or "Oeuvre" typed for it differ from it only by the case of
+// that first letter.
+bool starts_with_ligature(const std::string& typed, const std::string& model) {
+    const auto oe = [](const std::string& w) {
+        return w.size() >= 2 && (w[0] | 32) == 'o' && (w[1] | 32) == 'e';
+    };
+    const auto capital = [](const std::string& w) { return w.compare(0, 2, "OE") == 0; };
+    return oe(typed) && oe(model) && (capital(typed) || capital(model));
+}
+
+// A test's score: the words identified, out of every word of the exercise
+// (the words not reached count as failures).
+double test_percentage(const ExerciseSession& s) {
+    const int words = std::max(s.exercise_words, s.session_words);
+    return words == 0 ? 0 : (s.session_words - s.session_failures) * 100.0 / words;
 }
 
 struct Typing {
@@ -171,9 +240,8 @@ struct Typing {
         ++s.words_done;
         s.session_failures += failure;
         ++s.session_words;
-        const double score = s.test_mode
-                                 ? (s.session_words - s.session_failures) * 100.0 / s.session_words
-                                 : (s.words_done - s.failures) * 100.0 / s.words_done;
+        const double score =
+            s.test_mode ? test_percentage(s) : (s.words_done - s.failures) * 100.0 / s.words_done;
         c.move_cursor(kScoreRow, kScoreColumn);
         c.set_colours(15);
         c.write_number_field(static_cast<long long>(std::floor(score)), 3);
@@ -219,9 +287,24 @@ struct Typing {
             }
         }
         if (w.extra_letters) return program_writes_word();
+        // Every letter right and more typed (a test): the next try goes on
+        // after the word's last letter.
+        if (!wrong_seen) w.retry_col = w.start_col + w.word_length;
         w.typed.clear();
         place_marker_for_try();
         return Step::Open;
+    }
+
+    // After a try whose letters were all right but had more after them (a
+    // test), the word stands whole before the cursor: a validation key then
+    // takes it as it is, though nothing was typed since.
+    bool word_kept_whole() const {
+        if (w.tries == 0 || c.cursor_column() != w.start_col + w.word_length) return false;
+        for (int column = w.start_col; column < w.start_col + w.word_length; ++column) {
+            const int held = c.char_at(w.start_row, column);
+            if (held == static_cast<unsigned char>(w.pattern_char) || held == ' ') return false;
+        }
+        return true;
     }
 
     // The word as the screen shows it, from its first letter to the cursor.
@@ -235,18 +318,16 @@ struct Typing {
             blank_cells(w.start_row, cursor, static_cast<int>(w.typed.size() - shown.size()));
         w.typed = shown;
 
-        // An initial capital and its small letter are the same (A to Z only).
-        if (!w.typed.empty() && !w.model_word.empty()) {
-            const auto typed0 = static_cast<unsigned char>(w.typed[0]);
-            const auto model0 = static_cast<unsigned char>(w.model_word[0]);
-            const auto lower = [](unsigned char ch) {
-                return ch >= 'A' && ch <= 'Z' ? static_cast<unsigned char>(ch + 32) : ch;
-            };
-            const bool letters = ((typed0 | 32) >= 'a' && (typed0 | 32) <= 'z');
-            if (typed0 != model0 && letters && lower(typed0) == lower(model0))
-                w.typed[0] = w.model_word[0];
+        // The first letter's case is forgiven; Œ is the first letter "OE".
+        if (starts_with_ligature(w.typed, w.model_word)) {
+            w.typed.replace(0, 2, w.model_word, 0, 2);
+        } else if (!w.typed.empty() && !w.model_word.empty() &&
+                   same_letter_but_case(w.typed[0], w.model_word[0])) {
+            w.typed[0] = w.model_word[0];
         }
-        if (w.typed.size() > w.model_word.size() &&
+        // In training, the model word followed by more letters is written at
+        // once, as half a failure; in a test it is a wrong try like any other.
+        if (!s.test_mode && w.typed.size() > w.model_word.size() &&
             w.typed.compare(0, w.model_word.size(), w.model_word) == 0)
             w.extra_letters = true;
         if (w.typed == w.model_word) {
@@ -328,7 +409,8 @@ struct Typing {
             blank_cells(w.start_row, w.start_col, static_cast<int>(w.typed.size()));
             return program_writes_word();
         }
-        if (contains(s.validation_keys, ch)) return w.typed.empty() ? Step::Open : validate();
+        if (contains(s.validation_keys, ch))
+            return w.typed.empty() && !word_kept_whole() ? Step::Open : validate();
         if (contains(s.separators, ch)) return Step::Open;
         if (key == con::Key::Backspace) {
             const int column = c.cursor_column();
@@ -468,6 +550,38 @@ void load_exercise(Run& run) {
     s.model_line_count = static_cast<int>(s.model_lines.size());
 }
 
+// The words the learner has to type in the session's text, counted as the
+// typing screen enters them: the words the program gives are not counted,
+// a word longer than a row counts each of its pieces.
+int words_to_type(const ExerciseSession& s) {
+    const auto most = static_cast<std::size_t>(s.width - 2);
+    int count = 0;
+    const auto add = [&](const std::string& word) {
+        if (word.empty() || contains(word, '=') || contains(word, '_')) return;
+        count += static_cast<int>((word.size() + most - 1) / most);
+    };
+    for (const std::string& record : s.model_lines) {
+        std::string word;
+        for (std::size_t i = 0; i < record.size(); ++i) {
+            const char ch = record[i];
+            if (ch == kRemarkMark) {  // a remark is not typed
+                const std::size_t close = record.find(kRemarkMark, i + 1);
+                i = close == std::string::npos ? record.size() : close;
+                continue;
+            }
+            if (ch == kClearMark || static_cast<unsigned char>(ch) < 32) continue;
+            if (contains(s.separators, ch)) {
+                add(word);
+                word.clear();
+                continue;
+            }
+            word += ch;
+        }
+        add(word);
+    }
+    return count;
+}
+
 void draw_typing_screen(con::Console& c, Run& run) {
     ExerciseSession& s = run.session;
     c.clear_screen();
@@ -520,12 +634,22 @@ SessionResult session_result(con::Console& c, Run& run) {
     double seconds = c.seconds_since_midnight() - s.started_at;
     if (seconds < 0) seconds += 86400;
     r.seconds = static_cast<long long>(std::floor(seconds));
-    r.words = s.session_words;
-    r.failures = s.session_failures;
-    r.percentage = s.session_words == 0
-                       ? 0
-                       : static_cast<int>(std::floor((s.session_words - s.session_failures) *
-                                                     100.0 / s.session_words));
+    r.exercise_words = s.exercise_words;
+    r.words_reached = s.session_words;
+    if (s.test_mode) {
+        // Every word of the exercise counts; those not reached are failures.
+        r.words = std::max(s.exercise_words, s.session_words);
+        r.failures = s.session_failures + (r.words - s.session_words);
+        r.percentage = static_cast<int>(std::floor(test_percentage(s)));
+    } else {
+        // Training scores the words reached.
+        r.words = s.session_words;
+        r.failures = s.session_failures;
+        r.percentage = s.session_words == 0
+                           ? 0
+                           : static_cast<int>(std::floor((s.session_words - s.session_failures) *
+                                                         100.0 / s.session_words));
+    }
     return r;
 }
 
@@ -588,6 +712,8 @@ Next end_prompt(con::Console& c, Run& run) {
     bool write_failed = !results.empty() && !append_result(results, result);
     if (write_failed) show_write_failure(c, run, results);
     c.set_colours(7, 0);
+    // Only a key pressed once the prompt is shown answers it.
+    c.drop_typed_keys();
     for (;;) {
         const con::Key key = read_key_playing(c, run);
         if (key == con::Key::Escape) return Next::Notice;
@@ -729,6 +855,7 @@ Next start_session(con::Console& c, Run& run) {
     }
 
     load_exercise(run);
+    s.exercise_words = words_to_type(s);
     s.text_finished = false;
     s.validation_keys = kValidationKeys;
     draw_typing_screen(c, run);

@@ -249,6 +249,14 @@ Key Console::held_key() {
     return key;
 }
 
+void Console::drop_typed_keys() {
+    held_keys_.clear();
+    typed_ahead_.clear();
+    present();
+    while (platform_.poll_key()) {
+    }
+}
+
 Key Console::read_key_now() {
     if (!held_keys_.empty()) return held_key();
     // With no key waiting, idle until the next clock tick: a polling loop

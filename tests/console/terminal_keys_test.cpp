@@ -218,6 +218,27 @@ TEST_F(TerminalKeyboard, TypedGlyphsAreCharactersNeverControlKeys) {
     }
 }
 
+// A Latin letter the PC lacks comes as a text file spells it, so that what
+// is typed matches what an exercise or a document holds: the ligatures as
+// their two letters, the capitals without their accent.
+TEST_F(TerminalKeyboard, LettersThePcLacksComeAsTheTextFilesSpellThem) {
+    struct Case {
+        std::string typed;
+        std::string keys;  // code page 437
+    };
+    const std::vector<Case> cases = {
+        {"œ", "oe"}, {"Œ", "OE"}, {"À", "A"}, {"Ê", "E"}, {"Î", "I"},
+        {"Ô", "O"},  {"Û", "U"},  {"Ÿ", "Y"}, {"Ā", ""},  {"€", ""},
+    };
+    for (const Case& c : cases) {
+        type("s" + c.typed + "z");
+        std::string got;
+        for (auto key = next(); key && key->code != 'z'; key = next()) got += char(key->code);
+        EXPECT_EQ(got, "s" + c.keys) << c.typed;
+        drain();
+    }
+}
+
 // The terminal went away (its window closed) while SIGHUP may be blocked:
 // the reader says so at once instead of reporting "no key yet" for ever.
 TEST_F(TerminalKeyboard, ATerminalThatHungUpEndsTheInput) {

@@ -1,7 +1,8 @@
 // soniverb with a teacher's exercise, in a real terminal: opened from the
 // command line in test mode, its tagged line replayed at two speeds (heard
-// in the WAV output), the line typed, the session ended with "*", and the
-// result read back from the CSV file. And the command line's refusals.
+// in the WAV output), the line typed (œ as one key), the session ended
+// with "*" and a Space the end prompt ignores, and the result read back
+// from the CSV file. And the command line's refusals.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,7 +24,7 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     const TempDir dir("soniverb_exercise_e2e");
     std::ofstream(dir.path() / "dictee.txt") << "titre: Le chat\n"
                                                 "\n"
-                                                "[00:01.00]Le chat dort.\n"
+                                                "[00:01.00]Ma sœur dort.\n"
                                                 "[00:02.00]Il rêve.\n";
     ASSERT_TRUE(test_support::write_tone(dir.path() / "dictee.ogg",
                                          test_support::SoundFormat::OggVorbis, 3.0));
@@ -52,11 +53,16 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
 
     s.type("Lou").enter();
     ASSERT_TRUE(s.wait_for_text("TEST  * = FIN")) << s.dump();
-    s.type("Le chat dort.");
-    ASSERT_TRUE(s.wait_until([&] { return s.row(7).rfind("Le chat dort.", 0) == 0; })) << s.dump();
-    s.type("*");
+    // œ typed as one key is the "oe" the exercise holds.
+    s.type("Ma sœur dort.");
+    ASSERT_TRUE(s.wait_until([&] { return s.row(7).rfind("Ma soeur dort.", 0) == 0; })) << s.dump();
+    // "*" and a Space typed with it: the Space never answers the end prompt.
+    s.type("* ");
     ASSERT_TRUE(s.wait_for_text("POUR FIN")) << s.dump();
-    EXPECT_NE(s.row(24).find("100 %"), std::string::npos) << s.dump();
+    s.settle();
+    ASSERT_NE(s.row(25).find("POUR FIN"), std::string::npos) << s.dump();
+    // Three words of the five identified: the two not reached are failures.
+    EXPECT_NE(s.row(24).find(" 60 %"), std::string::npos) << s.dump();
     ASSERT_NO_FATAL_FAILURE(soniverb_e2e::leave_from_the_end_prompt(s, "2.  Le chat"));
 
     // Heard: one second of the line, then two at half speed; nothing else.
@@ -67,7 +73,7 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     std::getline(csv, line);
     EXPECT_EQ(header.substr(0, 15), "date,apprenant,");
     EXPECT_NE(line.find(",Lou,Le chat,test,4,"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 10), ",3,3,0,100");
+    EXPECT_EQ(line.substr(line.size() - 13), ",5,3,2,60,5,3");
 }
 
 // Runs the program without a terminal; its exit status and standard error.

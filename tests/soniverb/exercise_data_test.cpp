@@ -113,17 +113,21 @@ TEST(ExerciseData, AWordGivenUpWhenTheTypingAreaIsFullCountsNoFailure) {
     }
 }
 
-TEST(ExerciseData, OnlyTheTwentySixLettersForgiveTheCaseOfTheFirstLetter) {
+TEST(ExerciseData, OnlyTheFirstLetterForgivesItsCaseAccentedCapitalsToo) {
     struct Case {
         std::string model;
         std::string typed;
         std::string shown;  // after the validation
     };
     const Case cases[] = {
-        {"Zut", "zut", "Zut"}, {"zut", "Zut", "zut"},
-        {"zUt", "ZuT", "z__"}, {"1er", "Qer", "_er"},  // "1" and "Q" are 32 codes apart too
-        {"été", "óté", "_té"},                         // as are "é" and "ó"
-        {"Été", "été", "_té"},
+        {"Zut", "zut", "Zut"},    {"zut", "Zut", "zut"},
+        {"zUt", "ZuT", "z__"},    {"1er", "Qer", "_er"},        // "1" and "Q" are 32 codes apart
+        {"été", "óté", "_té"},                                  // as are "é" and "ó"
+        {"Été", "été", "Été"},    {"été", "Été", "été"},        // the capitals code page 437 has
+        {"Çà", "çà", "Çà"},       {"Ébène", "ebène", "_bène"},  // an accent is not a case
+        {"Etre", "être", "Etre"},  // a capital without its accent stands for the small letter
+        {"Etre", "Être", "Etre"},  // with one (Ê typed is E, as in a file)
+        {"été", "Eté", "été"},    {"Été", "Eté", "_té"},
     };
     for (const Case& c : cases) {
         SoniverbSession r;
@@ -132,7 +136,8 @@ TEST(ExerciseData, OnlyTheTwentySixLettersForgiveTheCaseOfTheFirstLetter) {
         EXPECT_EQ(r.play(), Ended::WaitingForKey);
         const bool accepted = c.shown == c.model;
         EXPECT_EQ(r.run.session.words_done, accepted ? 1 : 0) << c.model << " / " << c.typed;
-        EXPECT_EQ(cells(r.row(5), 1, 3), c.shown) << c.model << " / " << c.typed;
+        const auto length = static_cast<int>(testsupport::glyphs(c.shown).size());
+        EXPECT_EQ(cells(r.row(5), 1, length), c.shown) << c.model << " / " << c.typed;
     }
 }
 

@@ -36,7 +36,7 @@ TEST(Notice, EscapeAtTheEndPromptShowsTheNoticeThenAKeyStartsAfresh) {
 
     SoniverbSession r;
     r.on_each_wait({[](HeadlessPlatform& p) { p.type("x"); }});
-    r.platform.type("2").space().type("Au ").escape().escape();
+    r.platform.type("2").space().type("Au ").escape().pause(1).escape();
     EXPECT_EQ(r.play(), Ended::WaitingForKey);
     ASSERT_EQ(r.shots.size(), 2u);
     expect_notice(r, r.shots[0]);
@@ -59,8 +59,9 @@ TEST(Notice, TheScreensGoRoundAgainAndAgainWithoutEnding) {
     for (int round = 0; round < 200; ++round) {
         r.platform.type("1").right().enter();           // a page and back to the menu
         r.platform.type("2").space().enter().escape();  // a session: one word, then leave
-        r.platform.space().space().escape().escape();   // another session, the notice
-        r.platform.type("k");                           // start afresh
+        // Another session, then the notice (each end prompt answered once shown).
+        r.platform.pause(1).space().space().escape().pause(1).escape();
+        r.platform.type("k");  // start afresh
     }
     EXPECT_EQ(r.play(), Ended::WaitingForKey);
     EXPECT_EQ(r.run.session.words_done, 200);

@@ -239,13 +239,14 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     const con::Screen& end = r.shots[6];
     EXPECT_EQ(cells(end.text(5), 1, 8), "Le chat ");
     EXPECT_EQ(end.fg_codes(5).substr(0, 7), "EE7AAAA");
-    // The end prompt: the duration and the percentage of this session.
+    // The end prompt: the duration and the percentage of this session, one
+    // word identified of the exercise's five.
     const std::string duration = cells(end.text(24), 1, 11);
     EXPECT_EQ(duration.substr(0, 11), "Durée 00:1");
-    EXPECT_EQ(cells(end.text(24), 12, 5), "  50 ");
-    EXPECT_EQ(cells(end.text(23), 35, 5), " 50 %");
-    // The second learner's score is their own.
-    EXPECT_EQ(cells(r.row(23), 35, 5), "100 %");
+    EXPECT_EQ(cells(end.text(24), 12, 5), "  20 ");
+    EXPECT_EQ(cells(end.text(23), 35, 5), " 20 %");
+    // The second learner's score is their own: four words of five.
+    EXPECT_EQ(cells(r.row(23), 35, 5), " 80 %");
 
     std::istringstream csv(read_bytes(results));
     std::string header, first, second, rest;
@@ -255,16 +256,18 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     EXPECT_FALSE(std::getline(csv, rest));
     EXPECT_EQ(header,
               "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-              "pourcentage");
+              "pourcentage,mots de l'exercice,mots atteints");
     // 2026-12-21T10:00:12+01:00 (local time and its offset)
     ASSERT_GT(first.size(), 25u);
     EXPECT_EQ(first[4], '-');
     EXPECT_EQ(first[10], 'T');
     EXPECT_TRUE(first[19] == '+' || first[19] == '-' || first[19] == 'Z') << first;
+    // Five words, one identified, four failures (three not reached), 20 %;
+    // five words in the exercise, two reached.
     EXPECT_EQ(first.substr(first.find(',')),
-              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",2,1,1,50");
+              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",5,1,4,20,5,2");
     EXPECT_EQ(second.substr(second.find(',')).substr(0, 23), ",Paul,Dictée 1,test,3,");
-    EXPECT_EQ(second.substr(second.size() - 10), ",4,4,0,100");
+    EXPECT_EQ(second.substr(second.size() - 13), ",5,4,1,80,5,4");
 }
 
 TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {

@@ -425,7 +425,7 @@ test("soniverb: an exercise opened with its recording, a line heard at two speed
 });
 
 test("soniverb: a test session from the page's address, its result file downloaded", async () => {
-  besideThePages("dictees/chat.txt", "titre: Le chat\nmode: test\n\nLe chat dort.\nIl rêve.\n");
+  besideThePages("dictees/chat.txt", "titre: Le chat\nmode: test\n\nMa sœur dort.\nIl rêve.\n");
   const { page, context, errors } = await openPage("soniverb", siteUrl + "soniverb.html?exercice=dictees/chat.txt");
   await waitFor(page, "2.  Le chat");
   await page.keyboard.press("2");
@@ -433,16 +433,18 @@ test("soniverb: a test session from the page's address, its result file download
   await page.keyboard.type("Zoé");
   await page.keyboard.press("Enter");
   await waitFor(page, "TEST  * = FIN");
-  await page.keyboard.type("Le chat dort.");
-  await waitFor(page, "Le chat dort.");
+  // œ typed as one key is the "oe" the exercise holds.
+  await page.keyboard.type("Ma sœur dort.");
+  await waitFor(page, "Ma soeur dort.");
   await page.keyboard.type("*");
   await waitFor(page, "POUR FIN");
-  assert.ok((await rows(page))[23].includes("100 %"), (await rows(page)).join("\n"));
+  // Three words of five: the two not reached count as failures.
+  assert.ok((await rows(page))[23].includes(" 60 %"), (await rows(page)).join("\n"));
   const csv = (await browserTools.downloaded(page, "soniverb-resultats.csv")).split("\n");
   assert.equal(csv[0], "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs," +
-                       "pourcentage");
+                       "pourcentage,mots de l'exercice,mots atteints");
   assert.ok(csv[1].includes(",Zoé,Le chat,test,4,"), csv[1]);
-  assert.ok(csv[1].endsWith(",3,3,0,100"), csv[1]);
+  assert.ok(csv[1].endsWith(",5,3,2,60,5,3"), csv[1]);
   assert.equal(csv[2], "");
   assert.equal(csv.length, 3);
   assert.deepEqual(errors, []);

@@ -90,6 +90,11 @@ class Console {
     std::size_t keys_held() const { return held_keys_.size(); }
     // Empties the keyboard buffer (keys typed for a screen that is over).
     void clear_keyboard_buffer() { held_keys_.clear(); }
+    // Shows the screen and drops every key typed so far: the keyboard
+    // buffer, the rest of a function key's text and the keys waiting at the
+    // keyboard. For a screen that must be seen before it is answered, so
+    // that a key typed for the screen before never answers it.
+    void drop_typed_keys();
     // A line typed at the cursor (echoed in the current colours; Backspace
     // erases, Escape erases the whole entry; Enter ends it and is not part of
     // the result). The cursor stays after the text. At most 255 characters,

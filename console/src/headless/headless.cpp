@@ -3,13 +3,23 @@
 #include <cmath>
 
 #include "console/cp437.h"
+#include "console/typed_key.h"
 
 namespace con {
 
 HeadlessPlatform::HeadlessPlatform(Display display) : display_(display) {}
 
 HeadlessPlatform& HeadlessPlatform::type(std::string_view utf8) {
-    return bytes(cp437(utf8));
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += length;
+        for (const KeyEvent& k : typed_keys(ch)) key(k);
+    }
+    return *this;
 }
 
 HeadlessPlatform& HeadlessPlatform::bytes(std::string_view cp437_bytes) {

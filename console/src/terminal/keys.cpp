@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/typed_key.h"
@@ -37,7 +38,11 @@ std::optional<KeyEvent> key_from_name(const char* name) {
 }  // namespace
 
 std::optional<KeyEvent> key_from_curses(bool is_key_code, std::uint32_t value) {
-    if (!is_key_code) return typed_key(static_cast<char32_t>(value));
+    if (!is_key_code) {
+        const std::vector<KeyEvent> keys = typed_keys(static_cast<char32_t>(value));
+        if (keys.empty()) return std::nullopt;
+        return keys.front();
+    }
     const int code = static_cast<int>(value);
     if (code >= KEY_F(1) && code <= KEY_F(10))
         return KeyEvent::fn(static_cast<std::uint8_t>(code - KEY_F0));
@@ -317,7 +322,15 @@ KeyReader::Result KeyReader::read(int timeout_ms) {
         result.key = after_escape();
         return result;
     }
-    result.key = key_from_curses(status == KEY_CODE_YES, static_cast<std::uint32_t>(c));
+    if (status == KEY_CODE_YES) {
+        result.key = key_from_curses(true, static_cast<std::uint32_t>(c));
+        return result;
+    }
+    // A character may give more than one key (œ is o then e).
+    const std::vector<KeyEvent> keys = typed_keys(static_cast<char32_t>(c));
+    if (keys.empty()) return result;
+    result.key = keys.front();
+    pending_.insert(pending_.end(), keys.begin() + 1, keys.end());
     return result;
 }
 

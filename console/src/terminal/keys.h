@@ -16,7 +16,8 @@ namespace con::terminal {
 // code when is_key_code. Nothing for keys the PC keyboard does not have.
 // A typed or pasted glyph is a character, never a control key: the glyphs of
 // the codes below 32 (♥ ◘ ○ ♪ ←...) give nothing. The typographic
-// apostrophes (’ ʼ) are the apostrophe, the no-break spaces a space.
+// apostrophes (’ ʼ) are the apostrophe, the no-break spaces a space. For a
+// character that gives two keys (œ), the first: KeyReader gives them all.
 std::optional<KeyEvent> key_from_curses(bool is_key_code, std::uint32_t value);
 
 // The PC's key for Alt and a character (what a terminal sends as Escape

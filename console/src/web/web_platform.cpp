@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -124,11 +125,20 @@ class WebPlatform : public Platform {
     }
 
     std::optional<KeyEvent> poll_key() override {
+        if (!typed_rest_.empty()) {
+            const KeyEvent k = typed_rest_.front();
+            typed_rest_.pop_front();
+            return k;
+        }
         int key = pc_js_poll_key();
         // A typed character (kTyped + its code point): folded as from any
-        // keyboard; one the PC can't type is no key.
+        // keyboard (œ is two keys, o then e); one the PC can't type is no key.
         while (key >= kTyped) {
-            if (auto typed = typed_key(static_cast<char32_t>(key - kTyped))) return typed;
+            const std::vector<KeyEvent> keys = typed_keys(static_cast<char32_t>(key - kTyped));
+            if (!keys.empty()) {
+                typed_rest_.assign(keys.begin() + 1, keys.end());
+                return keys.front();
+            }
             key = pc_js_poll_key();
         }
         if (key < 0) return std::nullopt;
@@ -192,8 +202,9 @@ class WebPlatform : public Platform {
     std::array<std::uint8_t, kRows * kMaxColumns * 4> cells_{};
     std::vector<std::uint8_t> pixels_ =
         std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
-    PixelPlane shown_pixels_;   // the plane pixels_ was copied from
-    bool pixels_sent_ = false;  // the page holds shown_pixels_ (a graphics mode is shown)
+    PixelPlane shown_pixels_;          // the plane pixels_ was copied from
+    bool pixels_sent_ = false;         // the page holds shown_pixels_ (a graphics mode is shown)
+    std::deque<KeyEvent> typed_rest_;  // the keys after the first of one typed character
 };
 
 // A file's bytes (C stdio: the streams would add their locale machinery to

@@ -31,7 +31,8 @@ class HeadlessPlatform : public Platform {
     explicit HeadlessPlatform(Display display = Display::Colour);
 
     // --- The script ---
-    // Typed text (UTF-8, each character as its code page 437 byte).
+    // Typed text (UTF-8), each character as a keyboard gives it (typed_keys:
+    // its code page 437 byte, "oe" for œ, "A" for À).
     HeadlessPlatform& type(std::string_view utf8);
     // Raw code page 437 bytes, one key each.
     HeadlessPlatform& bytes(std::string_view cp437_bytes);
