@@ -171,6 +171,8 @@ struct Typing {
         ++s.words_done;
         s.session_failures += failure;
         ++s.session_words;
+        if (failure > 0) ++s.session_written;
+        if (failure > 0 && failure < 1) ++s.session_extra_letters;
         const double score = s.test_mode
                                  ? (s.session_words - s.session_failures) * 100.0 / s.session_words
                                  : (s.words_done - s.failures) * 100.0 / s.words_done;
@@ -521,7 +523,8 @@ SessionResult session_result(con::Console& c, Run& run) {
     if (seconds < 0) seconds += 86400;
     r.seconds = static_cast<long long>(std::floor(seconds));
     r.words = s.session_words;
-    r.failures = s.session_failures;
+    r.written = s.session_written;
+    r.extra_letters = s.session_extra_letters;
     r.percentage = s.session_words == 0
                        ? 0
                        : static_cast<int>(std::floor((s.session_words - s.session_failures) *

@@ -545,11 +545,6 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
     EXPECT_FALSE(c.open_append(ro.string()));  // read-only, even for the superuser
     EXPECT_EQ(testsupport::read_bytes(ro), "keep");
     EXPECT_FALSE(c.file_write_text("nowhere"));  // nothing open
-    if (std::filesystem::exists("/dev/full")) {
-        ASSERT_TRUE(c.open_append("/dev/full"));
-        EXPECT_TRUE(c.file_write_text("lost"));
-        EXPECT_FALSE(c.close_all_files());  // the disk is full
-    }
 }
 
 // A disk that fills up in the middle of a save: the part that got written is

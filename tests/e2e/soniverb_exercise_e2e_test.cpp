@@ -67,7 +67,7 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     std::getline(csv, line);
     EXPECT_EQ(header.substr(0, 15), "date,apprenant,");
     EXPECT_NE(line.find(",Lou,Le chat,test,4,"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 10), ",3,3,0,100");
+    EXPECT_EQ(line.substr(line.size() - 12), ",3,3,0,100,0");
 }
 
 // Runs the program without a terminal; its exit status and standard error.

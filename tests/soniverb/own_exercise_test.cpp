@@ -255,16 +255,16 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     EXPECT_FALSE(std::getline(csv, rest));
     EXPECT_EQ(header,
               "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-              "pourcentage");
+              "pourcentage,dont lettres en trop");
     // 2026-12-21T10:00:12+01:00 (local time and its offset)
     ASSERT_GT(first.size(), 25u);
     EXPECT_EQ(first[4], '-');
     EXPECT_EQ(first[10], 'T');
     EXPECT_TRUE(first[19] == '+' || first[19] == '-' || first[19] == 'Z') << first;
     EXPECT_EQ(first.substr(first.find(',')),
-              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",2,1,1,50");
+              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",2,1,1,50,0");
     EXPECT_EQ(second.substr(second.find(',')).substr(0, 23), ",Paul,Dictée 1,test,3,");
-    EXPECT_EQ(second.substr(second.size() - 10), ",4,4,0,100");
+    EXPECT_EQ(second.substr(second.size() - 12), ",4,4,0,100,0");
 }
 
 TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {

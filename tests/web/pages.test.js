@@ -433,9 +433,9 @@ test("soniverb: a test session from the page's address, its result file download
   assert.ok((await rows(page))[23].includes("100 %"), (await rows(page)).join("\n"));
   const csv = (await browserTools.downloaded(page, "soniverb-resultats.csv")).split("\n");
   assert.equal(csv[0], "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs," +
-                       "pourcentage");
+                       "pourcentage,dont lettres en trop");
   assert.ok(csv[1].includes(",Zoé,Le chat,test,4,"), csv[1]);
-  assert.ok(csv[1].endsWith(",3,3,0,100"), csv[1]);
+  assert.ok(csv[1].endsWith(",3,3,0,100,0"), csv[1]);
   assert.equal(csv[2], "");
   assert.equal(csv.length, 3);
   assert.deepEqual(errors, []);
