@@ -496,6 +496,8 @@ TEST_F(AppendFiles, TextIsWrittenInTheLayoutOfTheFile) {
         {"ASCII file with CR LF", con::TextFiles::Utf8, "Fichier\r\nsuite", utf8 + "\r\n\r\n"},
         {"PC file", con::TextFiles::Utf8, con::cp437("déjà là\r\n"), pc + "\r\n\r\n"},
         {"PC file without line end", con::TextFiles::Utf8, con::cp437("é"), pc + "\r\n\r\n"},
+        {"Windows-1252 file", con::TextFiles::Utf8, "d\xe9j\xe0 l\xe0\r\n",
+         "\xc9l\xe8ve ??? ? \xaboui\xbb\r\n\r\n"},
         {"PC bytes asked, new file", con::TextFiles::Cp437, std::nullopt, pc + "\r\n\r\n"},
         {"PC bytes asked, UTF-8 file", con::TextFiles::Cp437, "déjà là\n", pc + "\r\n\r\n"},
     };
