@@ -411,30 +411,33 @@ void AppendFile::remove_leftovers() {
 }
 
 // The file's new contents in a new file beside it, which takes its place.
-// False with errno EACCES when the folder takes no new file.
-bool AppendFile::replace(const std::string& before, const std::string& text, mode_t mode, uid_t uid,
-                         gid_t gid) {
+// NotHere when the folder takes no new file or lets no other user's file be
+// replaced (a sticky folder): then the caller appends in place.
+AppendFile::Replaced AppendFile::replace(const std::string& before, const std::string& text,
+                                         const struct stat& was) {
     const std::string folder = parent_folder(target_);
     const std::string base = target_.substr(target_.rfind('/') + 1);
     std::string temp = folder + "/." + base + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
+    if (fd < 0) return errno == EACCES || errno == EPERM ? Replaced::NotHere : Replaced::Failed;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    bool ok = ::fchmod(fd, mode & 07777) == 0;
+    // The file's owner where the system allows it (the superuser's saves),
+    // else at least its group; then its permissions.
     struct stat st {};
-    if (ok && ::fstat(fd, &st) == 0 && (st.st_uid != uid || st.st_gid != gid)) {
-        // Keeps the owner where the system allows it (the superuser's saves).
-        if (::fchown(fd, uid, gid) != 0) {
+    if (::fstat(fd, &st) == 0 && (st.st_uid != was.st_uid || st.st_gid != was.st_gid)) {
+        if (::fchown(fd, was.st_uid, was.st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), was.st_gid) != 0) {
         }
     }
+    bool ok = ::fchmod(fd, was.st_mode & 07777) == 0;
     ok = ok && write_all(fd, before) && write_all(fd, text) && flush(fd);
     if (::close(fd) != 0 && errno != EINTR) ok = false;
-    if (ok && ::rename(temp.c_str(), target_.c_str()) != 0) ok = false;
-    if (!ok) {
-        const int error = errno == EACCES ? EIO : errno;
+    Replaced outcome = ok ? Replaced::Done : Replaced::Failed;
+    if (ok && ::rename(temp.c_str(), target_.c_str()) != 0)
+        outcome = errno == EACCES || errno == EPERM ? Replaced::NotHere : Replaced::Failed;
+    if (outcome != Replaced::Done) {
         ::unlink(temp.c_str());
-        errno = error;
-        return false;
+        return outcome;
     }
     // The rename itself on disk.
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -442,7 +445,7 @@ bool AppendFile::replace(const std::string& before, const std::string& text, mod
         flush(dir);
         ::close(dir);
     }
-    return true;
+    return Replaced::Done;
 }
 
 void AppendFile::forget_created() {
@@ -480,11 +483,12 @@ bool AppendFile::close() {
         else if (new_line_ && before.back() != '\n')
             text = text_in_layout("\r\n", layout);
         text += text_in_layout(pending_, layout);
-        if (!replace(before, text, st.st_mode, st.st_uid, st.st_gid)) {
+        const Replaced replaced = replace(before, text, st);
+        if (replaced != Replaced::Done) {
             ok = false;
-            if (errno == EACCES) {
-                // A folder that takes no new file: appended in place, and
-                // cut back to what it held if that fails.
+            if (replaced == Replaced::NotHere) {
+                // A folder that takes no new file here: appended in place,
+                // and cut back to what it held if that fails.
                 ok = ::lseek(fd_, 0, SEEK_END) == static_cast<off_t>(before.size()) &&
                      write_all(fd_, text) && flush(fd_);
                 if (!ok && ::ftruncate(fd_, static_cast<off_t>(before.size())) != 0) {

@@ -161,4 +161,30 @@ TEST(SafeSave, TheFilesModeAndLinksAreKept) {
     EXPECT_EQ(leftovers(dir.path()), 0u);
 }
 
+// A folder where no new file may be made, the file itself writable: the
+// page is appended in place. (As the superuser, who may make files anywhere,
+// the save runs as "nobody".)
+TEST(SafeSave, AFolderThatTakesNoNewFileGetsThePageAppendedInPlace) {
+    TempDir dir("safe_save");
+    const auto folder = dir.path() / "classe";
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "notes.txt";
+    std::ofstream(file, std::ios::binary) << "un\n";
+    ::chmod(file.c_str(), 0666);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(folder.c_str(), 0555);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) std::_Exit(2);
+        save(file.string(), "deux\r\n");
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(read_bytes(file), "un\ndeux\n");
+    EXPECT_EQ(leftovers(folder), 0u);
+}
+
 }  // namespace

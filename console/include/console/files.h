@@ -13,6 +13,7 @@
 // file the save had created is removed again.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -97,8 +98,8 @@ class AppendFile {
   private:
     bool open_fd();
     bool lock();
-    bool replace(const std::string& before, const std::string& text, mode_t mode, uid_t uid,
-                 gid_t gid);
+    enum class Replaced { Done, Failed, NotHere };
+    Replaced replace(const std::string& before, const std::string& text, const struct stat& was);
     void remove_leftovers();
     void forget_created();
 
