@@ -509,9 +509,8 @@ void blank_prompt_rows(con::Console& c, int width) {
     }
 }
 
-// The session's result, appended to the result file when there is one; on
-// failure the file's name and "R" to try again. Nothing else is offered
-// then but the end prompt's own keys.
+// The session's result, as the end prompt appends it to the result file
+// when there is one.
 SessionResult session_result(con::Console& c, Run& run) {
     const ExerciseSession& s = run.session;
     SessionResult r;
@@ -569,7 +568,7 @@ void clear_write_failure(con::Console& c) {
 }
 
 // Another file's name typed on the remark row (code page 437); none for
-// Escape or an empty name. The recording's keys work meanwhile.
+// Escape or an empty name. The recording goes on playing meanwhile.
 std::optional<std::string> ask_other_file(con::Console& c, Run& run) {
     show_remark(c, 15, texts::kNewName);
     const int column = 1 + static_cast<int>(texts::kNewName.size());
