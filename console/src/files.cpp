@@ -222,9 +222,11 @@ std::string file_name_on_disk(std::string_view cp437_name) {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // How long a save waits for another program's save of the same file (a
 // whole class's take milliseconds) before it is reported as failed.
 constexpr int kLockWaitMs = 10000;
+#endif
 
 bool write_all(int fd, std::string_view bytes) {
     std::size_t done = 0;
