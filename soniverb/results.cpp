@@ -1,9 +1,12 @@
 #include "soniverb/results.h"
 
-#include <cmath>
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <ctime>
-#include <filesystem>
+#include <string_view>
 
 #include "console/cp437.h"
 #include "console/files.h"
@@ -12,27 +15,18 @@ namespace soniverb {
 
 const char* const kDefaultResultsFile = "soniverb-resultats.csv";
 
-namespace {
-
-std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+std::string csv_cell(const std::string& text) {
+    std::string cell = text;
+    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos)
+        cell.insert(0, 1, '\'');
+    if (cell.find_first_of(",;\"\r\n") == std::string::npos) return cell;
     std::string out = "\"";
-    for (char ch : text) {
+    for (char ch : cell) {
         if (ch == '"') out += '"';
         out += ch;
     }
     return out + "\"";
 }
-
-// 3 as "3", 2.5 as "2.5".
-std::string decimal(double x) {
-    if (x == std::floor(x)) return std::to_string(static_cast<long long>(x));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f", x);
-    return buffer;
-}
-
-}  // namespace
 
 std::string iso_local_time_now() {
     const std::time_t now = std::time(nullptr);
@@ -51,35 +45,75 @@ std::string iso_local_time_now() {
 std::string result_header() {
     return con::cp437(
         "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-        "pourcentage,mots de l'exercice,mots atteints");
+        "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints");
 }
 
-std::string result_line(const SessionResult& r) {
+std::string result_line(const SessionResult& r, char separator) {
+    const std::string cells[] = {
+        csv_cell(r.when),
+        csv_cell(r.learner),
+        csv_cell(r.exercise),
+        r.test_mode ? std::string("test") : con::cp437("entraînement"),
+        std::to_string(r.tries),
+        std::to_string(r.seconds),
+        std::to_string(r.words),
+        std::to_string(r.words - r.written),
+        std::to_string(r.written),
+        std::to_string(r.percentage),
+        std::to_string(r.extra_letters),
+        std::to_string(r.exercise_words),
+        std::to_string(r.words_reached),
+    };
     std::string line;
-    line += csv_field(r.when) + ",";
-    line += csv_field(r.learner) + ",";
-    line += csv_field(r.exercise) + ",";
-    line += (r.test_mode ? std::string("test") : con::cp437("entraînement")) + ",";
-    line += std::to_string(r.tries) + ",";
-    line += std::to_string(r.seconds) + ",";
-    line += std::to_string(r.words) + ",";
-    line += decimal(r.words - r.failures) + ",";
-    line += decimal(r.failures) + ",";
-    line += std::to_string(r.percentage) + ",";
-    line += std::to_string(r.exercise_words) + ",";
-    line += std::to_string(r.words_reached);
+    for (const std::string& cell : cells) {
+        if (!line.empty()) line += separator;
+        line += cell;
+    }
     return line;
 }
 
+namespace {
+
+// The separator of an existing file, from its header line: a semicolon when
+// the line has one and no comma (outside quotes), else a comma. A header
+// never changes once written, so it may be read before the file is locked.
+char separator_of(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return ',';
+    struct stat st {};
+    std::string head(4096, '\0');
+    ssize_t got = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        do {
+            got = ::read(fd, head.data(), head.size());
+        } while (got < 0 && errno == EINTR);
+    }
+    ::close(fd);
+    head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    bool quoted = false, comma = false, semicolon = false;
+    for (char ch : head) {
+        if (ch == '\n' && !quoted) break;
+        if (ch == '"') quoted = !quoted;
+        if (quoted) continue;
+        comma = comma || ch == ',';
+        semicolon = semicolon || ch == ';';
+    }
+    return semicolon && !comma ? ';' : ',';
+}
+
+}  // namespace
+
 bool append_result(const std::string& path, const SessionResult& r) {
-    std::error_code ec;
-    const bool fresh =
-        !std::filesystem::exists(path, ec) || std::filesystem::file_size(path, ec) == 0;
+    const char separator = separator_of(path);
     con::AppendFile file;
     if (!file.open(path)) return false;
-    if (fresh && !file.write(result_header() + "\r\n")) return false;
-    if (!file.write(result_line(r) + "\r\n")) return false;
-    return file.close();
+    std::string header = result_header();
+    if (separator != ',')
+        for (char& ch : header)
+            if (ch == ',') ch = separator;
+    file.write_if_empty(header + "\r\n");
+    file.start_on_a_new_line();
+    return file.write(result_line(r, separator) + "\r\n") && file.close();
 }
 
 }  // namespace soniverb

@@ -112,6 +112,8 @@ struct ExerciseSession {
     // This session's own count (a test scores on its own).
     int session_words = 0;
     double session_failures = 0;
+    int session_written = 0;        // words the program wrote
+    int session_extra_letters = 0;  // of those, typed with extra letters
 
     // Kept from one session to the next.
     int words_done = 0;

@@ -51,6 +51,10 @@ const std::string kEndLeave = con::cp437(" POUR FIN ");
 const std::string kEndOfText = con::cp437("FIN DU FICHIER ");
 const std::string kDuration = con::cp437("Durée ");
 const std::string kWriteFailed = con::cp437(" » : écriture impossible.");
-const std::string kRetry = con::cp437("R = réessayer l'écriture");
+const std::string kRetry = con::cp437("R=réessayer N=autre nom A=abandon");
+const std::string kUnsaved = con::cp437("Résultat non enregistré : R, N ou A.");
+const std::string kNewName = con::cp437("Nouveau nom : ");
+const std::string kDropAsk = con::cp437("Abandonner ce résultat ? O/N");
+const std::string kNameCut = con::cp437("(30 caractères au plus)");
 
 }  // namespace soniverb::texts

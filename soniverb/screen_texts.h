@@ -48,6 +48,10 @@ extern const std::string kEndLeave;      // " POUR FIN "
 extern const std::string kEndOfText;     // "FIN DU FICHIER "
 extern const std::string kDuration;      // "Durée ", before a test's duration
 extern const std::string kWriteFailed;   // after the result file's name
-extern const std::string kRetry;         // "R" writes the result again
+extern const std::string kRetry;         // R writes the result again, N elsewhere, A drops it
+extern const std::string kUnsaved;       // Space or Escape while the result is not written
+extern const std::string kNewName;       // before another file's name
+extern const std::string kDropAsk;       // A: the result is dropped only on O
+extern const std::string kNameCut;       // a learner's name at its longest
 
 }  // namespace soniverb::texts

@@ -2,10 +2,12 @@
 // the model text is entered word by word, and the end prompt.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/files.h"
 #include "console/text_file.h"
 #include "soniverb/playback.h"
 #include "soniverb/results.h"
@@ -240,6 +242,8 @@ struct Typing {
         ++s.words_done;
         s.session_failures += failure;
         ++s.session_words;
+        if (failure > 0) ++s.session_written;
+        if (failure > 0 && failure < 1) ++s.session_extra_letters;
         const double score =
             s.test_mode ? test_percentage(s) : (s.words_done - s.failures) * 100.0 / s.words_done;
         c.move_cursor(kScoreRow, kScoreColumn);
@@ -619,9 +623,8 @@ void blank_prompt_rows(con::Console& c, int width) {
     }
 }
 
-// The session's result, appended to the result file when there is one; on
-// failure the file's name and "R" to try again. Nothing else is offered
-// then but the end prompt's own keys.
+// The session's result, as the end prompt appends it to the result file
+// when there is one.
 SessionResult session_result(con::Console& c, Run& run) {
     const ExerciseSession& s = run.session;
     SessionResult r;
@@ -636,15 +639,16 @@ SessionResult session_result(con::Console& c, Run& run) {
     r.seconds = static_cast<long long>(std::floor(seconds));
     r.exercise_words = s.exercise_words;
     r.words_reached = s.session_words;
+    r.extra_letters = s.session_extra_letters;
     if (s.test_mode) {
         // Every word of the exercise counts; those not reached are failures.
         r.words = std::max(s.exercise_words, s.session_words);
-        r.failures = s.session_failures + (r.words - s.session_words);
+        r.written = s.session_written + (r.words - s.session_words);
         r.percentage = static_cast<int>(std::floor(test_percentage(s)));
     } else {
         // Training scores the words reached.
         r.words = s.session_words;
-        r.failures = s.session_failures;
+        r.written = s.session_written;
         r.percentage = s.session_words == 0
                            ? 0
                            : static_cast<int>(std::floor((s.session_words - s.session_failures) *
@@ -653,18 +657,23 @@ SessionResult session_result(con::Console& c, Run& run) {
     return r;
 }
 
+// A remark on the remark row, alone there.
+void show_remark(con::Console& c, int colour, const std::string& text) {
+    c.set_colours(colour, 0);
+    c.move_cursor(kRemarkRow, 1);
+    c.write_text(std::string(kRemarkWidth, ' '));
+    c.move_cursor(kRemarkRow, 1);
+    c.write_text(text);
+    c.set_colours(7, 0);
+}
+
 void show_write_failure(con::Console& c, Run& run, const std::string& path) {
     // The file's name, cut to leave room for the reason on the row.
     const std::string& reason = texts::kWriteFailed;
     std::string name = con::cp437(con::base_name(path));
     const std::size_t room = kRemarkWidth - 2 - reason.size();
     if (name.size() > room) name = name.substr(0, room - 3) + "...";
-    const std::string message = con::cp437("« ") + name + reason;
-    c.set_colours(12, 0);
-    c.move_cursor(kRemarkRow, 1);
-    c.write_text(std::string(kRemarkWidth, ' '));
-    c.move_cursor(kRemarkRow, 1);
-    c.write_text(message);
+    show_remark(c, 12, con::cp437("« ") + name + reason);
     run.lesson.indicator_row = 0;
     c.move_cursor(kIndicatorRow, 1);
     c.write_text(std::string(static_cast<std::size_t>(kScoreColumn - 2), ' '));
@@ -680,6 +689,93 @@ void clear_write_failure(con::Console& c) {
     c.write_text(std::string(kRemarkWidth, ' '));
     c.move_cursor(kIndicatorRow, 1);
     c.write_text(std::string(static_cast<std::size_t>(kScoreColumn - 2), ' '));
+}
+
+// Another file's name typed on the remark row (code page 437); none for
+// Escape or an empty name. The recording goes on playing meanwhile.
+std::optional<std::string> ask_other_file(con::Console& c, Run& run) {
+    show_remark(c, 15, texts::kNewName);
+    const int column = 1 + static_cast<int>(texts::kNewName.size());
+    const std::size_t room = static_cast<std::size_t>(kRemarkWidth) - texts::kNewName.size();
+    std::string name;
+    c.move_cursor(kRemarkRow, column);
+    for (;;) {
+        const con::Key key = read_key_playing(c, run);
+        if (!key) continue;
+        if (key == con::Key::Escape) return std::nullopt;
+        if (key == con::Key::Enter) {
+            if (name.empty()) return std::nullopt;
+            return name;
+        }
+        if (key == con::Key::Backspace) {
+            if (name.empty()) continue;
+            name.pop_back();
+            c.move_cursor(kRemarkRow, column + static_cast<int>(name.size()));
+            c.write_text(" ");
+            c.move_cursor(kRemarkRow, column + static_cast<int>(name.size()));
+            continue;
+        }
+        if (!key.is_char() || key.code() < 32 || name.size() + 1 >= room) continue;
+        name += static_cast<char>(key.code());
+        c.set_colours(14, 0);
+        c.write_text(key.text());
+        c.set_colours(7, 0);
+    }
+}
+
+// A name typed for the result file as the name on disk: ".csv" added when
+// it has no extension.
+std::string result_file_named(const std::string& typed) {
+    std::string name = con::file_name_on_disk(typed);
+    const std::size_t slash = name.rfind('/');
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".csv";
+    return name;
+}
+
+// A key on the end screen while the result is not written: R writes it again,
+// N into another file, A drops it once O confirms. True when the key was one
+// of these; `path` becomes the file last tried and `unsaved` false once the
+// result is written or dropped.
+bool unsaved_result_key(con::Console& c, Run& run, con::Key key, std::string& path,
+                        const SessionResult& result, bool& unsaved) {
+    const auto write_to = [&](const std::string& file) {
+        path = file;
+        unsaved = !append_result(path, result);
+        if (unsaved)
+            show_write_failure(c, run, path);
+        else
+            clear_write_failure(c);
+    };
+    if (key.is_letter_ci('R')) {
+        write_to(path);
+        return true;
+    }
+    if (key.is_letter_ci('N')) {
+        const std::optional<std::string> typed = ask_other_file(c, run);
+        if (typed)
+            write_to(result_file_named(*typed));
+        else
+            show_write_failure(c, run, path);
+        return true;
+    }
+    if (key.is_letter_ci('A')) {
+        show_remark(c, 12, texts::kDropAsk);
+        for (;;) {
+            const con::Key answer = read_key_playing(c, run);
+            if (answer.is_letter_ci('O')) {
+                unsaved = false;
+                clear_write_failure(c);
+                return true;
+            }
+            if (answer.is_letter_ci('N') || answer == con::Key::Escape) {
+                show_write_failure(c, run, path);
+                return true;
+            }
+            if (answer) playback_key(run, answer, run.session.line_number);
+        }
+    }
+    return false;
 }
 
 Next end_prompt(con::Console& c, Run& run) {
@@ -708,29 +804,25 @@ Next end_prompt(con::Console& c, Run& run) {
         c.write_number_field(result.percentage, 3);
         c.write_text(" %");
     }
-    const std::string results = run.lesson.results_path();
-    bool write_failed = !results.empty() && !append_result(results, result);
-    if (write_failed) show_write_failure(c, run, results);
+    std::string results = run.lesson.results_path();
+    // A result not written is never left behind without the learner's say.
+    bool unsaved = !results.empty() && !append_result(results, result);
+    if (unsaved) show_write_failure(c, run, results);
     c.set_colours(7, 0);
     // Only a key pressed once the prompt is shown answers it.
     c.drop_typed_keys();
     for (;;) {
         const con::Key key = read_key_playing(c, run);
+        if (unsaved && (key == con::Key::Escape || key == con::Key::Space)) {
+            show_remark(c, 12, texts::kUnsaved);
+            continue;
+        }
         if (key == con::Key::Escape) return Next::Notice;
         if (key == con::Key::Space) {
             blank_prompt_rows(c, s.width);
             return Next::Session;
         }
-        if (write_failed && key.is_letter_ci('R')) {
-            write_failed = !append_result(results, result);
-            if (write_failed) {
-                show_write_failure(c, run, results);
-            } else {
-                clear_write_failure(c);
-            }
-            c.set_colours(7, 0);
-            continue;
-        }
+        if (unsaved && unsaved_result_key(c, run, key, results, result, unsaved)) continue;
         playback_key(run, key, s.line_number);
     }
 }
@@ -750,6 +842,8 @@ bool ask_learner(con::Console& c, Run& run) {
         if (!key || playback_key(run, key, 0)) continue;
         if (key == con::Key::Escape) return false;
         if (key == con::Key::Enter) {
+            // Spaces typed after the name are no part of it.
+            while (!name.empty() && name.back() == ' ') name.pop_back();
             if (!name.empty()) return true;
             continue;
         }
@@ -761,7 +855,16 @@ bool ask_learner(con::Console& c, Run& run) {
             c.move_cursor(row, column + static_cast<int>(name.size()));
             continue;
         }
-        if (!key.is_char() || key.code() < 32 || name.size() >= kNameLength) continue;
+        if (!key.is_char() || key.code() < 32) continue;
+        if (name.size() >= kNameLength) {
+            // The name is at its longest: said under it, the letter dropped.
+            con::keeping_cursor(c, [&] {
+                c.set_colours(12);
+                c.move_cursor(row + 1, column);
+                c.write_text(texts::kNameCut);
+            });
+            continue;
+        }
         if (name.empty() && key == con::Key::Space) continue;
         name += static_cast<char>(key.code());
         c.set_colours(14);

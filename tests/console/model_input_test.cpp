@@ -496,6 +496,8 @@ TEST_F(AppendFiles, TextIsWrittenInTheLayoutOfTheFile) {
         {"ASCII file with CR LF", con::TextFiles::Utf8, "Fichier\r\nsuite", utf8 + "\r\n\r\n"},
         {"PC file", con::TextFiles::Utf8, con::cp437("déjà là\r\n"), pc + "\r\n\r\n"},
         {"PC file without line end", con::TextFiles::Utf8, con::cp437("é"), pc + "\r\n\r\n"},
+        {"Windows-1252 file", con::TextFiles::Utf8, "d\xe9j\xe0 l\xe0\r\n",
+         "\xc9l\xe8ve ??? ? \xaboui\xbb\r\n\r\n"},
         {"PC bytes asked, new file", con::TextFiles::Cp437, std::nullopt, pc + "\r\n\r\n"},
         {"PC bytes asked, UTF-8 file", con::TextFiles::Cp437, "déjà là\n", pc + "\r\n\r\n"},
     };
@@ -545,11 +547,6 @@ TEST_F(AppendFiles, EveryFailureIsReportedAndLeavesTheFileAsItWas) {
     EXPECT_FALSE(c.open_append(ro.string()));  // read-only, even for the superuser
     EXPECT_EQ(testsupport::read_bytes(ro), "keep");
     EXPECT_FALSE(c.file_write_text("nowhere"));  // nothing open
-    if (std::filesystem::exists("/dev/full")) {
-        ASSERT_TRUE(c.open_append("/dev/full"));
-        EXPECT_TRUE(c.file_write_text("lost"));
-        EXPECT_FALSE(c.close_all_files());  // the disk is full
-    }
 }
 
 // A disk that fills up in the middle of a save: the part that got written is

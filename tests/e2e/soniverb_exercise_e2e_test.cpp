@@ -73,7 +73,7 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     std::getline(csv, line);
     EXPECT_EQ(header.substr(0, 15), "date,apprenant,");
     EXPECT_NE(line.find(",Lou,Le chat,test,4,"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 13), ",5,3,2,60,5,3");
+    EXPECT_EQ(line.substr(line.size() - 15), ",5,3,2,60,0,5,3");
 }
 
 // Runs the program without a terminal; its exit status and standard error.

@@ -256,7 +256,7 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     EXPECT_FALSE(std::getline(csv, rest));
     EXPECT_EQ(header,
               "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-              "pourcentage,mots de l'exercice,mots atteints");
+              "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints");
     // 2026-12-21T10:00:12+01:00 (local time and its offset)
     ASSERT_GT(first.size(), 25u);
     EXPECT_EQ(first[4], '-');
@@ -265,9 +265,108 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     // Five words, one identified, four failures (three not reached), 20 %;
     // five words in the exercise, two reached.
     EXPECT_EQ(first.substr(first.find(',')),
-              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",5,1,4,20,5,2");
+              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",5,1,4,20,0,5,2");
     EXPECT_EQ(second.substr(second.find(',')).substr(0, 23), ",Paul,Dictée 1,test,3,");
-    EXPECT_EQ(second.substr(second.size() - 13), ",5,4,1,80,5,4");
+    EXPECT_EQ(second.substr(second.size() - 15), ",5,4,1,80,0,5,4");
+}
+
+// A result that could not be written never goes without the learner's say:
+// Space and Escape only remind them; A asks before dropping it, and N
+// refuses; N writes it into another file named on the spot.
+TEST(TestMode, AResultNotWrittenIsKeptUntilWrittenElsewhereOrDroppedOnConfirmation) {
+    OwnRun r;
+    r.open("mode: test\n\nOui.\n");
+    const auto results = r.dir.path() / "notes.csv";
+    std::ofstream(results) << "date,apprenant\n";
+    chmod(results.c_str(), 0444);
+    r.run.lesson.results_file = results.string();
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(r.dir.path());  // a name typed is in the current folder
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.type("2").type("Ana").enter().type("Oui "); },
+        [](HeadlessPlatform& p) { p.space(); },        // 1: the failure
+        [](HeadlessPlatform& p) { p.escape(); },       // 2: reminded
+        [](HeadlessPlatform& p) { p.type("a"); },      // 3: reminded again
+        [](HeadlessPlatform& p) { p.type("n"); },      // 4: asked
+        [](HeadlessPlatform& p) { p.type("n"); },      // 5: kept
+        [](HeadlessPlatform& p) { p.type("autre"); },  // 6: the name asked
+        [](HeadlessPlatform& p) { p.enter(); },        // 7: typed
+        [](HeadlessPlatform& p) { p.space(); },        // 8: written
+    });
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    std::filesystem::current_path(here);
+    ASSERT_EQ(r.shots.size(), 10u);
+    EXPECT_EQ(cells(r.shots[1].text(22), 1, 36), "« notes.csv » : écriture impossible.");
+    EXPECT_EQ(cells(r.shots[1].text(23), 1, 33), "R=réessayer N=autre nom A=abandon");
+    for (int i : {2, 3}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.shots[i].row(22),
+                  screen_row(1, "Résultat non enregistré : R, N ou A.", kWidth));
+        EXPECT_EQ(cells(r.shots[i].text(23), 1, 33), "R=réessayer N=autre nom A=abandon");
+        EXPECT_EQ(cells(r.shots[i].text(24), 24, 16), " BARRE   SUITE  ");  // still the end
+    }
+    EXPECT_EQ(r.shots[4].row(22), screen_row(1, "Abandonner ce résultat ? O/N", kWidth));
+    EXPECT_EQ(r.shots[5].row(22), r.shots[1].row(22));  // N: kept, the failure again
+    EXPECT_EQ(r.shots[6].row(22), screen_row(1, "Nouveau nom : ", kWidth));
+    EXPECT_EQ(r.shots[7].row(22), screen_row(1, "Nouveau nom : autre", kWidth));
+    // Written into autre.csv, with its header; the messages gone; Space then
+    // starts the next learner's session.
+    EXPECT_EQ(r.shots[8].row(22), std::string(kWidth, ' '));
+    EXPECT_EQ(r.shots[8].row(23).substr(0, 33), std::string(33, ' '));
+    const std::string written = read_bytes(r.dir.path() / "autre.csv");
+    EXPECT_EQ(written.rfind("date,apprenant,exercice,", 0), 0u) << written;
+    EXPECT_NE(written.find(",Ana,dictee,test,4,"), std::string::npos) << written;
+    EXPECT_EQ(read_bytes(results), "date,apprenant\n");
+    EXPECT_EQ(cells(r.shots[9].text(20), 10, 21), "Nom de l'apprenant : ");
+}
+
+TEST(TestMode, AResultNotWrittenIsDroppedOnlyWhenTheLearnerSaysSo) {
+    OwnRun r;
+    r.open("mode: test\n\nOui.\n");
+    const auto fifo = r.dir.path() / "notes.csv";  // a FIFO: refused at once
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    r.run.lesson.results_file = fifo.string();
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.type("2").type("Ana").enter().type("Oui "); },
+        [](HeadlessPlatform& p) { p.type("r"); },  // 1: the failure; R fails again
+        [](HeadlessPlatform& p) { p.type("A"); },  // 2
+        [](HeadlessPlatform& p) { p.type("x"); },  // 3: asked; x is no answer
+        [](HeadlessPlatform& p) { p.type("o"); },  // 4
+        [](HeadlessPlatform& p) { p.escape(); },   // 5: dropped: Escape leaves
+    });
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    ASSERT_EQ(r.shots.size(), 7u);
+    EXPECT_EQ(cells(r.shots[2].text(22), 1, 36), "« notes.csv » : écriture impossible.");
+    EXPECT_EQ(r.shots[3].row(22), screen_row(1, "Abandonner ce résultat ? O/N", kWidth));
+    EXPECT_EQ(r.shots[4].row(22), r.shots[3].row(22));
+    EXPECT_EQ(r.shots[5].row(22), std::string(kWidth, ' '));
+    EXPECT_EQ(r.shots[5].row(23).substr(0, 33), std::string(33, ' '));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    // Escape has left the end screen for the notice.
+    EXPECT_EQ(r.shots[6].row(24).find("BARRE"), std::string::npos);
+}
+
+// A learner's name: spaces after it are no part of it, and a name at its
+// longest (30 letters) says so under it.
+TEST(TestMode, TheLearnersNameLosesTrailingSpacesAndSaysWhenItIsAtItsLongest) {
+    OwnRun r;
+    r.open("mode: test\n\nOui.\n");
+    const auto results = r.dir.path() / "notes.csv";
+    r.run.lesson.results_file = results.string();
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.type("2").type("Zoé   "); },
+        [](HeadlessPlatform& p) { p.enter().type("Oui "); },
+        [](HeadlessPlatform& p) { p.space().type(std::string(29, 'a') + "bc"); },
+        [](HeadlessPlatform& p) { p.enter().type("Oui "); },
+    });
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    ASSERT_EQ(r.shots.size(), 5u);
+    EXPECT_EQ(r.shots[1].row(21), std::string(80, ' '));
+    EXPECT_EQ(cells(r.shots[3].text(20), 31, 30), std::string(29, 'a') + "b");
+    EXPECT_EQ(cells(r.shots[3].text(21), 31, 23), "(30 caractères au plus)");
+    const std::string csv = read_bytes(results);
+    EXPECT_NE(csv.find(",Zoé,dictee,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("," + std::string(29, 'a') + "b,dictee,"), std::string::npos) << csv;
 }
 
 TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
@@ -293,7 +392,7 @@ TEST(TestMode, AFailedAppendLeavesTheFileIntactAndCanBeTriedAgain) {
     ASSERT_EQ(r.shots.size(), 1u);
     // The failure: the file's name on the remark row and R to try again.
     EXPECT_EQ(cells(r.shots[0].text(22), 1, 36), "« notes.csv » : écriture impossible.");
-    EXPECT_EQ(cells(r.shots[0].text(23), 1, 24), "R = réessayer l'écriture");
+    EXPECT_EQ(cells(r.shots[0].text(23), 1, 33), "R=réessayer N=autre nom A=abandon");
     // R wrote the line below what the file held; the messages are gone.
     const std::string after = read_bytes(results);
     EXPECT_EQ(after.substr(0, before.size()), before);
