@@ -27,6 +27,7 @@
 #include <string>
 #include <thread>
 
+#include "console/cp437.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -138,6 +139,12 @@ void install_handlers() {
     sigemptyset(&sa.sa_mask);
     for (int sig : kSignals) sigaction(sig, &sa, &g_previous[sig]);
     std::atexit(&restore_at_exit);
+}
+
+void unknown_terminal() {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
+                 escape_controls(term ? term : "").c_str());
 }
 
 double monotonic_seconds() {
@@ -289,8 +296,7 @@ class TerminalPlatform final : public Platform {
         install_handlers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
-            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
-                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            unknown_terminal();
             std::exit(1);
         }
         set_term(screen_);
@@ -303,8 +309,7 @@ class TerminalPlatform final : public Platform {
         if (caps.cup.empty()) {
             // Without cursor addressing there is no screen to draw on.
             endwin();
-            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
-                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            unknown_terminal();
             std::exit(1);
         }
         monochrome_ = settings_.display == DisplaySetting::Monochrome || caps.colours == 0;
