@@ -323,8 +323,8 @@ TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
         std::string expected;  // "@" is the exercise's folder
     };
     const Case cases[] = {
-        {"résultats: ../notes/classe.csv\n", "", "/fichiers", false, "/fichiers/classe.csv"},
-        {"résultats: ../notes/classe.csv\n", "", "", false, "@/../notes/classe.csv"},
+        {"résultats: notes/classe.csv\n", "", "/fichiers", false, "/fichiers/classe.csv"},
+        {"résultats: notes/classe.csv\n", "", "", false, "@/notes/classe.csv"},
         {"mode: test\n", "", "/fichiers", false, "/fichiers/soniverb-resultats.csv"},
         {"", "", "/fichiers", true, "/fichiers/soniverb-resultats.csv"},
         {"", "", "/fichiers", false, ""},
@@ -338,7 +338,7 @@ TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
         r.run.lesson.forced_test = c.forced_test;
         std::string expected = c.expected;
         if (!expected.empty() && expected[0] == '@')
-            expected = r.dir.path().string() + expected.substr(1);
+            expected = std::filesystem::canonical(r.dir.path()).string() + expected.substr(1);
         EXPECT_EQ(r.run.lesson.results_path(), expected) << c.header << c.given;
     }
 }

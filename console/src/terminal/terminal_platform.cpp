@@ -63,7 +63,8 @@ struct RestoreState {
     bool have_program_termios = false;
     char enter[256] = {};
     std::size_t enter_length = 0;
-    volatile sig_atomic_t repaint = 0;  // set on SIGCONT: everything is drawn again
+    volatile sig_atomic_t repaint = 0;    // set on SIGCONT: everything is drawn again
+    volatile sig_atomic_t continued = 0;  // SIGCONT came
     pthread_t main_thread{};
 };
 RestoreState g_restore;
@@ -105,30 +106,12 @@ void write_raw(const char* bytes, std::size_t length) {
     }
 }
 
-// Ctrl-Z from the shell's side (kill -TSTP): the terminal gets its own modes
-// and screen back, then the program stops.
-extern "C" void on_stop(int) {
-    const int saved_errno = errno;
-    restore_from_signal();
-    struct sigaction dfl {
-    }, ours{};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGTSTP, &dfl, &ours);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);  // stopped here until SIGCONT
-    sigaction(SIGTSTP, &ours, nullptr);
-    errno = saved_errno;
-}
-
 // Going on after a stop (fg, bg, kill -CONT): the program's modes and screen
 // again, and everything drawn again by the main thread, woken as for a
 // resize (curses then hands it KEY_RESIZE).
 extern "C" void on_continue(int) {
     const int saved_errno = errno;
+    g_restore.continued = 1;
     if (g_restore.up) {
         if (g_restore.have_program_termios) tcsetattr(g_restore.fd, TCSANOW, &g_restore.program);
         write_raw(g_restore.enter, g_restore.enter_length);
@@ -136,6 +119,29 @@ extern "C" void on_continue(int) {
         g_restore.repaint = 1;
         pthread_kill(g_restore.main_thread, SIGWINCH);
     }
+    errno = saved_errno;
+}
+
+// Ctrl-Z from the shell's side (kill -TSTP): the terminal gets its own modes
+// and screen back, then the program stops.
+extern "C" void on_stop(int) {
+    const int saved_errno = errno;
+    restore_from_signal();
+    struct sigaction dfl {};
+    struct sigaction ours {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    g_restore.continued = 0;
+    raise(SIGTSTP);  // stopped here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+    // Not stopped after all (no shell could go on with it: an orphaned
+    // process group ignores the stop): the program goes on at once.
+    if (!g_restore.continued) on_continue(SIGCONT);
     errno = saved_errno;
 }
 
@@ -417,6 +423,7 @@ class TerminalPlatform final : public Platform {
     bool repaint_if_continued() {
         if (!g_restore.repaint || !up_) return false;
         g_restore.repaint = 0;
+        writer_->forget_terminal();
         fit_to_terminal();
         return true;
     }
