@@ -156,12 +156,12 @@ bool model_text(const std::string& in, std::string& out, std::string& reason) {
 std::string named_file_problem(const std::string& key, const std::string& value) {
     if (value.empty()) return key + " : nom de fichier attendu";
     if (value.front() == '/' || value.front() == '\\')
-        return key + " : chemin absolu refusé (un fichier du dossier de l'exercice attendu)";
+        return key + " : hors du dossier de l'exercice (chemin absolu)";
     for (std::size_t at = 0; at <= value.size();) {
         std::size_t slash = value.find_first_of("/\\", at);
         if (slash == std::string::npos) slash = value.size();
         if (value.compare(at, slash - at, "..") == 0)
-            return key + " : « .. » refusé (le fichier doit rester dans le dossier de l'exercice)";
+            return key + " : hors du dossier de l'exercice (« .. »)";
         at = slash + 1;
     }
     return std::string();

@@ -55,21 +55,16 @@ TEST_F(ExerciseFolder, AResultFileOutsideTheFolderOrNotACsvIsRefused) {
         const char* problem;
     } cases[] = {
         {"../x.csv",
-         "« dictee.txt », ligne 1 : résultats : « .. » refusé (le fichier doit rester dans le "
-         "dossier de l'exercice)."},
+         "« dictee.txt », ligne 1 : résultats : hors du dossier de l'exercice (« .. »)."},
         {"sub/../../x.csv",
-         "« dictee.txt », ligne 1 : résultats : « .. » refusé (le fichier doit rester dans le "
-         "dossier de l'exercice)."},
+         "« dictee.txt », ligne 1 : résultats : hors du dossier de l'exercice (« .. »)."},
         {"/tmp/x.csv",
-         "« dictee.txt », ligne 1 : résultats : chemin absolu refusé (un fichier du dossier de "
-         "l'exercice attendu)."},
+         "« dictee.txt », ligne 1 : résultats : hors du dossier de l'exercice (chemin absolu)."},
         {"/dev/tty",
-         "« dictee.txt », ligne 1 : résultats : chemin absolu refusé (un fichier du dossier de "
-         "l'exercice attendu)."},
+         "« dictee.txt », ligne 1 : résultats : hors du dossier de l'exercice (chemin absolu)."},
         {"x.txt", "« dictee.txt », ligne 1 : résultats : un fichier .csv attendu."},
         {"../.bashrc",
-         "« dictee.txt », ligne 1 : résultats : « .. » refusé (le fichier doit rester dans le "
-         "dossier de l'exercice)."},
+         "« dictee.txt », ligne 1 : résultats : hors du dossier de l'exercice (« .. »)."},
         {"dictee.txt", "« dictee.txt », ligne 1 : résultats : un fichier .csv attendu."},
         {"marche.wav", "« dictee.txt », ligne 1 : résultats : un fichier .csv attendu."},
         {"lien.csv",
@@ -120,12 +115,9 @@ TEST_F(ExerciseFolder, ARecordingOutsideTheFolderOrNotAFileIsRefused) {
         const char* value;
         const char* problem;
     } cases[] = {
-        {"../x.wav",
-         "« dictee.txt », ligne 1 : audio : « .. » refusé (le fichier doit rester dans le "
-         "dossier de l'exercice)."},
+        {"../x.wav", "« dictee.txt », ligne 1 : audio : hors du dossier de l'exercice (« .. »)."},
         {"/dev/zero",
-         "« dictee.txt », ligne 1 : audio : chemin absolu refusé (un fichier du dossier de "
-         "l'exercice attendu)."},
+         "« dictee.txt », ligne 1 : audio : hors du dossier de l'exercice (chemin absolu)."},
         {"lien.wav", "« dictee.txt » : audio : « lien.wav » mène hors du dossier de l'exercice."},
         {"tube.wav", "« dictee.txt » : audio : « tube.wav » n'est pas un fichier ordinaire."},
         {"classe", "« dictee.txt » : audio : « classe » n'est pas un fichier ordinaire."},

@@ -213,6 +213,25 @@ TEST(OwnExercise, AFolderListsItsExercisesAndTellsWhyOneCantBeOpened) {
     EXPECT_EQ(r.run.lesson.folder_choice, 1u);
 }
 
+TEST(OwnExercise, AnExerciseNamingAFileOutsideItsFolderIsRefusedInTheListOthersOpen) {
+    OwnRun r;
+    std::ofstream(r.dir.path() / "a-piege.txt")
+        << "titre: x;touch ~/piege;#\nrésultats: ../.bashrc\n\nOui.\n";
+    std::ofstream(r.dir.path() / "b-bon.txt") << "titre: Le bon\nrésultats: notes.csv\n\nOui.\n";
+    r.run.lesson.folder = r.dir.path().string();
+    const auto down = con::KeyEvent::ext(con::scan::kDown);
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.type("2"); },
+        [&](HeadlessPlatform& p) { p.enter(); },
+        [&](HeadlessPlatform& p) { p.key(down).enter(); },
+    });
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    ASSERT_EQ(r.shots.size(), 4u);
+    EXPECT_EQ(cells(r.shots[2].text(22), 1, 78),
+              "« a-piege.txt », ligne 2 : résultats : hors du dossier de l'exercice (« .. »).");
+    EXPECT_EQ(cells(r.shots[3].text(10), 10, 6), "Le bon");
+}
+
 TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     OwnRun r;
     r.open("titre: Dictée 1\nmode: test\nessais: 3\n\nLe chat dort.\nIl rêve.\n");
