@@ -205,6 +205,8 @@ void install_handlers() {
     stop.sa_handler = &on_stop;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGTSTP, &stop, nullptr);
+    // Without SA_RESTART: the wait for keys (a read, a poll) must end to
+    // draw the screen again.
     go_on.sa_handler = &on_continue;
     sigemptyset(&go_on.sa_mask);
     sigaction(SIGCONT, &go_on, nullptr);
