@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/terminal.h"
 #include "console/text_file.h"
 #include "lisorama/frame/command_line.h"
@@ -13,7 +14,7 @@
 namespace {
 
 int refuse(const std::string& message) {
-    std::cerr << "lisorama : " << message << std::endl;
+    std::cerr << "lisorama : " << con::escape_controls(message) << std::endl;
     return lisorama::kExitUsage;
 }
 

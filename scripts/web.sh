@@ -1,10 +1,15 @@
 #!/bin/sh
 # The browser edition: builds both pages into build-web/ (lisorama.html and
 # soniverb.html, each one self-contained file), and unless told only to
-# build, serves that folder on http://localhost:8000/.
+# build, serves them on http://127.0.0.1:8000/.
 #
-#   scripts/web.sh            build, then serve (PORT to change the port)
+#   scripts/web.sh            build, then serve (PORT to change the port,
+#                             HOST=0.0.0.0 to serve other machines too)
 #   scripts/web.sh build      build only
+#
+# Only the site is served: the two pages, the start page and its examples,
+# copied to build-web/site/, never the build folder itself (its cache and
+# compile commands tell the machine's paths).
 set -eu
 cd "$(dirname "$0")/.."
 build="${WEB_BUILD_DIR:-build-web}"
@@ -26,8 +31,14 @@ case "${1:-serve}" in
     build) ;;
     serve)
         port="${PORT:-8000}"
-        echo "Serving $build on http://localhost:$port/ (lisorama.html, soniverb.html; Ctrl-C ends)"
-        cd "$build" && exec python3 -m http.server "$port"
+        host="${HOST:-127.0.0.1}"
+        site="$build/site"
+        rm -rf "$site"
+        mkdir -p "$site"
+        cp "$build/index.html" "$build/lisorama.html" "$build/soniverb.html" "$site/"
+        cp -R "$build/exemples" "$site/exemples"
+        echo "Serving $site on http://$host:$port/ (lisorama.html, soniverb.html; Ctrl-C ends)"
+        exec python3 -m http.server "$port" --bind "$host" --directory "$site"
         ;;
     *)
         echo "usage: scripts/web.sh [build|serve]" >&2

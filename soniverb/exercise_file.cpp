@@ -150,6 +150,30 @@ bool model_text(const std::string& in, std::string& out, std::string& reason) {
     return true;
 }
 
+// Why a file named in the header can't be used, checked on its name alone:
+// it stays in the exercise's folder (no absolute path, no ".."). Empty: it
+// may be used (where it really leads is checked when the exercise opens).
+std::string named_file_problem(const std::string& key, const std::string& value) {
+    if (value.empty()) return key + " : nom de fichier attendu";
+    if (value.front() == '/' || value.front() == '\\')
+        return key + " : hors du dossier de l'exercice (chemin absolu)";
+    for (std::size_t at = 0; at <= value.size();) {
+        std::size_t slash = value.find_first_of("/\\", at);
+        if (slash == std::string::npos) slash = value.size();
+        if (value.compare(at, slash - at, "..") == 0)
+            return key + " : hors du dossier de l'exercice (« .. »)";
+        at = slash + 1;
+    }
+    return std::string();
+}
+
+bool ends_with_csv(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& ch : end) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return end == ".csv";
+}
+
 bool problem_at(ExerciseProblem& problem, int line, std::string message) {
     problem.line = line;
     problem.message = std::move(message);
@@ -183,8 +207,9 @@ struct Parser {
                 return problem_at(problem, number,
                                   "introduction trop longue (dix lignes de 40 colonnes au plus)");
         } else if (k == "audio") {
-            if (value.empty()) return problem_at(problem, number, "audio : nom de fichier attendu");
-            ex.audio = utf8(value);
+            if (const std::string why = named_file_problem("audio", utf8(value)); !why.empty())
+                return problem_at(problem, number, why);
+            ex.audio = ex.audio_name = utf8(value);
             ex.audio_given = true;
         } else if (k == "mode") {
             const std::string v = plain_key(value);
@@ -200,9 +225,11 @@ struct Parser {
                 return problem_at(problem, number, "essais : un nombre de 1 à 9 attendu");
             ex.tries = value[0] - '0';
         } else if (k == "resultats") {
-            if (value.empty())
-                return problem_at(problem, number, "résultats : nom de fichier attendu");
-            ex.results = utf8(value);
+            if (const std::string why = named_file_problem("résultats", utf8(value)); !why.empty())
+                return problem_at(problem, number, why);
+            if (!ends_with_csv(value))
+                return problem_at(problem, number, "résultats : un fichier .csv attendu");
+            ex.results = ex.results_name = utf8(value);
         } else {
             return problem_at(problem, number,
                               "clé inconnue « " + utf8(key) +
@@ -333,6 +360,7 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
             std::error_code ec;
             if (fs::is_regular_file(candidate, ec)) {
                 ex.audio = candidate.string();
+                ex.audio_name = candidate.filename().string();
                 break;
             }
         }

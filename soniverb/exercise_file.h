@@ -9,9 +9,12 @@
 //   {}           for ╧
 //
 // Header keys (accents optional, any case): titre, introduction (one line of
-// introduction each, up to ten rows), audio (the recording, relative to the
-// file), mode (entraînement or test), essais (1 to 9), résultats (the
-// result file). An LRC file's "[ti:...]" tag gives the title; its other tags
+// introduction each, up to ten rows), audio (the recording, in the file's
+// folder), mode (entraînement or test), essais (1 to 9), résultats (the
+// result file, a .csv in the file's folder). A name in the header is
+// relative, without "..": an exercise handed from one teacher to another
+// never reaches a file outside its folder (open_exercise then checks where
+// its symbolic links lead). An LRC file's "[ti:...]" tag gives the title; its other tags
 // ("[ar:...]", "[offset:...]" and the like) are read and not used. A line of
 // LRC may carry several tags (a chorus sung twice): it is then a model line
 // at each time, and the lines go in the order of their times. A tag alone on
@@ -38,6 +41,9 @@ struct Exercise {
     bool test_mode = false;
     int tries = 4;        // wrong tries before the program writes the word
     std::string results;  // the result file named in the header; empty: none named
+    // The two names as the header gives them (relative to the file's folder),
+    // for the check of where they really lead.
+    std::string audio_name, results_name;
 
     bool timed() const;
     // Where model line n (from 1) starts in the recording, and where the

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/colour.h"
-#include "soniverb/screens.h"
 #include "soniverb/screen_texts.h"
+#include "soniverb/screens.h"
 
 namespace soniverb {
 

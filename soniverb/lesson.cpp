@@ -1,6 +1,7 @@
 #include "soniverb/lesson.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "console/cp437.h"
@@ -21,9 +22,67 @@ std::string Lesson::results_path() const {
                                   : results_folder + "/" + kDefaultResultsFile;
 }
 
+namespace {
+
+// Where the files an exercise names really lead: inside its folder, an
+// ordinary file (the recording must be there; the result file may be new),
+// neither the exercise nor its recording for the result file. The names are
+// then those resolved. False and the reason (UTF-8) otherwise.
+bool hold_to_folder(Exercise& ex, const std::string& folder, const std::string& path,
+                    std::string& problem) {
+    const auto refuse = [&](const char* key, const std::string& named, const char* why) {
+        problem = "« " + ex.name + " » : " + key + " : « " + named + " » " + why + ".";
+        return false;
+    };
+    if (!ex.audio.empty()) {
+        const con::PathInside at = con::path_inside_folder(folder, ex.audio_name);
+        switch (at.verdict) {
+            case con::InsideFolder::file:
+                ex.audio = at.path;
+                break;
+            case con::InsideFolder::new_file:
+                break;  // the recording's own "fichier introuvable"
+            case con::InsideFolder::outside:
+                return refuse("audio", ex.audio_name, "mène hors du dossier de l'exercice");
+            case con::InsideFolder::not_file:
+                return refuse("audio", ex.audio_name, "n'est pas un fichier ordinaire");
+            case con::InsideFolder::unusable:
+                return refuse("audio", ex.audio_name, "est inaccessible");
+        }
+    }
+    if (!ex.results_name.empty()) {
+        const con::PathInside at = con::path_inside_folder(folder, ex.results_name);
+        switch (at.verdict) {
+            case con::InsideFolder::file:
+            case con::InsideFolder::new_file:
+                break;
+            case con::InsideFolder::outside:
+                return refuse("résultats", ex.results_name, "mène hors du dossier de l'exercice");
+            case con::InsideFolder::not_file:
+                return refuse("résultats", ex.results_name, "n'est pas un fichier ordinaire");
+            case con::InsideFolder::unusable:
+                return refuse("résultats", ex.results_name, "est inaccessible");
+        }
+        std::string own = path;
+        if (char* real = ::realpath(path.c_str(), nullptr)) {
+            own = real;
+            std::free(real);
+        }
+        if (at.path == own) return refuse("résultats", ex.results_name, "est l'exercice lui-même");
+        if (!ex.audio.empty() && at.path == ex.audio)
+            return refuse("résultats", ex.results_name, "est son enregistrement");
+        ex.results = at.path;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem) {
     const std::string name = con::base_name(path);
-    const con::TextRead text = con::read_text_file(path, con::TextOptions{});
+    con::TextOptions options;
+    options.max_lines = kExerciseLineLimit;
+    const con::TextRead text = con::read_text_file(path, options);
     // An exercise that is only blank lines is told as empty by the parser.
     if (!text.ok() && text.failure != con::TextFailure::empty) {
         problem = con::failure_message(text, name);
@@ -38,6 +97,7 @@ bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem
         problem += " : " + p.message + ".";
         return false;
     }
+    if (!hold_to_folder(*ex, folder.empty() ? "." : folder, path, problem)) return false;
     con::Recording recording;
     if (!ex->audio.empty()) {
         const std::string audio_name = con::base_name(ex->audio);

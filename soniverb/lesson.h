@@ -45,6 +45,9 @@ struct Lesson {
     std::string results_path() const;
 };
 
+// An exercise holds at most this many lines.
+constexpr int kExerciseLineLimit = 2000;
+
 // Opens an exercise file: its text and its recording (the player is made
 // by the run, on its console). False, and one French line naming the file
 // (UTF-8), when it can't be used; the lesson is then as it was.

@@ -5,6 +5,7 @@
 
 #include "console/audio.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/terminal.h"
 #include "console/text_file.h"
 #include "soniverb/command_line.h"
@@ -13,7 +14,7 @@
 namespace {
 
 int refuse(const std::string& problem) {
-    std::fprintf(stderr, "soniverb : %s\n", problem.c_str());
+    std::fprintf(stderr, "soniverb : %s\n", con::escape_controls(problem).c_str());
     return 2;
 }
 
@@ -33,6 +34,17 @@ int main(int argc, char** argv) {
             return refuse(command.problem);
         case soniverb::CommandLine::Action::Run:
             break;
+    }
+
+    // The user's own result file may be anywhere, but must be a file: a
+    // FIFO or a device would hold the end of the session.
+    if (!command.results.empty()) {
+        const con::PathKind kind = con::path_kind(command.results);
+        if (kind == con::PathKind::folder || kind == con::PathKind::other)
+            return refuse("« " + command.results + " » : " +
+                          (kind == con::PathKind::folder
+                               ? "est un dossier, pas un fichier de résultats."
+                               : "ce n'est pas un fichier ordinaire (--results)."));
     }
 
     auto codec = con::make_sound_file_codec();

@@ -3,8 +3,8 @@
 
 #include "console/colour.h"
 #include "console/cp437.h"
-#include "soniverb/screens.h"
 #include "soniverb/screen_texts.h"
+#include "soniverb/screens.h"
 
 namespace soniverb {
 

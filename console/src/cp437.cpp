@@ -133,4 +133,53 @@ std::string utf8_from_cp437(std::string_view bytes) {
     return out;
 }
 
+std::string escape_controls(std::string_view utf8) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(utf8.size());
+    const auto escaped = [&](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F)
+                escaped(b);
+            else
+                out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        // One whole, shortest-form sequence, or else this byte alone.
+        const std::size_t len = b >= 0xC2 && b <= 0xDF   ? 2
+                                : b >= 0xE0 && b <= 0xEF ? 3
+                                : b >= 0xF0 && b <= 0xF4 ? 4
+                                                         : 0;
+        char32_t ch = len == 2 ? b & 0x1Fu : len == 3 ? b & 0x0Fu : b & 0x07u;
+        bool whole = len > 0 && i + len <= utf8.size();
+        for (std::size_t k = 1; whole && k < len; ++k) {
+            const auto c = static_cast<unsigned char>(utf8[i + k]);
+            if ((c & 0xC0) != 0x80) whole = false;
+            ch = (ch << 6) | (c & 0x3Fu);
+        }
+        if (whole && ((len == 3 && (ch < 0x800 || (ch >= 0xD800 && ch <= 0xDFFF))) ||
+                      (len == 4 && (ch < 0x10000 || ch > 0x10FFFF))))
+            whole = false;
+        if (!whole) {
+            escaped(b);
+            ++i;
+        } else if (ch >= 0x80 && ch <= 0x9F) {
+            // A C1 control (CSI, OSC...) as its code.
+            escaped(static_cast<unsigned char>(ch));
+            i += len;
+        } else {
+            out.append(utf8.substr(i, len));
+            i += len;
+        }
+    }
+    return out;
+}
+
 }  // namespace con

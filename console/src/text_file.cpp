@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "console/cp437.h"
 #include "console/file_names.h"
@@ -461,23 +463,30 @@ TextRead read_text_file(const std::string& path, const TextOptions& options) {
         return result;
     };
     if (path.empty()) return fail(TextFailure::missing);
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
+    // Opened without waiting, then its kind checked on what was opened: a
+    // FIFO or a device never holds the program.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
         const int e = errno;
         return fail(e == ENOENT || e == ENOTDIR ? TextFailure::missing : TextFailure::unreadable,
                     e);
     }
-    if (S_ISDIR(st.st_mode)) return fail(TextFailure::folder);
-    if (!S_ISREG(st.st_mode)) return fail(TextFailure::unreadable);
-    if (static_cast<std::size_t>(st.st_size) > options.max_bytes) {
-        result.limit = options.max_lines;
-        return fail(TextFailure::too_long);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return fail(folder ? TextFailure::folder : TextFailure::unreadable);
     }
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return fail(TextFailure::unreadable, errno);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    const auto too_big = [&] {
+        ::close(fd);
+        result.size_limit = options.max_bytes;
+        return fail(TextFailure::too_long);
+    };
+    if (static_cast<std::size_t>(st.st_size) > options.max_bytes) return too_big();
     std::string bytes;
     char chunk[65536];
     for (;;) {
@@ -490,11 +499,7 @@ TextRead read_text_file(const std::string& path, const TextOptions& options) {
         }
         if (n == 0) break;
         bytes.append(chunk, static_cast<std::size_t>(n));
-        if (bytes.size() > options.max_bytes) {
-            ::close(fd);
-            result.limit = options.max_lines;
-            return fail(TextFailure::too_long);
-        }
+        if (bytes.size() > options.max_bytes) return too_big();
     }
     ::close(fd);
     if (bytes.empty()) return fail(TextFailure::empty);
@@ -523,6 +528,14 @@ std::string failure_message(const TextRead& result, const std::string& name) {
         case TextFailure::not_text:
             return quoted + " : ce n'est pas un fichier de texte.";
         case TextFailure::too_long:
+            if (result.size_limit > 0) {
+                const std::size_t mb = result.size_limit >> 20;
+                return quoted + " : fichier trop gros (" +
+                       (mb > 0 && (result.size_limit & 0xFFFFF) == 0
+                            ? std::to_string(mb) + " Mo"
+                            : std::to_string(result.size_limit) + " octets") +
+                       " au plus).";
+            }
             if (result.limit > 0)
                 return quoted + " : texte trop long (" + std::to_string(result.limit) +
                        " lignes au plus).";
@@ -563,6 +576,77 @@ FolderListing list_folder_files(const std::string& folder, std::string_view exte
     std::sort(listing.names.begin(), listing.names.end(), file_name_less);
     if (listing.names.empty()) listing.failure = TextFailure::no_text_files;
     return listing;
+}
+
+PathInside path_inside_folder(const std::string& folder, const std::string& relative) {
+    PathInside result;
+    if (relative.empty() || relative.front() == '/' || relative.find('\0') != std::string::npos) {
+        result.verdict = relative.empty() ? InsideFolder::unusable : InsideFolder::outside;
+        return result;
+    }
+    std::vector<std::string> parts;
+    for (std::size_t at = 0; at <= relative.size();) {
+        std::size_t slash = relative.find('/', at);
+        if (slash == std::string::npos) slash = relative.size();
+        const std::string part = relative.substr(at, slash - at);
+        if (part == "..") {
+            result.verdict = InsideFolder::outside;
+            return result;
+        }
+        if (!part.empty() && part != ".") parts.push_back(part);
+        at = slash + 1;
+    }
+    if (parts.empty()) {
+        result.verdict = InsideFolder::not_file;
+        return result;
+    }
+    const auto real = [](const std::string& path) -> std::optional<std::string> {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) return std::nullopt;
+        std::string out = resolved;
+        std::free(resolved);
+        return out;
+    };
+    const std::optional<std::string> root = real(folder.empty() ? "." : folder);
+    if (!root) return result;
+    const std::string prefix = *root == "/" ? *root : *root + "/";
+    const auto inside = [&](const std::string& path) { return path.rfind(prefix, 0) == 0; };
+    std::string at = *root;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        at = (at == "/" ? at : at + "/") + parts[i];
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno != ENOENT) {
+                result.verdict = errno == ENOTDIR ? InsideFolder::not_file : InsideFolder::unusable;
+                return result;
+            }
+            // Nothing there: the rest of the name is new.
+            for (std::size_t k = i + 1; k < parts.size(); ++k) at += "/" + parts[k];
+            result.verdict = InsideFolder::new_file;
+            result.path = at;
+            return result;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            // Followed to its end, which must exist (a link to nothing would
+            // make a file wherever it points) and be inside.
+            const std::optional<std::string> target = real(at);
+            if (!target || !inside(*target)) {
+                result.verdict = InsideFolder::outside;
+                return result;
+            }
+            at = *target;
+            if (::stat(at.c_str(), &st) != 0) return result;
+        }
+        if (i + 1 < parts.size() && !S_ISDIR(st.st_mode)) {
+            result.verdict = InsideFolder::not_file;
+            return result;
+        }
+    }
+    struct stat st {};
+    if (::stat(at.c_str(), &st) != 0) return result;
+    result.verdict = S_ISREG(st.st_mode) ? InsideFolder::file : InsideFolder::not_file;
+    result.path = at;
+    return result;
 }
 
 std::string base_name(const std::string& path) {

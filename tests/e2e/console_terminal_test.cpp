@@ -424,3 +424,82 @@ TEST(TerminalEnd, ATerminalThatGoesAwayEndsTheProgramEvenWithHangUpBlocked) {
         EXPECT_EQ(s.exit_signal(), SIGHUP) << m.name;
     }
 }
+
+namespace {
+
+// The state letter of a process in /proc ('T' when it is stopped).
+char process_state(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return '?';
+    char buffer[512] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    const std::string stat(buffer, n);
+    const std::size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+}  // namespace
+
+// The program a shell started last (its only child).
+pid_t child_of(pid_t shell) {
+    std::FILE* f = std::fopen(
+        ("/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children").c_str(),
+        "r");
+    if (!f) return -1;
+    long pid = -1;
+    if (std::fscanf(f, "%ld", &pid) != 1) pid = -1;
+    std::fclose(f);
+    return static_cast<pid_t>(pid);
+}
+
+// kill -TSTP then fg in a real shell with job control: the shell gets its
+// own screen and modes while the program is stopped, and going on draws the
+// whole screen again, every time (the terminal's program screen comes back
+// empty).
+TEST(TerminalRestore, AStopGivesTheShellItsTerminalAndFgRepaintsEverything) {
+    SessionOptions o = demo();
+    o.binary = "/bin/bash";
+    o.args = {"--norc", "--noprofile", "-i"};
+    set_env(o, "PS1", "$ ");
+    VtermSession s(o);
+    ASSERT_TRUE(s.wait_for_text("$")) << s.dump();
+    s.type(std::string(TERMINAL_DEMO_BINARY) + " screen").enter();
+    ASSERT_TRUE(screen_drawn(s));
+    const pid_t program = child_of(s.pid());
+    ASSERT_GT(program, 0);
+    const std::string before = s.dump();
+    const std::string colours = s.fg_codes(3) + s.bg_codes(3);
+    for (int round = 1; round <= 4; ++round) {
+        ::kill(program, SIGTSTP);
+        ASSERT_TRUE(s.wait_until([&] { return process_state(program) == 'T'; }))
+            << "round " << round;
+        ASSERT_TRUE(s.wait_until([&] { return !s.alternate_screen(); }))
+            << "round " << round << "\n"
+            << s.dump();
+        ASSERT_TRUE(s.wait_for_text("Stopped")) << "round " << round << "\n" << s.dump();
+        s.type("clear; fg").enter();
+        ASSERT_TRUE(s.wait_until([&] { return s.alternate_screen() && s.dump() == before; }))
+            << "round " << round << "\n"
+            << s.dump();
+        EXPECT_EQ(s.fg_codes(3) + s.bg_codes(3), colours) << "round " << round;
+    }
+    // The keys are the program's again, and it ends as usual.
+    s.type("q");
+    ASSERT_TRUE(s.wait_until([&] { return process_state(program) == '?'; })) << s.dump();
+    EXPECT_FALSE(s.alternate_screen());
+}
+
+// Started without a shell that could go on with it (an orphaned process
+// group, as here), the program ignores a stop and goes on showing its
+// screen.
+TEST(TerminalRestore, AStopNoShellCouldUndoLeavesTheScreenAsItWas) {
+    VtermSession s(demo());
+    ASSERT_TRUE(screen_drawn(s));
+    const std::string before = s.dump();
+    s.send_signal(SIGTSTP);
+    s.settle(0.3);
+    ASSERT_TRUE(s.wait_until([&] { return s.alternate_screen() && s.dump() == before; }))
+        << s.dump();
+    quit_and_check_restored(s);
+}

@@ -65,6 +65,8 @@ TEST(LisoramaDocumentsEndToEnd, EachDocumentThatCantBeUsedHasItsLineAndStatus) {
     std::filesystem::create_directory(dir.path / "classe");
     dir.write("classe/notes.md", "x\n");
     ASSERT_EQ(::mkfifo((dir.path / "tube.txt").c_str(), 0600), 0);
+    dir.write("gros.txt", "ligne\n");
+    std::filesystem::resize_file(dir.path / "gros.txt", (16u << 20) + 1);
 
     struct Case {
         std::vector<std::string> args;
@@ -78,6 +80,9 @@ TEST(LisoramaDocumentsEndToEnd, EachDocumentThatCantBeUsedHasItsLineAndStatus) {
         {{"long.txt"}, "lisorama : « long.txt » : texte trop long (2000 lignes au plus).\n"},
         {{"tube.txt"},
          "lisorama : « tube.txt » : lecture impossible (ce n'est pas un fichier ordinaire).\n"},
+        {{"gros.txt"}, "lisorama : « gros.txt » : fichier trop gros (16 Mo au plus).\n"},
+        {{"\x1b]2;piege\x07.txt"},
+         "lisorama : « \\x1B]2;piege\\x07.txt » : fichier introuvable.\n"},
         {{"classe"},
          "lisorama : le dossier « classe » ne contient aucun fichier de texte (.txt).\n"},
         {{"--encoding", "martien", "vide.txt"},

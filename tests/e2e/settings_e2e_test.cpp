@@ -30,6 +30,21 @@ TEST(SettingsEndToEnd, ValueNotUnderstoodIsSaidBeforeTheScreenStarts) {
     EXPECT_LT(at, screen);
 }
 
+// A setting's value is someone's text: its control characters are shown,
+// never sent to the terminal.
+TEST(SettingsEndToEnd, AValueWithAnEscapeSequenceIsShownEscaped) {
+    testsupport::SessionOptions options;
+    options.binary = LISORAMA_BINARY;
+    options.env = {{"CONSOLE_SOUND", "off"}, {"CONSOLE_DISPLAY", "\x1b]2;piege\x07mono"}};
+    testsupport::VtermSession s(options);
+    ASSERT_TRUE(s.wait_for_text("description")) << s.dump();
+    const std::string& out = s.output();
+    EXPECT_NE(out.find("réglage CONSOLE_DISPLAY=\\x1B]2;piege\\x07mono non compris"),
+              std::string::npos)
+        << out.substr(0, 400);
+    EXPECT_EQ(out.find("\x1b]2;piege"), std::string::npos);
+}
+
 // The PDF printer in the real program: a page printed with I is a page of
 // the PDF as soon as the program waits for the next key.
 TEST(SettingsEndToEnd, PagePrintedToAPdfPrinter) {

@@ -121,4 +121,45 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
     EXPECT_EQ(run_refused("--version", out), 0);
 }
 
+// An exercise from someone else: the files it names stay in its folder, a
+// FIFO never holds the program, and a name is never sent raw to the
+// terminal. Each is refused before the screen starts, with exit status 2.
+TEST(SoniverbExerciseEndToEnd, AHostileExerciseIsRefusedAndHarmsNothing) {
+    const TempDir dir("soniverb_hostile_e2e");
+    const auto at = [&](const std::string& name) { return (dir.path() / name).string(); };
+    std::filesystem::create_directory(at("cours"));
+    std::ofstream(at("rc")) << "ligne\n";
+    std::ofstream(at("cours/piege.txt"))
+        << "titre: x;touch ~/piege;#\nrésultats: ../rc.csv\n\nOui.\n";
+    std::ofstream(at("cours/long.txt")) << "audio: /dev/zero\n\nOui.\n";
+    ASSERT_EQ(::mkfifo(at("cours/tube.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(at("tube.csv").c_str(), 0644), 0);
+    std::ofstream(at("cours/bon.txt")) << "Oui.\n";
+    struct Case {
+        std::string args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {at("cours/piege.txt"),
+         "soniverb : « piege.txt », ligne 2 : résultats : hors du dossier de l'exercice (« .. "
+         "»).\n"},
+        {at("cours/long.txt"),
+         "soniverb : « long.txt », ligne 1 : audio : hors du dossier de l'exercice (chemin "
+         "absolu).\n"},
+        {at("cours/tube.txt"),
+         "soniverb : « tube.txt » : lecture impossible (ce n'est pas un fichier ordinaire).\n"},
+        {"--results " + at("tube.csv") + " " + at("cours/bon.txt"),
+         "soniverb : « " + at("tube.csv") +
+             " » : ce n'est pas un fichier ordinaire (--results).\n"},
+        {"'" + at("cours/\x1b]2;piege\x07.txt") + "'",
+         "soniverb : « \\x1B]2;piege\\x07.txt » : fichier introuvable.\n"},
+    };
+    for (const Case& k : cases) {
+        std::string error;
+        EXPECT_EQ(run_refused(k.args, error), 2) << k.args;
+        EXPECT_EQ(error, k.error) << k.args;
+    }
+    EXPECT_EQ(testsupport::read_bytes(at("rc")), "ligne\n");
+}
+
 }  // namespace

@@ -213,6 +213,25 @@ TEST(OwnExercise, AFolderListsItsExercisesAndTellsWhyOneCantBeOpened) {
     EXPECT_EQ(r.run.lesson.folder_choice, 1u);
 }
 
+TEST(OwnExercise, AnExerciseNamingAFileOutsideItsFolderIsRefusedInTheListOthersOpen) {
+    OwnRun r;
+    std::ofstream(r.dir.path() / "a-piege.txt")
+        << "titre: x;touch ~/piege;#\nrésultats: ../.bashrc\n\nOui.\n";
+    std::ofstream(r.dir.path() / "b-bon.txt") << "titre: Le bon\nrésultats: notes.csv\n\nOui.\n";
+    r.run.lesson.folder = r.dir.path().string();
+    const auto down = con::KeyEvent::ext(con::scan::kDown);
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.type("2"); },
+        [&](HeadlessPlatform& p) { p.enter(); },
+        [&](HeadlessPlatform& p) { p.key(down).enter(); },
+    });
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    ASSERT_EQ(r.shots.size(), 4u);
+    EXPECT_EQ(cells(r.shots[2].text(22), 1, 78),
+              "« a-piege.txt », ligne 2 : résultats : hors du dossier de l'exercice (« .. »).");
+    EXPECT_EQ(cells(r.shots[3].text(10), 10, 6), "Le bon");
+}
+
 TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     OwnRun r;
     r.open("titre: Dictée 1\nmode: test\nessais: 3\n\nLe chat dort.\nIl rêve.\n");
@@ -425,8 +444,8 @@ TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
         std::string expected;  // "@" is the exercise's folder
     };
     const Case cases[] = {
-        {"résultats: ../notes/classe.csv\n", "", "/fichiers", false, "/fichiers/classe.csv"},
-        {"résultats: ../notes/classe.csv\n", "", "", false, "@/../notes/classe.csv"},
+        {"résultats: notes/classe.csv\n", "", "/fichiers", false, "/fichiers/classe.csv"},
+        {"résultats: notes/classe.csv\n", "", "", false, "@/notes/classe.csv"},
         {"mode: test\n", "", "/fichiers", false, "/fichiers/soniverb-resultats.csv"},
         {"", "", "/fichiers", true, "/fichiers/soniverb-resultats.csv"},
         {"", "", "/fichiers", false, ""},
@@ -440,7 +459,7 @@ TEST(TestMode, TheResultFileOfAPageIsKeptInItsFolder) {
         r.run.lesson.forced_test = c.forced_test;
         std::string expected = c.expected;
         if (!expected.empty() && expected[0] == '@')
-            expected = r.dir.path().string() + expected.substr(1);
+            expected = std::filesystem::canonical(r.dir.path()).string() + expected.substr(1);
         EXPECT_EQ(r.run.lesson.results_path(), expected) << c.header << c.given;
     }
 }

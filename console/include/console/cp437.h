@@ -28,4 +28,11 @@ std::string utf8_from_cp437(std::string_view bytes);
 // One Unicode character as UTF-8.
 std::string utf8_encode(char32_t ch);
 
+// A UTF-8 message (a file name, a setting's value, a title inside it) made
+// safe to write to a terminal: control characters (C0, DEL, C1) and bytes
+// that are not UTF-8 are shown as "\xHH" (ESC as "\x1B"), so that a name
+// holding an escape sequence never reaches the terminal raw. Tab and line
+// ends are control characters too: the message is one line.
+std::string escape_controls(std::string_view utf8);
+
 }  // namespace con

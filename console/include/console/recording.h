@@ -17,6 +17,10 @@ namespace con {
 // Recorded sound is 16-bit mono at this rate, the rate of the melodies.
 constexpr int kPcmRate = 44100;
 
+// A recording is at most this long (a longer one is refused before it is
+// decoded: half an hour already takes some 160 MB while it is read).
+constexpr int kMaxRecordingSeconds = 30 * 60;
+
 struct Recording {
     std::vector<std::int16_t> samples;
     double seconds() const { return static_cast<double>(samples.size()) / kPcmRate; }

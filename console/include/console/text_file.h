@@ -27,7 +27,7 @@ enum class TextFailure {
     unreadable,        // refused by the system, or not an ordinary file
     empty,             // nothing but blank lines
     not_text,          // NUL bytes, or mostly control characters
-    too_long,          // more lines (after wrapping) than the limit
+    too_long,          // more lines (after wrapping) or bytes than the limit
     unknown_encoding,  // iconv does not know the encoding named
 };
 
@@ -36,9 +36,10 @@ struct TextOptions {
     // Windows-1252; a UTF-16 byte-order mark is honoured); any other name is
     // handed to iconv ("cp437", "latin1", "UTF-16"...).
     std::string encoding;
-    int wrap_width = 0;                 // lines longer than this are wrapped; 0 keeps them whole
-    int max_lines = 0;                  // more lines than this is too_long; 0 sets no limit
-    std::size_t max_bytes = 16u << 20;  // a larger file is too_long without being read
+    int wrap_width = 0;  // lines longer than this are wrapped; 0 keeps them whole
+    int max_lines = 0;   // more lines than this is too_long; 0 sets no limit
+    std::size_t max_bytes =
+        16u << 20;  // a larger file is too_long (size_limit set) without being read
 };
 
 struct TextRead {
@@ -46,7 +47,8 @@ struct TextRead {
     std::vector<std::string> lines;  // code page 437, without line ends
     int unfolded = 0;                // characters that became "?"
     std::string encoding;            // the encoding the text was decoded from
-    int limit = 0;                   // the line limit, for too_long
+    int limit = 0;                   // the line limit, for too_long by lines
+    std::size_t size_limit = 0;      // the size limit in bytes, for too_long by size
     int system_error = 0;            // errno, for unreadable
     bool ok() const { return failure == TextFailure::none; }
 };
@@ -89,6 +91,24 @@ struct FolderListing {
 // The ordinary files of a folder whose name ends with the extension (".txt",
 // in any case), hidden files left out, in French order (file_names.h).
 FolderListing list_folder_files(const std::string& folder, std::string_view extension);
+
+// Where a file named inside another file (an exercise's recording or result
+// file) really is, held to the folder of that file.
+enum class InsideFolder {
+    file,      // an ordinary file inside the folder
+    new_file,  // nothing there yet, inside the folder
+    outside,   // absolute, with "..", or a symbolic link leading out (or nowhere)
+    not_file,  // a folder, a FIFO, a device...
+    unusable,  // the folder itself can't be resolved, or the system refuses
+};
+struct PathInside {
+    InsideFolder verdict = InsideFolder::unusable;
+    std::string path;  // the path with every symbolic link resolved (file, new_file)
+};
+// The relative name (a path with "/" allowed, but no ".." and not absolute)
+// resolved in the folder, each symbolic link on the way followed and held to
+// the folder's own real path.
+PathInside path_inside_folder(const std::string& folder, const std::string& relative);
 
 // The file name of a path, without its folder.
 std::string base_name(const std::string& path);

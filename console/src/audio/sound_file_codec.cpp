@@ -7,12 +7,17 @@
 // the built-in song needs. A missing library is a clear failure to load the
 // recording, never a failed start.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "console/audio.h"
@@ -25,7 +30,7 @@ namespace {
 // The C functions used, looked up once in the shared libraries.
 struct SoundLibraries {
     using Handle = void*;
-    SNDFILE* (*sf_open)(const char*, int, SF_INFO*) = nullptr;
+    SNDFILE* (*sf_open_fd)(int, int, SF_INFO*, int) = nullptr;
     sf_count_t (*sf_readf_float)(SNDFILE*, float*, sf_count_t) = nullptr;
     int (*sf_error)(SNDFILE*) = nullptr;
     int (*sf_close)(SNDFILE*) = nullptr;
@@ -51,7 +56,7 @@ struct SoundLibraries {
 
     SoundLibraries() {
         void* sndfile = dlopen("libsndfile.so.1", RTLD_NOW | RTLD_LOCAL);
-        decoder = find(sndfile, "sf_open", sf_open) &&
+        decoder = find(sndfile, "sf_open_fd", sf_open_fd) &&
                   find(sndfile, "sf_readf_float", sf_readf_float) &&
                   find(sndfile, "sf_error", sf_error) && find(sndfile, "sf_close", sf_close);
         void* touch = dlopen("libSoundTouchDll.so.1", RTLD_NOW | RTLD_LOCAL);
@@ -150,33 +155,93 @@ class SoundTouchStretcher : public Stretcher {
     std::vector<float> buffer_;
 };
 
+// Opens a recording without waiting (a FIFO or a device would hold the
+// program) and keeps it only when it is an ordinary file; -1 and the reason
+// otherwise.
+int open_recording(const std::string& path, std::string& error) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno == ENOENT || errno == ENOTDIR ? "fichier introuvable" : "lecture impossible";
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = S_ISDIR(st.st_mode) ? "c'est un dossier" : "ce n'est pas un fichier ordinaire";
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string too_long_reason() {
+    return "enregistrement trop long (" + std::to_string(kMaxRecordingSeconds / 60) +
+           " minutes au plus)";
+}
+
 class SoundFileCodec : public AudioCodec {
   public:
     std::optional<Recording> load(const std::string& path, std::string& error) override {
-        std::FILE* probe = std::fopen(path.c_str(), "rb");
-        if (!probe) {
-            error = errno == ENOENT ? "fichier introuvable" : "lecture impossible";
+        try {
+            return decoded(path, error);
+        } catch (const std::bad_alloc&) {
+            error = "mémoire insuffisante pour cet enregistrement";
             return std::nullopt;
         }
-        std::fclose(probe);
+    }
+
+    std::unique_ptr<Stretcher> stretcher(double speed) override {
+        const SoundLibraries& lib = libraries();
+        // Without the library, the console's own stretching.
+        if (!lib.stretcher) return make_time_stretcher(speed);
+        return std::make_unique<SoundTouchStretcher>(lib, speed);
+    }
+
+  private:
+    static std::optional<Recording> decoded(const std::string& path, std::string& error) {
         const SoundLibraries& lib = libraries();
         if (!lib.decoder) {
             error = "bibliothèque libsndfile absente";
             return std::nullopt;
         }
+        const int fd = open_recording(path, error);
+        if (fd < 0) return std::nullopt;
         SF_INFO info{};
-        SNDFILE* file = lib.sf_open(path.c_str(), SFM_READ, &info);
+        SNDFILE* file = lib.sf_open_fd(fd, SFM_READ, &info, 1);  // closes fd
         if (!file) {
             error = "format de son non reconnu";
             return std::nullopt;
         }
+        if (info.channels < 1 || info.samplerate < 1) {
+            lib.sf_close(file);
+            error = "son impossible à décoder";
+            return std::nullopt;
+        }
+        // The length its header gives is checked before anything is
+        // decoded; a header that says less than the file holds is caught as
+        // the frames come.
+        const sf_count_t limit = static_cast<sf_count_t>(kMaxRecordingSeconds) * info.samplerate;
+        if (info.frames > limit && info.frames != SF_COUNT_MAX) {
+            lib.sf_close(file);
+            error = too_long_reason();
+            return std::nullopt;
+        }
         std::vector<float> mono;
+        if (info.frames > 0 && info.frames <= limit)
+            mono.reserve(static_cast<std::size_t>(info.frames));
         std::vector<float> frames(static_cast<std::size_t>(4096) *
-                                  static_cast<std::size_t>(std::max(info.channels, 1)));
-        bool failed = info.channels < 1 || info.samplerate < 1;
-        while (!failed) {
+                                  static_cast<std::size_t>(info.channels));
+        bool too_long = false;
+        for (;;) {
             const sf_count_t got = lib.sf_readf_float(file, frames.data(), 4096);
             if (got <= 0) break;
+            if (static_cast<sf_count_t>(mono.size()) + got > limit) {
+                too_long = true;
+                break;
+            }
             for (sf_count_t f = 0; f < got; ++f) {
                 float sum = 0;
                 for (int ch = 0; ch < info.channels; ++ch)
@@ -184,8 +249,12 @@ class SoundFileCodec : public AudioCodec {
                 mono.push_back(sum / static_cast<float>(info.channels));
             }
         }
-        if (lib.sf_error(file) != SF_ERR_NO_ERROR) failed = true;
+        const bool failed = lib.sf_error(file) != SF_ERR_NO_ERROR;
         lib.sf_close(file);
+        if (too_long) {
+            error = too_long_reason();
+            return std::nullopt;
+        }
         if (failed) {
             error = "son impossible à décoder";
             return std::nullopt;
@@ -197,13 +266,6 @@ class SoundFileCodec : public AudioCodec {
         Recording r;
         r.samples = to_pcm_rate(mono, info.samplerate);
         return r;
-    }
-
-    std::unique_ptr<Stretcher> stretcher(double speed) override {
-        const SoundLibraries& lib = libraries();
-        // Without the library, the console's own stretching.
-        if (!lib.stretcher) return make_time_stretcher(speed);
-        return std::make_unique<SoundTouchStretcher>(lib, speed);
     }
 };
 

@@ -228,6 +228,10 @@ bool PdfPrinter::end_page() {
 bool PdfPrinter::write_file() {
     const Cairo& c = cairo();
     if (!c.ok) return false;
+    // A FIFO, a device or a folder by the name asked is no PDF file: the
+    // print fails at once (nothing is ever opened on it).
+    struct stat st {};
+    if (::stat(asked_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
     const std::string& target = file_.empty() ? asked_ : file_;
     const auto slash = target.rfind('/');
     const std::string title = slash == std::string::npos ? target : target.substr(slash + 1);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,7 +52,29 @@ bool Printer::print(std::string_view bytes) {
     return false;
 }
 
+namespace {
+
+// Whether the printer's file is an ordinary file (or not there yet), looked
+// at without waiting: a FIFO or a device named as the printer's file would
+// hold the program at the first page.
+bool ordinary_or_missing(const std::string& path) {
+    int fd;
+    do {
+        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    // (A FIFO nobody reads: ENXIO; a file that may not be written is
+    // refused again by the append.)
+    if (fd < 0) return errno == ENOENT || errno == EACCES || errno == EROFS;
+    struct stat st {};
+    const bool ordinary = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return ordinary;
+}
+
+}  // namespace
+
 bool Printer::print_file(std::string_view bytes) {
+    if (!ordinary_or_missing(setting_.path)) return false;
     // Opened for each piece, so the file can be read while the program runs;
     // its layout is that of the file at the run's first print, so that one
     // run never mixes two.
@@ -62,10 +85,13 @@ bool Printer::print_file(std::string_view bytes) {
 
 bool Printer::print_device(std::string_view bytes) {
     if (device_fd_ < 0) {
-        device_fd_ = open(setting_.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        // Without waiting: a device or a FIFO nobody reads is a printer that
+        // is not there (ENXIO), and a device that stops taking bytes fails
+        // the print after a while instead of holding the program.
+        device_fd_ = open(setting_.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (device_fd_ < 0) return false;
     }
-    if (write_all(device_fd_, bytes)) return true;
+    if (write_all(device_fd_, bytes, kCommandWriteLimitMs)) return true;
     close(device_fd_);  // opened again next time: the printer may be back
     device_fd_ = -1;
     return false;

@@ -89,6 +89,15 @@ class ScreenWriter {
     void set_size(int lines, int columns);
     // The terminal's content is unknown: the next frame clears it first.
     void forget() { valid_ = false; }
+    // The terminal was another program's meanwhile (the program was
+    // stopped): its content, attributes, cursor and row marks are unknown.
+    void forget_terminal() {
+        valid_ = false;
+        pen_known_ = false;
+        row_ = column_ = -1;
+        cursor_shown_ = false;
+        double_rows_ = false;
+    }
 
     // Appends the bytes that make the terminal show the frame, the screen's
     // 25 rows from terminal row `top`, centred on wider terminals.

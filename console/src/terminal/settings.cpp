@@ -7,6 +7,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "console/cp437.h"
+
 namespace con::terminal {
 
 namespace {
@@ -178,7 +180,8 @@ Settings read_settings(const Environment& env) {
 void report_problems(const Settings& settings, std::FILE* out) {
     const char* name = program_invocation_short_name;
     for (const std::string& p : settings.problems)
-        std::fprintf(out, "%s : %s\n", name && *name ? name : "console", p.c_str());
+        std::fprintf(out, "%s : %s\n", name && *name ? escape_controls(name).c_str() : "console",
+                     escape_controls(p).c_str());
     std::fflush(out);
 }
 

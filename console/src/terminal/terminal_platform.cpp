@@ -10,6 +10,7 @@
 // the terminal is large enough.
 
 #include <langinfo.h>
+#include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include <string>
 #include <thread>
 
+#include "console/cp437.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -54,6 +56,16 @@ struct RestoreState {
     bool have_termios = false;
     char sequence[512] = {};
     std::size_t length = 0;
+    // Stopping and going on (SIGTSTP, SIGCONT): the program's own terminal
+    // modes and what puts its screen back, and whether the screen is up.
+    volatile sig_atomic_t up = 0;
+    struct termios program {};
+    bool have_program_termios = false;
+    char enter[256] = {};
+    std::size_t enter_length = 0;
+    volatile sig_atomic_t repaint = 0;    // set on SIGCONT: everything is drawn again
+    volatile sig_atomic_t continued = 0;  // SIGCONT came
+    pthread_t main_thread{};
 };
 RestoreState g_restore;
 struct sigaction g_previous[NSIG];
@@ -80,6 +92,57 @@ void restore_from_signal() {
         done += static_cast<std::size_t>(w);
     }
     if (g_restore.have_termios) tcsetattr(g_restore.fd, TCSANOW, &g_restore.saved);
+}
+
+void write_raw(const char* bytes, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t w = write(g_restore.fd, bytes + done, length - done);
+        if (w <= 0) {
+            if (w < 0 && errno == EINTR) continue;
+            break;
+        }
+        done += static_cast<std::size_t>(w);
+    }
+}
+
+// Going on after a stop (fg, bg, kill -CONT): the program's modes and screen
+// again, and everything drawn again by the main thread, woken as for a
+// resize (curses then hands it KEY_RESIZE).
+extern "C" void on_continue(int) {
+    const int saved_errno = errno;
+    g_restore.continued = 1;
+    if (g_restore.up) {
+        if (g_restore.have_program_termios) tcsetattr(g_restore.fd, TCSANOW, &g_restore.program);
+        write_raw(g_restore.enter, g_restore.enter_length);
+        g_restore.active = 1;
+        g_restore.repaint = 1;
+        pthread_kill(g_restore.main_thread, SIGWINCH);
+    }
+    errno = saved_errno;
+}
+
+// Ctrl-Z from the shell's side (kill -TSTP): the terminal gets its own modes
+// and screen back, then the program stops.
+extern "C" void on_stop(int) {
+    const int saved_errno = errno;
+    restore_from_signal();
+    struct sigaction dfl {};
+    struct sigaction ours {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    g_restore.continued = 0;
+    raise(SIGTSTP);  // stopped here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+    // Not stopped after all (no shell could go on with it: an orphaned
+    // process group ignores the stop): the program goes on at once.
+    if (!g_restore.continued) on_continue(SIGCONT);
+    errno = saved_errno;
 }
 
 extern "C" void on_signal(int sig, siginfo_t* info, void*) {
@@ -137,7 +200,23 @@ void install_handlers() {
     sa.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&sa.sa_mask);
     for (int sig : kSignals) sigaction(sig, &sa, &g_previous[sig]);
+    struct sigaction stop {
+    }, go_on{};
+    stop.sa_handler = &on_stop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, nullptr);
+    // Without SA_RESTART: the wait for keys (a read, a poll) must end to
+    // draw the screen again.
+    go_on.sa_handler = &on_continue;
+    sigemptyset(&go_on.sa_mask);
+    sigaction(SIGCONT, &go_on, nullptr);
     std::atexit(&restore_at_exit);
+}
+
+void unknown_terminal() {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
+                 escape_controls(term ? term : "").c_str());
 }
 
 double monotonic_seconds() {
@@ -165,6 +244,7 @@ class TerminalPlatform final : public Platform {
     }
 
     void present(const Screen& screen) override {
+        repaint_if_continued();
         // A program polling the keyboard presents the same screen at every
         // clock tick: nothing to lay out then.
         if (have_model_ && up_ && !too_small_ && shown_valid_ && screen == model_) return;
@@ -215,6 +295,7 @@ class TerminalPlatform final : public Platform {
             const KeyReader::Result r = keys_->read(ms);
             // The terminal is gone: end as a hang-up does.
             if (r.ended) end_by_signal(SIGHUP);
+            if (repaint_if_continued()) continue;
             if (r.resized) {
                 fit_to_terminal();
                 continue;
@@ -263,6 +344,7 @@ class TerminalPlatform final : public Platform {
         std::string out;
         writer_->release(out);
         write_all(STDOUT_FILENO, out);
+        g_restore.up = 0;
         g_restore.active = 0;
         endwin();
         if (screen_) {
@@ -289,8 +371,7 @@ class TerminalPlatform final : public Platform {
         install_handlers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
-            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
-                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            unknown_terminal();
             std::exit(1);
         }
         set_term(screen_);
@@ -303,8 +384,7 @@ class TerminalPlatform final : public Platform {
         if (caps.cup.empty()) {
             // Without cursor addressing there is no screen to draw on.
             endwin();
-            std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
-                         std::getenv("TERM") ? std::getenv("TERM") : "");
+            unknown_terminal();
             std::exit(1);
         }
         monochrome_ = settings_.display == DisplaySetting::Monochrome || caps.colours == 0;
@@ -326,7 +406,28 @@ class TerminalPlatform final : public Platform {
         g_restore.active = 1;
         up_ = true;
         keys_.emplace(input_, STDIN_FILENO);
+        // What going on after a stop puts back: these modes, the program's
+        // screen, its keypad and no cursor (the first drawing places it).
+        std::string enter;
+        append_cap(enter, "smcup");
+        append_cap(enter, "smkx");
+        append_cap(enter, "civis");
+        g_restore.enter_length = std::min(enter.size(), sizeof g_restore.enter);
+        std::memcpy(g_restore.enter, enter.data(), g_restore.enter_length);
+        g_restore.have_program_termios = tcgetattr(STDIN_FILENO, &g_restore.program) == 0;
+        g_restore.main_thread = pthread_self();
+        g_restore.up = 1;
         fit_to_terminal();
+    }
+
+    // After a stop the terminal showed other things: everything is sent
+    // again. True when it was.
+    bool repaint_if_continued() {
+        if (!g_restore.repaint || !up_) return false;
+        g_restore.repaint = 0;
+        writer_->forget_terminal();
+        fit_to_terminal();
+        return true;
     }
 
     bool model_has_blink() const {

@@ -243,6 +243,11 @@ class WebAudioCodec : public AudioCodec {
             error = "enregistrement vide";
             return std::nullopt;
         }
+        if (count > kMaxRecordingSeconds * kPcmRate) {
+            error = "enregistrement trop long (" + std::to_string(kMaxRecordingSeconds / 60) +
+                    " minutes au plus)";
+            return std::nullopt;
+        }
         Recording recording;
         recording.samples.resize(static_cast<std::size_t>(count));
         pc_js_take_decoded(recording.samples.data());
