@@ -216,11 +216,7 @@ std::string file_name_utf8(std::string_view name) {
     const bool utf8 = valid_utf8(name);
     for (std::size_t i = 0; i < name.size();) {
         const unsigned char ch = static_cast<unsigned char>(name[i]);
-        if (ch < 0x20 || ch == 0x7F) {
-            // A control character in a name is shown, never obeyed.
-            out += '?';
-            ++i;
-        } else if (utf8) {
+        if (utf8) {
             const std::size_t n = utf8_sequence(name.substr(i));
             out.append(name.substr(i, n));
             i += n;
@@ -236,7 +232,11 @@ std::string file_name_utf8(std::string_view name) {
 
 std::string file_name_cp437(std::string_view name) {
     int unfolded = 0;
-    return fold_utf8_to_cp437(file_name_utf8(name), unfolded);
+    std::string shown = fold_utf8_to_cp437(file_name_utf8(name), unfolded);
+    // A control character in a name is shown as "?", never obeyed.
+    for (char& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    return shown;
 }
 
 int french_compare(std::string_view a, std::string_view b) {

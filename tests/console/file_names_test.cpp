@@ -27,7 +27,7 @@ TEST(FileNames, ShownAsUtf8WhateverTheDiskGaveThem) {
         {"\x9cuvre \x96 \xe9t\xe9.txt", "œuvre – été.txt"},  // Windows-1252's own signs
         {"caf\xc3\xa9 \xe9.txt", "cafÃ© é.txt"},             // not UTF-8 as a whole: every byte
         {"a\x81z.txt", "a\xef\xbf\xbdz.txt"},                // a byte Windows-1252 lacks
-        {"ligne\nsuite\x1b[2J.txt", "ligne?suite?[2J.txt"},  // controls shown, not obeyed
+        {"ligne\nsuite\x1b[2J.txt", "ligne\nsuite\x1b[2J.txt"},  // controls kept for the escaping
         {"\xed\xa0\x80.txt",
          "\xc3\xad\xc2\xa0\xe2\x82\xac.txt"},  // a UTF-16 surrogate is not UTF-8
     };
@@ -39,6 +39,8 @@ TEST(FileNames, ShownAsUtf8WhateverTheDiskGaveThem) {
                                    "b\xe9.txt"),
               con::cp437("bébé.txt"));
     EXPECT_EQ(con::file_name_cp437("\x9cuvre.txt"), "oeuvre.txt");
+    // On the screen a control character is shown, never obeyed.
+    EXPECT_EQ(con::file_name_cp437("ligne\nsuite\x1b[2J.txt"), "ligne?suite?[2J.txt");
 }
 
 // Names in the order a French reader expects them.

@@ -24,11 +24,13 @@
 
 namespace con {
 
-// A file name as UTF-8 text.
+// A file name as UTF-8 text (control characters kept: what writes it to a
+// terminal escapes them, see escape_controls).
 std::string file_name_utf8(std::string_view name);
 
 // A file name as code page 437 text for the screen (folded as the text
-// reader folds a line; a character without any equivalent becomes "?").
+// reader folds a line; a character without any equivalent, and a control
+// character, becomes "?").
 std::string file_name_cp437(std::string_view name);
 
 // The French order of two code page 437 texts: negative, zero (the same
