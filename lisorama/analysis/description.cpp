@@ -3,11 +3,13 @@
 // table and shows its counters growing on the screen; later visits show the
 // stored figures again without scanning.
 #include <string>
+#include <vector>
 
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/figures.h"
+#include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/analysis/word_index.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -52,8 +54,6 @@ const Texts& texts() {
     static const Texts kTexts;
     return kTexts;
 }
-
-const std::string kTerminators = ".;:!?";
 
 void show_number_at(Run& run, int row, int column, int foreground, long long value) {
     run.con.move_cursor(row, column);
@@ -170,13 +170,12 @@ void scan_document(Run& run) {
         cur.line_text = prepare_line(cur.line_text);
         cur.line_length = static_cast<int>(cur.line_text.size());
         cur.char_index = 0;
+        const std::vector<bool> ends = sentence_ends(cur.line_text, st.sentence_end_seen);
         for (;;) {
             next_char(run);
             if (cur.end_of_line || cur.current_char.empty()) break;
             unsigned char c = static_cast<unsigned char>(cur.current_char[0]);
-            if (!st.sentence_end_seen &&
-                kTerminators.find(static_cast<char>(c)) != std::string::npos) {
-                st.sentence_end_seen = true;
+            if (ends[static_cast<std::size_t>(cur.char_index - 1)]) {
                 ++st.sentence_count;
                 show_number_at(run, 7, 9, colour::LightRed, st.sentence_count);
                 show_number_at(run, 17, 48, colour::LightRed,
@@ -184,7 +183,6 @@ void scan_document(Run& run) {
             }
             if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
             if (is_letter(c)) {
-                st.sentence_end_seen = false;
                 separators.clear();
                 cur.current_word += static_cast<char>(c);
             } else {
