@@ -55,7 +55,21 @@ const Texts& texts() {
     return kTexts;
 }
 
-void show_number_at(Run& run, int row, int column, int foreground, long long value) {
+// The counters that stand before a label: where the label starts.
+constexpr int kSentencesLabelColumn = 15;
+constexpr int kWordsLabelColumn = 15;
+constexpr int kDifferentLabelColumn = 32;
+
+// A counter written at its column, as a printed number (a sign position, the
+// digits, a space); one that would run into the label after it starts further
+// left instead, so that the largest document's figures (five digits) leave
+// their labels whole.
+void show_number_at(Run& run, int row, int column, int foreground, long long value,
+                    int label_column = 0) {
+    if (label_column > 0) {
+        const int width = static_cast<int>(con::number_text(value).size()) + 1;
+        if (column + width > label_column) column = label_column - width;
+    }
     run.con.move_cursor(row, column);
     run.con.set_colours(foreground);
     run.con.write_number(value);
@@ -133,7 +147,7 @@ void look_up_word(Run& run, WordIndex& index, const std::string& word) {
     list[static_cast<std::size_t>(st.distinct_count)] = word;
     counts[static_cast<std::size_t>(st.distinct_count)] = 1;
     index.add(word, 1);
-    show_number_at(run, 9, 26, colour::LightMagenta, st.distinct_count);
+    show_number_at(run, 9, 26, colour::LightMagenta, st.distinct_count, kDifferentLabelColumn);
     st.letters_distinct += static_cast<int>(word.size());
     show_number_at(run, 13, 48, colour::Yellow,
                    whole_ratio(st.letters_distinct, st.distinct_count));
@@ -143,7 +157,7 @@ void complete_word(Run& run, WordIndex& index) {
     DescriptionStats& st = run.analysis.description;
     std::string& word = run.cursor.current_word;
     ++st.word_count;
-    show_number_at(run, 9, 9, colour::LightCyan, st.word_count);
+    show_number_at(run, 9, 9, colour::LightCyan, st.word_count, kWordsLabelColumn);
     st.letters_total += static_cast<int>(word.size());
     show_number_at(run, 15, 48, colour::LightGreen, whole_ratio(st.letters_total, st.word_count));
     look_up_word(run, index, word);
@@ -177,7 +191,8 @@ void scan_document(Run& run) {
             unsigned char c = static_cast<unsigned char>(cur.current_char[0]);
             if (ends[static_cast<std::size_t>(cur.char_index - 1)]) {
                 ++st.sentence_count;
-                show_number_at(run, 7, 9, colour::LightRed, st.sentence_count);
+                show_number_at(run, 7, 9, colour::LightRed, st.sentence_count,
+                               kSentencesLabelColumn);
                 show_number_at(run, 17, 48, colour::LightRed,
                                whole_ratio(st.word_count, st.sentence_count));
             }
