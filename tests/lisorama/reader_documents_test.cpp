@@ -3,12 +3,15 @@
 // screen as the reader sees it, page by page to the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/analysis.h"
+#include "lisorama/frame/document_file.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "tests/lisorama/lisorama_test_support.h"
@@ -35,16 +38,188 @@ class ReaderDocumentTest : public LisoramaSessionTest {
     TempDir dir;
 };
 
-TEST_F(ReaderDocumentTest, Explore) {
-    open(lisorama_test::long_text(2000));
-    describe();
-    std::vector<testsupport::Step> steps(8, [](con::HeadlessPlatform& p) { p.space(); });
-    on_each_wait(steps);
-    play(lisorama::run_notable_words);
-    for (const auto& s : shots) {
-        for (int r = 1; r <= 25; ++r) std::printf("%2d|%s\n", r, s.row(r).c_str());
-        std::printf("----\n");
+// The prompter's first row of a new page: row 23 again, the words that
+// carry punctuation included; only a mark standing alone between spaces
+// (French spacing) stays behind.
+TEST_F(ReaderDocumentTest, PrompterCarriesRow23WithItsPunctuation) {
+    struct Case {
+        std::string row23;
+        std::string row1;
+    };
+    const Case cases[] = {
+        {"Douze vaches brunes mâchaient tranquillement, la tête",
+         "Douze vaches brunes mâchaient tranquillement, la tête"},
+        {"- Presque, répondit le fermier. Il a besoin",
+         "- Presque, répondit le fermier. Il a besoin"},
+        {"(le pré) vert; µchemin", "(le pré) vert; -chemin"},
+        {"- Vous chantiez ? J'en suis fort aise :", "- Vous chantiez  J'en suis fort aise"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row23);
+        lisorama_test::LisoramaSession session;
+        std::vector<std::string> lines;
+        for (int n = 1; n <= 22; ++n) lines.push_back("ligne " + std::to_string(n));
+        lines.push_back(k.row23);
+        lines.push_back("fin.");
+        lisorama_test::open_reader_document(session.run, dir, lines, "page.txt");
+        session.platform.enter().enter();  // no instructions; 80 columns
+        // The whole pass runs on the scripted clock, to the end screen.
+        EXPECT_EQ(session.play(lisorama::run_prompter), lisorama_test::Ended::WaitingForKey);
+        const int margin = session.run.display.margin;
+        EXPECT_EQ(session.row(1), screen_row(margin, k.row1));
+        EXPECT_EQ(session.row(2), screen_row(margin, "fin."));
+        EXPECT_EQ(session.row(3), blank());
     }
+}
+
+// A page walk through the story: every page after the first opens with the
+// last row of the page before.
+TEST_F(ReaderDocumentTest, PrompterPagesOfTheStoryOpenWithTheRowBefore) {
+    open(lisorama_test::two_screen_story());
+    std::vector<testsupport::Shot> pages;  // each page as it was before the next one
+    testsupport::Shot last;
+    platform.set_idle_hook([&](con::HeadlessPlatform&) {
+        const testsupport::Shot now = shot_now();
+        if (last.row(23) != blank() && now.row(23) == blank()) pages.push_back(last);
+        last = now;
+        return false;
+    });
+    platform.enter().enter();
+    play(lisorama::run_prompter);
+    pages.push_back(last);
+    ASSERT_EQ(pages.size(), 3u);
+    const int margin = run.display.margin;
+    const auto story = lisorama_test::two_screen_story();
+    for (int r = 1; r <= 23; ++r)
+        EXPECT_EQ(pages[0].row(r), screen_row(margin, story[static_cast<std::size_t>(r - 1)]))
+            << r;
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+        EXPECT_EQ(pages[p].row(1), pages[p - 1].row(23)) << "page " << p + 1;
+        EXPECT_EQ(pages[p].row(1), screen_row(margin, "Au bord du chemin, dans le grand pré vert,"));
+    }
+    EXPECT_EQ(pages[1].row(2), screen_row(margin, story[23]));
+    EXPECT_EQ(pages[2].row(11), screen_row(margin, story[54]));
+}
+
+// Notable words on the poem: the first screen (notable words, hapax, record)
+// stays until Space, then the frequency list.
+TEST_F(ReaderDocumentTest, NotableWordsShowTheFirstScreenOfAShortText) {
+    open(lisorama_test::short_poem(), "poeme.txt");
+    describe();
+    on_each_wait({[](con::HeadlessPlatform& p) { p.space(); },
+                  [](con::HeadlessPlatform& p) { p.escape(); }});
+    play(lisorama::run_notable_words);
+    ASSERT_EQ(shots.size(), 2u);
+    const testsupport::Shot& first = shots[0];
+    EXPECT_EQ(first.row(1).rfind("VOICI LES MOTS REMARQUABLES (d'au moins  5 lettres", 0), 0u);
+    EXPECT_EQ(first.row(6), blank());  // "Attente !" is erased
+    EXPECT_EQ(first.row(8), screen_row(1, "garde"));
+    EXPECT_EQ(first.row(10),
+              screen_row(1, "Voici les hapax (mots employés une seule fois) [  4 lettres ] :"));
+    EXPECT_EQ(first.row(12), screen_row(1, "prés bois blés mûrs nuit descend veille hibou chante "
+                                           "rien sinon lune silence"));
+    EXPECT_EQ(first.row(13), screen_row(1, "village dort encore matin repart"));
+    EXPECT_EQ(first.row(15), screen_row(1, "LES MOTS LES PLUS FREQUENTS :"));
+    EXPECT_EQ(first.row(17), screen_row(1, "Record toutes carégories :  le    6"));
+    EXPECT_EQ(first.row(20), screen_row(19, "SUITE pour voir les hautes fréquences."));
+    EXPECT_NE(first.row(25).find("BARRE = SUITE  I  F  ESC = MENU"), std::string::npos);
+    EXPECT_EQ(shots[1].row(1), screen_row(1, "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 "
+                                              "occurrences) :"));
+}
+
+// The words a first screen lists, in table order: the notable words, then
+// the hapax of at least the average length.
+std::vector<std::string> first_screen_words(const lisorama::Run& run) {
+    const auto& st = run.analysis.description;
+    const int avg = st.letters_distinct / st.distinct_count;
+    std::vector<std::string> words;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 1; i <= st.distinct_count; ++i) {
+            const std::string& w = run.doc.word_list[static_cast<std::size_t>(i)];
+            const int count = run.doc.word_counts[static_cast<std::size_t>(i)];
+            const int length = static_cast<int>(w.size());
+            const bool listed = pass == 0 ? count >= 3 && length >= avg + 1 &&
+                                                !lisorama::is_grammatical_word(w)
+                                          : count <= 1 && length >= avg;
+            if (listed) words.push_back(con::utf8_from_cp437(w));
+        }
+    return words;
+}
+
+// Splits screen rows into their words.
+std::vector<std::string> words_of(const std::vector<std::string>& rows) {
+    std::vector<std::string> words;
+    for (const std::string& row : rows) {
+        std::string word;
+        for (char c : row + " ") {
+            if (c != ' ') {
+                word += c;
+            } else if (!word.empty()) {
+                words.push_back(word);
+                word.clear();
+            }
+        }
+    }
+    return words;
+}
+
+// The first screen of the notable words, walked page by page (Space at
+// each footer): it never scrolls, shows every listed word whole and in
+// order, and ends with the record and the offer of the second screen before
+// the frequency list comes. Returns the number of its pages.
+std::size_t expect_whole_first_screen(const std::vector<testsupport::Shot>& shots,
+                                      const lisorama::Run& run) {
+    const std::string suite_footer = "BARRE = SUITE  I  F  ESC = MENU";
+    std::size_t pages = 0;
+    while (pages < shots.size() && shots[pages].row(1).rfind("LISTES DES MOTS", 0) != 0) ++pages;
+    EXPECT_LT(pages, shots.size()) << "the frequency list never came";
+    std::vector<std::string> list_rows;
+    for (std::size_t p = 0; p < pages; ++p) {
+        const testsupport::Shot& s = shots[p];
+        EXPECT_NE(s.row(25).find(suite_footer), std::string::npos) << "page " << p + 1;
+        for (int r = p == 0 ? 8 : 1; r <= 24; ++r) {
+            const std::string row = s.row(r);
+            if (row.rfind("Voici les hapax", 0) == 0 || row.rfind("LES MOTS LES", 0) == 0 ||
+                row.rfind("Record toutes", 0) == 0 || row.find("SUITE pour voir") != std::string::npos)
+                continue;
+            list_rows.push_back(row);
+        }
+    }
+    if (pages == 0) return 0;
+    // The heading stays on top, "Attente !" on row 6 until the lists end.
+    EXPECT_EQ(shots[0].row(1).rfind("VOICI LES MOTS REMARQUABLES", 0), 0u);
+    if (pages > 1) EXPECT_EQ(lisorama_test::cells(shots[0].row(6), 30, 9), "Attente !");
+    const testsupport::Shot& last = shots[pages - 1];
+    bool record = false, offer = false;
+    for (int r = 1; r <= 24; ++r) {
+        record = record || last.row(r).rfind("Record toutes carégories :  ", 0) == 0;
+        offer = offer || last.row(r) == screen_row(19, "SUITE pour voir les hautes fréquences.");
+    }
+    EXPECT_TRUE(record && offer);
+    EXPECT_EQ(words_of(list_rows), first_screen_words(run));
+    return pages;
+}
+
+// A text of 180 words met once each: the hapax run over two pages, the rest
+// of them and the record come on the second.
+TEST_F(ReaderDocumentTest, NotableWordsHapaxOverTwoPages) {
+    open(lisorama_test::long_text(30), "hapax.txt");
+    describe();
+    on_each_wait(std::vector<testsupport::Step>(
+        4, [](con::HeadlessPlatform& p) { p.space(); }));
+    play(lisorama::run_notable_words);
+    EXPECT_EQ(expect_whole_first_screen(shots, run), 2u);
+}
+
+// The longest text allowed: many pages of notable words, none scrolled, no
+// word cut, then the frequency list.
+TEST_F(ReaderDocumentTest, NotableWordsOfTheLongestTextPageThroughWithoutScrolling) {
+    open(lisorama_test::long_text(2000), "long.txt");
+    describe();
+    on_each_wait(std::vector<testsupport::Step>(
+        60, [](con::HeadlessPlatform& p) { p.space(); }));
+    play(lisorama::run_notable_words);
+    EXPECT_GE(expect_whole_first_screen(shots, run), 3u);
 }
 
 }  // namespace
