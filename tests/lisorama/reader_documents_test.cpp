@@ -20,6 +20,7 @@
 namespace {
 
 using lisorama_test::blank;
+using lisorama_test::Ended;
 using lisorama_test::LisoramaSessionTest;
 using lisorama_test::screen_row;
 using lisorama_test::TempDir;
@@ -220,6 +221,74 @@ TEST_F(ReaderDocumentTest, NotableWordsOfTheLongestTextPageThroughWithoutScrolli
         60, [](con::HeadlessPlatform& p) { p.space(); }));
     play(lisorama::run_notable_words);
     EXPECT_GE(expect_whole_first_screen(shots, run), 3u);
+}
+
+// The description of the longest text: five-digit figures leave their
+// labels whole, on the screen and on the printed page.
+TEST_F(ReaderDocumentTest, DescriptionOfTheLongestTextKeepsEveryLabelWhole) {
+    open(lisorama_test::long_text(2000), "long.txt");
+    platform.enter();               // the width notice
+    platform.type("I").escape();    // print the page, then leave
+    play(lisorama::run_description);
+    const lisorama::DescriptionStats& st = run.analysis.description;
+    ASSERT_EQ(st.sentence_count, 12000);
+    ASSERT_EQ(st.word_count, 12000);
+    EXPECT_EQ(lisorama_test::cells(row(7), 8, 14), " 12000 PHRASES");
+    ASSERT_EQ(st.distinct_count, 400);
+    EXPECT_EQ(lisorama_test::cells(row(9), 8, 40), " 12000 MOTS, DONT  400  MOTS DIFFÉRENTS,");
+    const std::string printed = platform.printed();
+    EXPECT_NE(printed.find(con::cp437("\r\n           12000  PHRASES\r\n")), std::string::npos);
+    EXPECT_NE(printed.find(con::cp437("\r\n           12000  MOTS, DONT   400  MOTS DIFFÉRENTS,\r\n")),
+              std::string::npos);
+}
+
+// Short figures keep their columns: a counter moves left of its column only
+// when it would reach its label.
+TEST_F(ReaderDocumentTest, DescriptionCountersMoveLeftOfTheirLabelsOnlyWhenTheyMust) {
+    open(lisorama_test::short_poem(), "poeme.txt");
+    platform.enter().escape();
+    play(lisorama::run_description);
+    // The poem's figures stand where the fable's do.
+    EXPECT_EQ(lisorama_test::cells(row(7), 9, 13), std::string(" ") +
+                                                       std::to_string(run.analysis.description.sentence_count) +
+                                                       "    PHRASES");
+}
+
+// The cloze's own word list on the poem: several words on one entry, the
+// trailing spaces ignored, and "garde" hides "Garde" too.
+TEST_F(ReaderDocumentTest, ClozeWordListTakesSeveralWordsOfEitherInitialCase) {
+    open(lisorama_test::short_poem(), "poeme.txt");
+    platform.type("m").type("garde lune  ").enter().enter();  // one entry, then the end
+    for (int i = 0; i < 12; ++i) platform.enter();  // the width notice, then each hidden word
+    EXPECT_EQ(play(lisorama::run_cloze), Ended::WaitingForKey);
+    EXPECT_EQ(run.hiding.chosen_count, 2);
+    const int m = run.display.margin;
+    EXPECT_EQ(row(2), screen_row(m, "■■■■■ les prés,"));
+    EXPECT_EQ(row(3), screen_row(m, "■■■■■ les bois"));
+    EXPECT_EQ(row(6), screen_row(m, "La nuit descend ; la ■■■■■ veille."));
+    EXPECT_EQ(row(9), screen_row(m, "La ■■■■ ■■■■■ le silence,"));
+    EXPECT_EQ(row(1), screen_row(m, "Le vent du soir"));
+}
+
+// The speaker marks' "au choix" on the poem: the same list rules.
+TEST_F(ReaderDocumentTest, SpeakerMarksOwnListTakesSeveralWordsOfEitherInitialCase) {
+    open(lisorama_test::short_poem(), "poeme.txt");
+    platform.type("c").type("vent garde ").enter().enter();
+    platform.enter();  // the width notice
+    EXPECT_EQ(play(lisorama::run_speaker_marks), Ended::WaitingForKey);
+    const int m = run.display.margin;
+    EXPECT_EQ(row(2), screen_row(m, "■■ vent ■■ ■■■■"));
+    EXPECT_EQ(row(3), screen_row(m, "Garde ■■■ ■■■■,"));
+    EXPECT_EQ(row(10), screen_row(m, "■■ ■■■■ garde ■■ ■■■■■■■,"));
+}
+
+// On the demonstration the list still matches exactly, as it always did:
+// "la" leaves "La" shown.
+TEST_F(ReaderDocumentTest, TheFablesWordListStillMatchesExactly) {
+    platform.type("m").type("la cigale").enter().enter();
+    for (int i = 0; i < 30; ++i) platform.enter();
+    play(lisorama::run_cloze);
+    EXPECT_EQ(row(1), lisorama_test::at_margin("La ■■■■■■ et ■■ fourmi."));
 }
 
 }  // namespace

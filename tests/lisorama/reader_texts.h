@@ -71,7 +71,7 @@ inline std::vector<std::string> long_text(int count) {
         for (int k = 0; k < 6; ++k) {
             const int w = (n * 6 + k) % 400;
             line += stems[static_cast<std::size_t>(w % 10)] + std::string(1, 'a' + w / 10 % 26) +
-                    std::string(1, 'a' + w / 260) + (k == 5 ? "." : " ");
+                    std::string(1, 'a' + w / 260) + (k == 5 ? "." : ". ");
         }
         lines.push_back(line);
     }
