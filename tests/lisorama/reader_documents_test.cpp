@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -289,6 +290,105 @@ TEST_F(ReaderDocumentTest, TheFablesWordListStillMatchesExactly) {
     for (int i = 0; i < 30; ++i) platform.enter();
     play(lisorama::run_cloze);
     EXPECT_EQ(row(1), lisorama_test::at_margin("La ■■■■■■ et ■■ fourmi."));
+}
+
+// Ellipses ("…" in the file, and "...") end one sentence each, for the
+// description and for the skimming alike.
+TEST_F(ReaderDocumentTest, SkimmingOneSentenceInTwoTakesAnEllipsisAsOneSentenceEnd) {
+    open(lisorama_test::ellipsis_text(), "points.txt");
+    describe();
+    EXPECT_EQ(run.analysis.description.sentence_count, 6);
+    platform.type("p").type("2").enter().enter();  // the step, the width notice
+    play(lisorama::run_skimming);
+    // "Il hésita..." shown, "puis il entra." passed over, "La salle était
+    // vide..." shown, "Personne ?" passed over, "Non." shown.
+    EXPECT_EQ(row(2), screen_row(15, "Il hésita..."));
+    EXPECT_EQ(row(3), screen_row(45, "La salle était vide..."));
+    EXPECT_EQ(row(4), screen_row(28, "Non."));
+    for (int r = 5; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
+}
+
+// The blocks of the block-order puzzle as shown: for each letter, its rows
+// (code page 437) under it in its column.
+std::vector<std::vector<std::string>> shown_blocks(const con::Screen& screen) {
+    std::vector<std::vector<std::string>> blocks;
+    for (int column : {1, 40}) {
+        for (int r = 1; r <= 21; ++r) {
+            const std::string letter = lisorama_test::cells(screen.text(r), column, 2);
+            if (letter.size() != 2 || letter[0] < 'A' || letter[0] > 'H' || letter[1] != ' ')
+                continue;
+            std::vector<std::string> rows;
+            for (int k = r + 2; k <= 23; ++k) {
+                std::string text = lisorama_test::cells(screen.text(k), column, 38);
+                while (!text.empty() && text.back() == ' ') text.pop_back();
+                if (text.empty()) break;
+                rows.push_back(con::cp437(text));
+            }
+            blocks.push_back(rows);
+        }
+    }
+    return blocks;
+}
+
+bool closes_a_sentence(char c) {
+    return std::string(".;:!?)\"").find(c) != std::string::npos || c == static_cast<char>(175);
+}
+
+// Prose with long lines (the example's market, the story): every block is
+// whole sentences, wrapped to its column without a lone word left on a row.
+TEST_F(ReaderDocumentTest, BlockOrderCutsAtSentenceEndsAndWrapsEachBlock) {
+    const std::vector<std::string> example = [] {
+        std::ifstream in(std::string(TEST_SOURCE_DIR) + "/../examples/le-marche.txt");
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }();
+    for (const auto& text : {example, lisorama_test::two_screen_story()}) {
+        lisorama_test::LisoramaSession session;
+        lisorama_test::open_reader_document(session.run, dir, text, "blocs.txt");
+        session.play(lisorama::run_block_order);
+        // The text's words, one space between them, and where its paragraphs
+        // start and end.
+        std::string document;
+        std::vector<std::size_t> starts, ends;
+        bool in_paragraph = false;
+        for (int n = 1; n <= session.run.doc.line_count; ++n) {
+            const std::string& line = session.run.doc.doc_lines[static_cast<std::size_t>(n)];
+            if (line.empty()) {
+                if (in_paragraph) ends.push_back(document.size());
+                in_paragraph = false;
+                continue;
+            }
+            if (!document.empty()) document += ' ';
+            if (!in_paragraph) starts.push_back(document.size());
+            in_paragraph = true;
+            document += line;
+        }
+        auto is_in = [](const std::vector<std::size_t>& v, std::size_t x) {
+            return std::find(v.begin(), v.end(), x) != v.end();
+        };
+        const auto blocks = shown_blocks(session.console.screen());
+        EXPECT_GE(blocks.size(), 4u);
+        for (const auto& rows : blocks) {
+            ASSERT_FALSE(rows.empty());
+            std::string joined;
+            for (const std::string& row : rows) joined += (joined.empty() ? "" : " ") + row;
+            SCOPED_TRACE(con::utf8_from_cp437(joined));
+            const std::size_t at = document.find(joined);
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_TRUE(is_in(starts, at) || closes_a_sentence(document[at - 2]));
+            EXPECT_TRUE(is_in(ends, at + joined.size()) || closes_a_sentence(joined.back()));
+            std::size_t row_end = at;
+            for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+                row_end = document.find(rows[r], row_end) + rows[r].size();
+                if (is_in(ends, row_end)) continue;  // the paragraph ends there
+                const std::size_t next_word = rows[r + 1].find(' ');
+                const std::size_t word =
+                    next_word == std::string::npos ? rows[r + 1].size() : next_word;
+                EXPECT_GT(rows[r].size() + 1 + word, 38u) << con::utf8_from_cp437(rows[r]);
+            }
+        }
+    }
 }
 
 }  // namespace
