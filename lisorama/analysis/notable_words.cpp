@@ -105,8 +105,8 @@ void print_line(Run& run, const std::string& text) {
 // The rows of the word lists: the page buffer row and the stored line being
 // filled with the words written along the screen lines.
 struct ListRows {
-    int stored = 0;           // stored line number
-    bool first_page = true;   // "Attente !" is still on the screen
+    int stored = 0;          // stored line number
+    bool first_page = true;  // "Attente !" is still on the screen
 };
 
 // The last screen row a block of the first screen may fill; the footer

@@ -237,17 +237,35 @@ char plain_small(char ch) {
     const auto c = static_cast<unsigned char>(ch);
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
     switch (c) {
-        case 0x82: case 0x88: case 0x89: case 0x8A: case 0x90:  // é ê ë è É
+        case 0x82:
+        case 0x88:
+        case 0x89:
+        case 0x8A:
+        case 0x90:  // é ê ë è É
             return 'e';
-        case 0x83: case 0x84: case 0x85: case 0x86: case 0x8E: case 0x8F:  // â ä à å Ä Å
+        case 0x83:
+        case 0x84:
+        case 0x85:
+        case 0x86:
+        case 0x8E:
+        case 0x8F:  // â ä à å Ä Å
             return 'a';
-        case 0x87: case 0x80:  // ç Ç
+        case 0x87:
+        case 0x80:  // ç Ç
             return 'c';
-        case 0x8B: case 0x8C: case 0x8D:  // ï î ì
+        case 0x8B:
+        case 0x8C:
+        case 0x8D:  // ï î ì
             return 'i';
-        case 0x93: case 0x94: case 0x95: case 0x99:  // ô ö ò Ö
+        case 0x93:
+        case 0x94:
+        case 0x95:
+        case 0x99:  // ô ö ò Ö
             return 'o';
-        case 0x96: case 0x97: case 0x81: case 0x9A:  // û ù ü Ü
+        case 0x96:
+        case 0x97:
+        case 0x81:
+        case 0x9A:  // û ù ü Ü
             return 'u';
         default:
             return ch;
@@ -272,13 +290,20 @@ bool same_initial(char chosen, char written) {
     if (c >= 'A' && c <= 'Z') return plain_small(small) == plain_small(capital);
     // A capital with its accent: only its own small letter.
     switch (c) {
-        case 0x80: return small == '\x87';
-        case 0x8E: return small == '\x84';
-        case 0x8F: return small == '\x86';
-        case 0x90: return small == '\x82';
-        case 0x99: return small == '\x94';
-        case 0x9A: return small == '\x81';
-        default: return false;
+        case 0x80:
+            return small == '\x87';
+        case 0x8E:
+            return small == '\x84';
+        case 0x8F:
+            return small == '\x86';
+        case 0x90:
+            return small == '\x82';
+        case 0x99:
+            return small == '\x94';
+        case 0x9A:
+            return small == '\x81';
+        default:
+            return false;
     }
 }
 

@@ -93,11 +93,11 @@ TEST_F(ReaderDocumentTest, PrompterPagesOfTheStoryOpenWithTheRowBefore) {
     const int margin = run.display.margin;
     const auto story = lisorama_test::two_screen_story();
     for (int r = 1; r <= 23; ++r)
-        EXPECT_EQ(pages[0].row(r), screen_row(margin, story[static_cast<std::size_t>(r - 1)]))
-            << r;
+        EXPECT_EQ(pages[0].row(r), screen_row(margin, story[static_cast<std::size_t>(r - 1)])) << r;
     for (std::size_t p = 1; p < pages.size(); ++p) {
         EXPECT_EQ(pages[p].row(1), pages[p - 1].row(23)) << "page " << p + 1;
-        EXPECT_EQ(pages[p].row(1), screen_row(margin, "Au bord du chemin, dans le grand pré vert,"));
+        EXPECT_EQ(pages[p].row(1),
+                  screen_row(margin, "Au bord du chemin, dans le grand pré vert,"));
     }
     EXPECT_EQ(pages[1].row(2), screen_row(margin, story[23]));
     EXPECT_EQ(pages[2].row(11), screen_row(margin, story[54]));
@@ -118,15 +118,17 @@ TEST_F(ReaderDocumentTest, NotableWordsShowTheFirstScreenOfAShortText) {
     EXPECT_EQ(first.row(8), screen_row(1, "garde"));
     EXPECT_EQ(first.row(10),
               screen_row(1, "Voici les hapax (mots employés une seule fois) [  4 lettres ] :"));
-    EXPECT_EQ(first.row(12), screen_row(1, "prés bois blés mûrs nuit descend veille hibou chante "
-                                           "rien sinon lune silence"));
+    EXPECT_EQ(first.row(12), screen_row(1,
+                                        "prés bois blés mûrs nuit descend veille hibou chante "
+                                        "rien sinon lune silence"));
     EXPECT_EQ(first.row(13), screen_row(1, "village dort encore matin repart"));
     EXPECT_EQ(first.row(15), screen_row(1, "LES MOTS LES PLUS FREQUENTS :"));
     EXPECT_EQ(first.row(17), screen_row(1, "Record toutes carégories :  le    6"));
     EXPECT_EQ(first.row(20), screen_row(19, "SUITE pour voir les hautes fréquences."));
     EXPECT_NE(first.row(25).find("BARRE = SUITE  I  F  ESC = MENU"), std::string::npos);
-    EXPECT_EQ(shots[1].row(1), screen_row(1, "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 "
-                                              "occurrences) :"));
+    EXPECT_EQ(shots[1].row(1), screen_row(1,
+                                          "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 "
+                                          "occurrences) :"));
 }
 
 // The words a first screen lists, in table order: the notable words, then
@@ -140,9 +142,9 @@ std::vector<std::string> first_screen_words(const lisorama::Run& run) {
             const std::string& w = run.doc.word_list[static_cast<std::size_t>(i)];
             const int count = run.doc.word_counts[static_cast<std::size_t>(i)];
             const int length = static_cast<int>(w.size());
-            const bool listed = pass == 0 ? count >= 3 && length >= avg + 1 &&
-                                                !lisorama::is_grammatical_word(w)
-                                          : count <= 1 && length >= avg;
+            const bool listed =
+                pass == 0 ? count >= 3 && length >= avg + 1 && !lisorama::is_grammatical_word(w)
+                          : count <= 1 && length >= avg;
             if (listed) words.push_back(con::utf8_from_cp437(w));
         }
     return words;
@@ -182,7 +184,8 @@ std::size_t expect_whole_first_screen(const std::vector<testsupport::Shot>& shot
         for (int r = p == 0 ? 8 : 1; r <= 24; ++r) {
             const std::string row = s.row(r);
             if (row.rfind("Voici les hapax", 0) == 0 || row.rfind("LES MOTS LES", 0) == 0 ||
-                row.rfind("Record toutes", 0) == 0 || row.find("SUITE pour voir") != std::string::npos)
+                row.rfind("Record toutes", 0) == 0 ||
+                row.find("SUITE pour voir") != std::string::npos)
                 continue;
             list_rows.push_back(row);
         }
@@ -190,7 +193,9 @@ std::size_t expect_whole_first_screen(const std::vector<testsupport::Shot>& shot
     if (pages == 0) return 0;
     // The heading stays on top, "Attente !" on row 6 until the lists end.
     EXPECT_EQ(shots[0].row(1).rfind("VOICI LES MOTS REMARQUABLES", 0), 0u);
-    if (pages > 1) EXPECT_EQ(lisorama_test::cells(shots[0].row(6), 30, 9), "Attente !");
+    if (pages > 1) {
+        EXPECT_EQ(lisorama_test::cells(shots[0].row(6), 30, 9), "Attente !");
+    }
     const testsupport::Shot& last = shots[pages - 1];
     bool record = false, offer = false;
     for (int r = 1; r <= 24; ++r) {
@@ -207,8 +212,7 @@ std::size_t expect_whole_first_screen(const std::vector<testsupport::Shot>& shot
 TEST_F(ReaderDocumentTest, NotableWordsHapaxOverTwoPages) {
     open(lisorama_test::long_text(30), "hapax.txt");
     describe();
-    on_each_wait(std::vector<testsupport::Step>(
-        4, [](con::HeadlessPlatform& p) { p.space(); }));
+    on_each_wait(std::vector<testsupport::Step>(4, [](con::HeadlessPlatform& p) { p.space(); }));
     play(lisorama::run_notable_words);
     EXPECT_EQ(expect_whole_first_screen(shots, run), 2u);
 }
@@ -218,8 +222,7 @@ TEST_F(ReaderDocumentTest, NotableWordsHapaxOverTwoPages) {
 TEST_F(ReaderDocumentTest, NotableWordsOfTheLongestTextPageThroughWithoutScrolling) {
     open(lisorama_test::long_text(2000), "long.txt");
     describe();
-    on_each_wait(std::vector<testsupport::Step>(
-        60, [](con::HeadlessPlatform& p) { p.space(); }));
+    on_each_wait(std::vector<testsupport::Step>(60, [](con::HeadlessPlatform& p) { p.space(); }));
     play(lisorama::run_notable_words);
     EXPECT_GE(expect_whole_first_screen(shots, run), 3u);
 }
@@ -228,8 +231,8 @@ TEST_F(ReaderDocumentTest, NotableWordsOfTheLongestTextPageThroughWithoutScrolli
 // labels whole, on the screen and on the printed page.
 TEST_F(ReaderDocumentTest, DescriptionOfTheLongestTextKeepsEveryLabelWhole) {
     open(lisorama_test::long_text(2000), "long.txt");
-    platform.enter();               // the width notice
-    platform.type("I").escape();    // print the page, then leave
+    platform.enter();             // the width notice
+    platform.type("I").escape();  // print the page, then leave
     play(lisorama::run_description);
     const lisorama::DescriptionStats& st = run.analysis.description;
     ASSERT_EQ(st.sentence_count, 12000);
@@ -239,8 +242,9 @@ TEST_F(ReaderDocumentTest, DescriptionOfTheLongestTextKeepsEveryLabelWhole) {
     EXPECT_EQ(lisorama_test::cells(row(9), 8, 40), " 12000 MOTS, DONT  400  MOTS DIFFÉRENTS,");
     const std::string printed = platform.printed();
     EXPECT_NE(printed.find(con::cp437("\r\n           12000  PHRASES\r\n")), std::string::npos);
-    EXPECT_NE(printed.find(con::cp437("\r\n           12000  MOTS, DONT   400  MOTS DIFFÉRENTS,\r\n")),
-              std::string::npos);
+    EXPECT_NE(
+        printed.find(con::cp437("\r\n           12000  MOTS, DONT   400  MOTS DIFFÉRENTS,\r\n")),
+        std::string::npos);
 }
 
 // Short figures keep their columns: a counter moves left of its column only
@@ -250,9 +254,9 @@ TEST_F(ReaderDocumentTest, DescriptionCountersMoveLeftOfTheirLabelsOnlyWhenTheyM
     platform.enter().escape();
     play(lisorama::run_description);
     // The poem's figures stand where the fable's do.
-    EXPECT_EQ(lisorama_test::cells(row(7), 9, 13), std::string(" ") +
-                                                       std::to_string(run.analysis.description.sentence_count) +
-                                                       "    PHRASES");
+    EXPECT_EQ(
+        lisorama_test::cells(row(7), 9, 13),
+        std::string(" ") + std::to_string(run.analysis.description.sentence_count) + "    PHRASES");
 }
 
 // The cloze's own word list on the poem: several words on one entry, the

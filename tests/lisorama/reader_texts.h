@@ -62,9 +62,8 @@ inline std::vector<std::string> two_screen_story() {
 // line holds six words and a sentence end, and stays within the 78
 // columns a line is wrapped to.
 inline std::vector<std::string> long_text(int count) {
-    const std::vector<std::string> stems = {"racontait", "chemin",  "maison", "jardin",
-                                            "rivière",   "montagne", "forêt",  "village",
-                                            "lumière",   "nuage"};
+    const std::vector<std::string> stems = {"racontait", "chemin", "maison",  "jardin",  "rivière",
+                                            "montagne",  "forêt",  "village", "lumière", "nuage"};
     std::vector<std::string> lines;
     for (int n = 0; n < count; ++n) {
         std::string line;

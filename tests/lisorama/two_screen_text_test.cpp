@@ -59,8 +59,8 @@ TEST_F(TwoScreenText, TheFrequencyListHasASecondPage) {
     // No notable word (none has more than the average 2 letters): the first
     // screen holds the headings and the record, and stays until Space; then
     // the list, 21 words on its first page, the 9 others (ka to mi) on the second.
-    on_each_wait({[](con::HeadlessPlatform& p) { p.space(); },
-                  [](con::HeadlessPlatform& p) { p.space(); }});
+    on_each_wait(
+        {[](con::HeadlessPlatform& p) { p.space(); }, [](con::HeadlessPlatform& p) { p.space(); }});
     play(lisorama::run_notable_words);
     ASSERT_EQ(shots.size(), 3u);
     EXPECT_EQ(shots[0].row(16),
