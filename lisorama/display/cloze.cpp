@@ -369,7 +369,7 @@ void word_choice_entry(Run& run) {
         list_column = c.cursor_column();
         int listed = h.chosen_count;   // entries up to here are on the list
         std::size_t typed_length = 0;  // the cells of the previous input
-        for (;;) {
+        auto list_new_words = [&] {
             for (; listed < h.chosen_count; ++listed) {
                 c.move_cursor(list_row, list_column);
                 c.write_text(h.chosen_words.entries[static_cast<std::size_t>(listed + 1)]);
@@ -377,6 +377,9 @@ void word_choice_entry(Run& run) {
                 list_row = c.cursor_row();
                 list_column = c.cursor_column();
             }
+        };
+        for (;;) {
+            list_new_words();
             // Blank the previous input, then ask for the next words.
             c.move_cursor(20, 54);
             blank_typed_cells(run, typed_length);
@@ -389,10 +392,17 @@ void word_choice_entry(Run& run) {
             typed_length = typed.size();
             const std::vector<std::string> words = typed_words(run, typed);
             if (words.empty() || h.chosen_count >= ChosenWords::kTypedLimit) break;
+            // Words beyond the twentieth are dropped and end the list.
+            bool full = false;
             for (const std::string& word : words) {
-                if (h.chosen_count >= ChosenWords::kTypedLimit) break;
+                full = h.chosen_count >= ChosenWords::kTypedLimit;
+                if (full) break;
                 ++h.chosen_count;
                 h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = word;
+            }
+            if (full) {
+                list_new_words();
+                break;
             }
         }
         if (h.chosen_count > 0) return;

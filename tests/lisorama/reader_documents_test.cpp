@@ -287,6 +287,23 @@ TEST_F(ReaderDocumentTest, SpeakerMarksOwnListTakesSeveralWordsOfEitherInitialCa
     EXPECT_EQ(row(10), screen_row(m, "■■ ■■■■ garde ■■ ■■■■■■■,"));
 }
 
+// An entry whose words pass the twentieth keeps the first of them up to it
+// and ends the list: the display begins.
+TEST_F(ReaderDocumentTest, ClozeWordListEntryPastTwentyWordsEndsTheList) {
+    open(lisorama_test::short_poem(), "poeme.txt");
+    platform.type("m");
+    for (int i = 1; i <= 18; ++i) platform.type("w" + std::to_string(i)).enter();
+    platform.type("vent garde soir").enter();
+    EXPECT_EQ(play(lisorama::run_cloze), Ended::WaitingForKey);
+    EXPECT_EQ(run.hiding.chosen_count, 20);
+    EXPECT_EQ(run.hiding.chosen_words.entries[19], "vent");
+    EXPECT_EQ(run.hiding.chosen_words.entries[20], "garde");
+    EXPECT_EQ(lisorama_test::cells(row(25), 1, 20), "Ligne la plus longue");
+    const std::vector<std::string> listed = words_of({row(14), row(15)});
+    ASSERT_EQ(listed.size(), 20u);
+    EXPECT_EQ(listed[18] + " " + listed[19], "vent garde");
+}
+
 // On the demonstration the list still matches exactly, as it always did:
 // "la" leaves "La" shown.
 TEST_F(ReaderDocumentTest, TheFablesWordListStillMatchesExactly) {
