@@ -3,11 +3,13 @@
 // table and shows its counters growing on the screen; later visits show the
 // stored figures again without scanning.
 #include <string>
+#include <vector>
 
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/figures.h"
+#include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/analysis/word_index.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -53,9 +55,21 @@ const Texts& texts() {
     return kTexts;
 }
 
-const std::string kTerminators = ".;:!?";
+// The counters that stand before a label: where the label starts.
+constexpr int kSentencesLabelColumn = 15;
+constexpr int kWordsLabelColumn = 15;
+constexpr int kDifferentLabelColumn = 32;
 
-void show_number_at(Run& run, int row, int column, int foreground, long long value) {
+// A counter written at its column, as a printed number (a sign position, the
+// digits, a space); one that would run into the label after it starts further
+// left instead, so that the largest document's figures (five digits) leave
+// their labels whole.
+void show_number_at(Run& run, int row, int column, int foreground, long long value,
+                    int label_column = 0) {
+    if (label_column > 0) {
+        const int width = static_cast<int>(con::number_text(value).size()) + 1;
+        if (column + width > label_column) column = label_column - width;
+    }
     run.con.move_cursor(row, column);
     run.con.set_colours(foreground);
     run.con.write_number(value);
@@ -133,7 +147,7 @@ void look_up_word(Run& run, WordIndex& index, const std::string& word) {
     list[static_cast<std::size_t>(st.distinct_count)] = word;
     counts[static_cast<std::size_t>(st.distinct_count)] = 1;
     index.add(word, 1);
-    show_number_at(run, 9, 26, colour::LightMagenta, st.distinct_count);
+    show_number_at(run, 9, 26, colour::LightMagenta, st.distinct_count, kDifferentLabelColumn);
     st.letters_distinct += static_cast<int>(word.size());
     show_number_at(run, 13, 48, colour::Yellow,
                    whole_ratio(st.letters_distinct, st.distinct_count));
@@ -143,7 +157,7 @@ void complete_word(Run& run, WordIndex& index) {
     DescriptionStats& st = run.analysis.description;
     std::string& word = run.cursor.current_word;
     ++st.word_count;
-    show_number_at(run, 9, 9, colour::LightCyan, st.word_count);
+    show_number_at(run, 9, 9, colour::LightCyan, st.word_count, kWordsLabelColumn);
     st.letters_total += static_cast<int>(word.size());
     show_number_at(run, 15, 48, colour::LightGreen, whole_ratio(st.letters_total, st.word_count));
     look_up_word(run, index, word);
@@ -170,21 +184,20 @@ void scan_document(Run& run) {
         cur.line_text = prepare_line(cur.line_text);
         cur.line_length = static_cast<int>(cur.line_text.size());
         cur.char_index = 0;
+        const std::vector<bool> ends = sentence_ends(cur.line_text, st.sentence_end_seen);
         for (;;) {
             next_char(run);
             if (cur.end_of_line || cur.current_char.empty()) break;
             unsigned char c = static_cast<unsigned char>(cur.current_char[0]);
-            if (!st.sentence_end_seen &&
-                kTerminators.find(static_cast<char>(c)) != std::string::npos) {
-                st.sentence_end_seen = true;
+            if (ends[static_cast<std::size_t>(cur.char_index - 1)]) {
                 ++st.sentence_count;
-                show_number_at(run, 7, 9, colour::LightRed, st.sentence_count);
+                show_number_at(run, 7, 9, colour::LightRed, st.sentence_count,
+                               kSentencesLabelColumn);
                 show_number_at(run, 17, 48, colour::LightRed,
                                whole_ratio(st.word_count, st.sentence_count));
             }
             if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
             if (is_letter(c)) {
-                st.sentence_end_seen = false;
                 separators.clear();
                 cur.current_word += static_cast<char>(c);
             } else {

@@ -105,8 +105,13 @@ void print_line(Run& run, const std::string& text) {
 // The rows of the word lists: the page buffer row and the stored line being
 // filled with the words written along the screen lines.
 struct ListRows {
-    int stored = 0;  // stored line number
+    int stored = 0;          // stored line number
+    bool first_page = true;  // "Attente !" is still on the screen
 };
+
+// The last screen row a block of the first screen may fill; the footer
+// takes the bottom row.
+constexpr int kLastListRow = 23;
 
 // Adds a listed word to the page buffer row and the stored line, starting a
 // new row when the word would pass the 80th character (a trailing space that
@@ -136,10 +141,28 @@ bool footer_before_word(Run& run, ListRows& rows) {
     const bool page_full = run.con.cursor_row() >= 24;
     page_footer(run);
     if (run.page.back_to_menu) return true;
-    if (page_full && !stored_line(run.analysis.notable.notable_lines, rows.stored).empty()) {
-        ++rows.stored;
+    if (page_full) {
+        // The lists go on from the first column of the new page.
+        run.con.move_cursor(1, 1);
+        rows.first_page = false;
+        if (!stored_line(run.analysis.notable.notable_lines, rows.stored).empty()) ++rows.stored;
     }
     return false;
+}
+
+// Turns the page when a block of `height` rows (its empty rows before it
+// included) would not end by row 23, so that the screen never scrolls: the
+// block then starts at the top of the next page, without its empty rows.
+// Returns 1 when the page was turned, 0 when the block fits, -1 when the
+// reader left.
+int turn_page_before(Run& run, ListRows& rows, int height) {
+    if (run.con.cursor_row() + height - 1 <= kLastListRow) return 0;
+    run.page.footer_asked = true;
+    page_footer(run);
+    if (run.page.back_to_menu) return -1;
+    run.con.move_cursor(1, 1);
+    rows.first_page = false;
+    return 1;
 }
 
 // The first screen's heading rows, the colour legend and the waiting
@@ -209,9 +232,14 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     NotableState& nb = run.analysis.notable;
     PageBuffer& page = run.page;
     con::Console& con = run.con;
-    con.end_line();
-    con.end_line();
-    page.page_row += 2;
+    // Two empty rows, the heading, an empty row and a first row of hapax.
+    const int turned = turn_page_before(run, rows, 5);
+    if (turned < 0) return false;
+    if (turned == 0) {
+        con.end_line();
+        con.end_line();
+        page.page_row += 2;
+    }
     rows.stored += 2;
     con.set_colours(colour::Yellow);
     const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
@@ -239,14 +267,19 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     return true;
 }
 
-// The most frequent word overall, with its count.
-void draw_record_word(Run& run) {
+// The most frequent word overall, with its count, and after it the offer of
+// the second screen (row 23 at the latest). False when the reader has left.
+bool draw_record_word(Run& run, ListRows& rows) {
     const Texts& t = texts();
     PageBuffer& page = run.page;
     con::Console& con = run.con;
-    con.end_line();
-    con.end_line();
-    page.page_row += 2;
+    const int turned = turn_page_before(run, rows, 8);
+    if (turned < 0) return false;
+    if (turned == 0) {
+        con.end_line();
+        con.end_line();
+        page.page_row += 2;
+    }
     con.set_colours(colour::Yellow);
     page.set_current_row(t.most_frequent);
     con.write_text(t.most_frequent);
@@ -261,15 +294,18 @@ void draw_record_word(Run& run) {
     con.end_line();
     con.end_line();
     con.end_line();
+    return true;
 }
 
 // The waiting notice is wiped and the offer of the second screen shown.
-void draw_more_offer(Run& run) {
+void draw_more_offer(Run& run, const ListRows& rows) {
     con::Console& con = run.con;
     con.set_colours(colour::LightCyan);
     const int row = con.cursor_row();
-    con.move_cursor(6, 30);
-    con.write_spaces(20);
+    if (rows.first_page) {
+        con.move_cursor(6, 30);
+        con.write_spaces(20);
+    }
     con.move_cursor(row, 1);
     con.write_spaces(18);
     con.write_text(texts().more_high);
@@ -290,9 +326,12 @@ bool compute_notable_screen(Run& run) {
     rows.stored = 4;
     if (!list_notable_words(run, rows, avg_len)) return false;
     if (!list_hapax(run, rows, avg_len)) return false;
-    draw_record_word(run);
-    draw_more_offer(run);
+    if (!draw_record_word(run, rows)) return false;
+    draw_more_offer(run, rows);
     run.menu.items[kNotableItem].visited = true;
+    // The first screen stays until the reader asks for the second, however
+    // little of it the lists fill.
+    run.page.footer_asked = true;
     page_footer(run);
     return !run.page.back_to_menu;
 }

@@ -9,6 +9,7 @@
 #include "console/cp437.h"
 #include "console/text_file.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -54,10 +55,10 @@ const std::string kExact = con::cp437("     EXACT !");
 // --- The puzzle of a reader's document -------------------------------------
 //
 // The text (or, for a long one, its first part that fits the two columns) is
-// cut at sentence or paragraph ends into up to eight blocks of whole lines;
-// the blocks are shuffled with the run's random generator and stacked from
-// row 1, the left column first, then the right one at column 40. A line
-// wider than a column is wrapped within its block.
+// cut at sentence or paragraph ends into up to eight blocks, each wrapped to
+// the width of a column; only a sentence too long for a block is cut inside.
+// The blocks are shuffled with the run's random generator and stacked from
+// row 1, the left column first, then the right one at column 40.
 
 constexpr int kColumnWidth = 38;
 constexpr int kLastBlockRow = 23;
@@ -68,58 +69,142 @@ struct TextBlock {
     std::vector<std::string> rows;  // the block's lines as shown
 };
 
-bool ends_sentence(const std::string& line) {
-    const std::size_t last = line.find_last_not_of(' ');
-    if (last == std::string::npos) return false;
-    const char c = line[last];
-    return c == '.' || c == '!' || c == '?' || c == ';' || c == ':' ||
-           c == static_cast<char>(175);  // a closing guillemet
+// A piece of the text that a block may start or end with: a sentence, or a
+// part of one too long for a block, and whether it opens a paragraph.
+struct Piece {
+    std::string text;
+    bool paragraph_start = false;
+};
+
+// A piece taller than this (in rows of a column) is cut at a row end.
+constexpr int kMostPieceRows = 6;
+
+constexpr char kClosingGuillemet = static_cast<char>(175);
+
+// What closes a sentence after its end mark: more marks, closing brackets,
+// quotes and guillemets, and the space French puts before "?", "!", ":",
+// ";" and "»".
+bool closes_sentence(const std::string& text, std::size_t i) {
+    const char c = text[i];
+    if (is_sentence_terminator(c) || c == ')' || c == '"' || c == kClosingGuillemet) return true;
+    if (c != ' ' || i + 1 >= text.size()) return false;
+    const char next = text[i + 1];
+    return next == kClosingGuillemet || next == '?' || next == '!' || next == ':' || next == ';';
 }
 
-// The document's pieces that end at a sentence or paragraph end (a long one
-// is cut at a line end so that a block stays within a column).
-std::vector<TextBlock> text_pieces(const Run& run) {
-    std::vector<TextBlock> pieces;
-    TextBlock piece;
-    auto close = [&] {
-        if (!piece.rows.empty()) pieces.push_back(std::move(piece));
-        piece = TextBlock{};
+bool starts_with_small_letter(const std::string& text, std::size_t i) {
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i >= text.size()) return false;
+    const auto c = static_cast<unsigned char>(text[i]);
+    return (c >= 'a' && c <= 'z') || (is_scan_letter(c) && !(c >= 'A' && c <= 'Z'));
+}
+
+// A paragraph (its lines joined) cut into its sentences: a sentence ends
+// where the description counts a sentence end, with what closes it; one that
+// goes on with a small letter ("? » demanda l'enfant.") is not cut there.
+void add_sentences(const std::string& paragraph, std::vector<Piece>& pieces) {
+    bool ended = false;
+    const std::vector<bool> ends = sentence_ends(paragraph, ended);
+    std::size_t start = 0;
+    bool first = true;
+    auto add = [&](std::size_t end) {
+        std::string text = paragraph.substr(start, end - start);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        std::size_t lead = 0;
+        while (lead < text.size() && text[lead] == ' ') ++lead;
+        text.erase(0, lead);
+        if (text.empty()) return;
+        // A sentence too long for a block is cut at row ends.
+        std::vector<std::string> rows = con::wrap_line(text, kColumnWidth);
+        for (std::size_t r = 0; r < rows.size(); r += kMostPieceRows) {
+            Piece piece{"", first};
+            for (std::size_t k = r; k < rows.size() && k < r + kMostPieceRows; ++k)
+                piece.text += (k > r ? " " : "") + rows[k];
+            pieces.push_back(std::move(piece));
+            first = false;
+        }
     };
-    for (int n = 1; n < run.doc.line_count; ++n) {
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        if (!ends[i]) continue;
+        std::size_t end = i + 1;
+        while (end < paragraph.size() && closes_sentence(paragraph, end)) ++end;
+        if (starts_with_small_letter(paragraph, end)) continue;
+        add(end);
+        start = end;
+        i = end - 1;
+    }
+    add(paragraph.size());
+}
+
+// The document's sentences in the order of the text, enough of them to fill
+// the two columns.
+std::vector<Piece> text_pieces(const Run& run) {
+    std::vector<Piece> pieces;
+    std::string paragraph;
+    std::size_t rows = 0;
+    const std::size_t enough = 2 * kLastBlockRow;
+    auto close = [&] {
+        if (!paragraph.empty()) add_sentences(paragraph, pieces);
+        paragraph.clear();
+    };
+    for (int n = 1; n < run.doc.line_count && rows < enough; ++n) {
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
         if (line.empty()) {
             close();
+            rows = 0;
+            for (const Piece& p : pieces) rows += con::wrap_line(p.text, kColumnWidth).size();
             continue;
         }
-        for (std::string& row : con::wrap_line(line, kColumnWidth)) piece.rows.push_back(row);
-        if (ends_sentence(line) || piece.rows.size() >= 6) close();
+        if (!paragraph.empty()) paragraph += ' ';
+        paragraph += line;
+        rows += con::wrap_line(line, kColumnWidth).size();
     }
     close();
     return pieces;
 }
 
+// The rows of pieces shown together: the pieces of one paragraph flow on
+// along the rows, each paragraph starts a row.
+std::vector<std::string> block_rows(const std::vector<Piece>& pieces, std::size_t from,
+                                    std::size_t to) {
+    std::vector<std::string> rows;
+    std::string paragraph;
+    auto flush = [&] {
+        if (paragraph.empty()) return;
+        for (std::string& row : con::wrap_line(paragraph, kColumnWidth)) rows.push_back(row);
+        paragraph.clear();
+    };
+    for (std::size_t i = from; i < to; ++i) {
+        if (pieces[i].paragraph_start) flush();
+        if (!paragraph.empty()) paragraph += ' ';
+        paragraph += pieces[i].text;
+    }
+    flush();
+    return rows;
+}
+
 // The pieces joined into `count` blocks of about the same height, in the
 // order of the text.
-std::vector<TextBlock> join_pieces(const std::vector<TextBlock>& pieces, int count) {
-    std::size_t rows_left = 0;
-    for (const TextBlock& p : pieces) rows_left += p.rows.size();
+std::vector<TextBlock> join_pieces(const std::vector<Piece>& pieces, int count) {
+    std::size_t rows_left = block_rows(pieces, 0, pieces.size()).size();
     std::vector<TextBlock> blocks;
     std::size_t next = 0;
     for (int b = 0; b < count; ++b) {
         const std::size_t blocks_left = static_cast<std::size_t>(count - b);
         const std::size_t target = (rows_left + blocks_left - 1) / blocks_left;
-        TextBlock block;
-        while (next < pieces.size() && pieces.size() - next > blocks_left - 1 &&
-               (block.rows.empty() || block.rows.size() + pieces[next].rows.size() <= target)) {
-            for (const std::string& row : pieces[next].rows) block.rows.push_back(row);
-            ++next;
-        }
-        rows_left -= block.rows.size();
+        std::size_t end = next;
+        // At least one piece, then more while the block stays within its
+        // share and leaves a piece for each block after it.
+        if (end < pieces.size()) ++end;
+        while (end < pieces.size() && pieces.size() - end > blocks_left - 1 &&
+               block_rows(pieces, next, end + 1).size() <= target)
+            ++end;
+        if (b == count - 1) end = pieces.size();  // what is left joins the last block
+        TextBlock block{block_rows(pieces, next, end)};
+        rows_left -= std::min(rows_left, block.rows.size());
+        next = end;
         blocks.push_back(std::move(block));
     }
-    // What is left joins the last block.
-    for (; next < pieces.size(); ++next)
-        for (const std::string& row : pieces[next].rows) blocks.back().rows.push_back(row);
     return blocks;
 }
 
@@ -155,7 +240,7 @@ struct Puzzle {
 
 // Blocks that fit the screen, shuffled into another order than the text's.
 Puzzle make_puzzle(Run& run) {
-    std::vector<TextBlock> pieces = text_pieces(run);
+    std::vector<Piece> pieces = text_pieces(run);
     for (;;) {
         const int count = std::min<int>(kMostBlocks, static_cast<int>(pieces.size()));
         Puzzle p;
@@ -172,12 +257,7 @@ Puzzle make_puzzle(Run& run) {
             p.places = lay_out(p.blocks, p.shown);
             if (!p.places.empty()) return p;
         }
-        if (pieces.size() <= 1) {
-            // A single piece taller than a column: its first rows.
-            if (pieces.empty()) return p;
-            pieces[0].rows.resize(kLastBlockRow - 2);
-            continue;
-        }
+        if (pieces.empty()) return p;
         pieces.pop_back();  // less of the text
     }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/colour.h"
 #include "console/console.h"
@@ -61,6 +62,7 @@ ClozeRule read_cloze_rule(Run& run) {
     HidingState& h = run.hiding;
     h.cloze_by_list = false;
     h.chosen_count = 0;
+    h.initial_either_case = !run.doc.built_in;
     for (;;) {
         const con::Key key = c.wait_key().upper();
         c.set_colours(colour::LightGrey, colour::Black);
@@ -226,9 +228,99 @@ void start_page_buffer(Run& run) {
 
 }  // namespace hiding
 
+namespace {
+
+// A letter of code page 437 as a small letter without its accent; capitals
+// the code page lacks ("À", "Ê"...) reach a document as plain capitals, so
+// "à" and "A" are one initial.
+char plain_small(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
+    switch (c) {
+        case 0x82:
+        case 0x88:
+        case 0x89:
+        case 0x8A:
+        case 0x90:  // é ê ë è É
+            return 'e';
+        case 0x83:
+        case 0x84:
+        case 0x85:
+        case 0x86:
+        case 0x8E:
+        case 0x8F:  // â ä à å Ä Å
+            return 'a';
+        case 0x87:
+        case 0x80:  // ç Ç
+            return 'c';
+        case 0x8B:
+        case 0x8C:
+        case 0x8D:  // ï î ì
+            return 'i';
+        case 0x93:
+        case 0x94:
+        case 0x95:
+        case 0x99:  // ô ö ò Ö
+            return 'o';
+        case 0x96:
+        case 0x97:
+        case 0x81:
+        case 0x9A:  // û ù ü Ü
+            return 'u';
+        default:
+            return ch;
+    }
+}
+
+bool is_capital(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c >= 'A' && c <= 'Z') || c == 0x80 || c == 0x8E || c == 0x8F || c == 0x90 ||
+           c == 0x99 || c == 0x9A;
+}
+
+// Small-letter forms of a capital: its own ("É", "é"), and every accented
+// one when the capital is plain ("E" stands for "É", "È", "Ê").
+bool same_initial(char chosen, char written) {
+    if (chosen == written) return true;
+    if (!is_capital(chosen) && !is_capital(written)) return false;
+    if (is_capital(chosen) && is_capital(written)) return false;
+    const char capital = is_capital(chosen) ? chosen : written;
+    const char small = is_capital(chosen) ? written : chosen;
+    const auto c = static_cast<unsigned char>(capital);
+    if (c >= 'A' && c <= 'Z') return plain_small(small) == plain_small(capital);
+    // A capital with its accent: only its own small letter.
+    switch (c) {
+        case 0x80:
+            return small == '\x87';
+        case 0x8E:
+            return small == '\x84';
+        case 0x8F:
+            return small == '\x86';
+        case 0x90:
+            return small == '\x82';
+        case 0x99:
+            return small == '\x94';
+        case 0x9A:
+            return small == '\x81';
+        default:
+            return false;
+    }
+}
+
+bool matches(const std::string& chosen, std::string_view written, bool initial_either_case) {
+    if (chosen == written) return true;
+    if (!initial_either_case || chosen.empty() || chosen.size() != written.size()) return false;
+    return same_initial(chosen[0], written[0]) &&
+           std::string_view(chosen).substr(1) == written.substr(1);
+}
+
+}  // namespace
+
 bool is_chosen_word(const HidingState& h, std::string_view word) {
     for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i) {
-        if (h.chosen_words.entries[static_cast<std::size_t>(i)] == word) return true;
+        if (matches(h.chosen_words.entries[static_cast<std::size_t>(i)], word,
+                    h.initial_either_case))
+            return true;
     }
     return false;
 }
@@ -241,6 +333,25 @@ bool cloze_hides_word(const HidingState& h, std::string_view word) {
     return static_cast<double>(h.shown_since_hidden) == h.cloze_interval;
 }
 
+namespace {
+
+std::vector<std::string> typed_words(const Run& run, const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char ch : line) {
+        if (run.chars.is_punctuation(std::string(1, ch))) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += ch;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
 void word_choice_entry(Run& run) {
     con::Console& c = run.con;
     HidingState& h = run.hiding;
@@ -250,25 +361,49 @@ void word_choice_entry(Run& run) {
         c.end_line();
         int list_row = 14;
         int list_column = 10;
+        // The list flows on from where the last word ended; a space comes
+        // before the first one.
+        c.move_cursor(list_row, list_column);
+        c.write_text(" ");
+        list_row = c.cursor_row();
+        list_column = c.cursor_column();
+        int listed = h.chosen_count;   // entries up to here are on the list
+        std::size_t typed_length = 0;  // the cells of the previous input
+        auto list_new_words = [&] {
+            for (; listed < h.chosen_count; ++listed) {
+                c.move_cursor(list_row, list_column);
+                c.write_text(h.chosen_words.entries[static_cast<std::size_t>(listed + 1)]);
+                c.write_text(" ");
+                list_row = c.cursor_row();
+                list_column = c.cursor_column();
+            }
+        };
         for (;;) {
-            const std::string& last =
-                h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)];
-            // The list flows on from where the last word ended.
-            c.move_cursor(list_row, list_column);
-            c.write_text(last);
-            c.write_text(" ");
-            list_row = c.cursor_row();
-            list_column = c.cursor_column();
-            // Blank the previous input, then ask for the next word.
+            list_new_words();
+            // Blank the previous input, then ask for the next words.
             c.move_cursor(20, 54);
-            blank_typed_cells(run, last.size());
+            blank_typed_cells(run, typed_length);
             c.end_line();
             c.move_cursor(20, 20);
             c.write_text(kChoicePrompt);
-            const std::string word = c.read_line();
-            if (word.empty() || h.chosen_count >= ChosenWords::kTypedLimit) break;
-            ++h.chosen_count;
-            h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = word;
+            // One entry may hold several words, split as the text splits
+            // them (spaces, apostrophes, hyphens...).
+            const std::string typed = c.read_line();
+            typed_length = typed.size();
+            const std::vector<std::string> words = typed_words(run, typed);
+            if (words.empty() || h.chosen_count >= ChosenWords::kTypedLimit) break;
+            // Words beyond the twentieth are dropped and end the list.
+            bool full = false;
+            for (const std::string& word : words) {
+                full = h.chosen_count >= ChosenWords::kTypedLimit;
+                if (full) break;
+                ++h.chosen_count;
+                h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = word;
+            }
+            if (full) {
+                list_new_words();
+                break;
+            }
         }
         if (h.chosen_count > 0) return;
     }

@@ -30,6 +30,10 @@ struct HidingState {
     // The chosen words (cloze word list, speaker marks).
     ChosenWords chosen_words;
     int chosen_count = 0;
+    // A chosen word also matches with the other case of its first letter
+    // ("garde" hides "Garde"): on a reader's document; the demonstration's
+    // list matches exactly.
+    bool initial_either_case = false;
 
     // Masks.
     MaskMode mask_mode = MaskMode::unset;

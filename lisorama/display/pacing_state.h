@@ -12,7 +12,7 @@ struct PacingState {
     double delay_unit = 0.01;  // seconds a letter; 30 after ",", 60 after ";:()", 90 after ".?!"
     int text_row = 0;          // screen row of the current document line (1 to 23)
     bool page_full = false;    // row 24 reached: the next non-empty line opens a new page
-    std::string carry_line;    // the words of row 23, each with one space, shown again at row 1
+    std::string carry_line;    // row 23 as printed, without its lone marks, shown again at row 1
 
     // The key bar leaves out the pause key (set while the cursor-paced
     // reading runs).

@@ -111,6 +111,42 @@ int pause_after(char mark) {
     }
 }
 
+bool is_pause_mark(char c) {
+    return pause_after(c) > 0;
+}
+
+// What row 23 shows again at the top of the next page: the line as it was
+// printed ("µ" as "-"), words with the marks attached to them, and one space
+// after the last word. A mark that stands alone between spaces (the French
+// space before "?", "!", ":" or ";") is not a word: it stays behind, and its
+// place stays blank.
+std::string carried_words(const std::string& line) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == ' ') {
+            out += ' ';
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        bool only_marks = true;
+        while (end < line.size() && line[end] != ' ') {
+            if (!is_pause_mark(line[end])) only_marks = false;
+            ++end;
+        }
+        if (!only_marks) {
+            for (std::size_t k = i; k < end; ++k) {
+                const std::string c(1, line[k]);
+                out += c == kMicro ? std::string("-") : c;
+            }
+        }
+        i = end;
+    }
+    if (!line.empty() && !is_pause_mark(line.back()) && line.back() != ' ') out += ' ';
+    return out;
+}
+
 void print_pending_word(Run& run) {
     run.con.write_text(run.cursor.current_word);
     run.cursor.current_word.clear();
@@ -141,7 +177,6 @@ Scroll show_line(Run& run) {
             }
         }
         // A space, or the last letter of the line: the word is complete.
-        if (run.pacing.text_row == 23) run.pacing.carry_line += run.cursor.current_word + " ";
         print_pending_word(run);
         if (!last) run.con.write_text(" ");
     }
@@ -171,6 +206,7 @@ void scroll_document(Run& run) {
         }
         run.con.move_cursor(s.text_row, run.display.margin);
         if (show_line(run) == Scroll::stopped) return;
+        if (s.text_row == 23) s.carry_line = carried_words(run.cursor.line_text);
     }
 }
 

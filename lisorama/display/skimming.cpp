@@ -6,6 +6,7 @@
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/display/surface.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -34,7 +35,6 @@ const std::string kTitleParagraphs = con::cp437(" Débuts et fins de paragraphes
 const std::string kTitleSentences = "  : survol, une phrase sur ";
 const std::string kTitleLines = " une ligne sur ";
 const std::string kTitleLongWords = con::cp437(" ■ survol, mots de 6 lettres et plus.");
-const std::string kSentenceEnds = ".;:!?";
 const std::string kNoText;
 
 using con::number_text;
@@ -185,6 +185,7 @@ void show_one_sentence_in(Run& run) {
     SurfaceState& s = run.surface;
     s.sentence_hidden = false;
     s.sentences_skipped = 0;
+    bool ended = false;  // from a sentence end to the next letter
     for (;;) {
         next_line(run);
         if (run.cursor.end_of_document) break;
@@ -195,14 +196,23 @@ void show_one_sentence_in(Run& run) {
         page_footer(run);
         if (run.page.back_to_menu) return;
         if (!s.sentence_hidden) run.con.move_cursor(run.con.cursor_row() + 1, run.display.margin);
+        const std::string line = run.cursor.line_text;
+        const std::vector<bool> ends = sentence_ends(line, ended);
         for (;;) {
             next_char(run);
             if (run.cursor.end_of_line) break;
             std::string c = run.cursor.current_char;
-            if (kSentenceEnds.find(c[0]) != std::string::npos) {
+            if (ends[static_cast<std::size_t>(run.cursor.char_index - 1)]) {
+                // The marks right after the end ("...", "?!") go with it.
+                std::size_t after = static_cast<std::size_t>(run.cursor.char_index);
+                while (after < line.size() && is_sentence_terminator(line[after])) ++after;
+                const std::string marks =
+                    line.substr(static_cast<std::size_t>(run.cursor.char_index - 1),
+                                after - static_cast<std::size_t>(run.cursor.char_index - 1));
+                run.cursor.char_index = static_cast<int>(after);
                 if (!s.sentence_hidden) {
-                    run.con.write_text(c);
-                    keep_char(run, c);
+                    run.con.write_text(marks);
+                    keep_char(run, marks);
                 }
                 s.sentence_hidden = true;
                 if (s.sentences_skipped == step - 1) {

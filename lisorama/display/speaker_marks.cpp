@@ -56,6 +56,7 @@ void load_marks(Run& run, int group) {
 bool choose_marks(Run& run) {
     con::Console& c = run.con;
     run.hiding.chosen_count = 0;
+    run.hiding.initial_either_case = !run.doc.built_in;
     show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
     draw_option(run, "moi je nous", 7, "j", 11);
     draw_option(run, "toi tu vous", 26, "t", 30);

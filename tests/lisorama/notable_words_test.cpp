@@ -294,7 +294,8 @@ TEST_F(NotableWordsFromStartTest, NoWordThreeTimesGivesOnlyTheHeading) {
     use_document({"Un chat dort.", "Un chien aboie."});
     platform.escape();
     play(lisorama::run_description);
-    // A short first screen goes straight on to the second.
+    // The first screen, however short, stays until Space; then the second.
+    platform.space();
     play(lisorama::run_notable_words);
     EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
@@ -329,6 +330,7 @@ TEST_F(NotableWordsFromStartTest, FrequencyListOverTwoPages) {
     const std::string path = dir.file("frequences.txt");
     std::vector<std::string> first_page;
     on_each_wait({
+        [](con::HeadlessPlatform& p) { p.space(); },  // the notable words' screen
         [&](con::HeadlessPlatform& p) {
             for (int r = 1; r <= 25; ++r) first_page.push_back(row(r));
             p.type("F").type(path).enter().space();

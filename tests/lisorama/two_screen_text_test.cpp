@@ -56,20 +56,25 @@ TEST_F(TwoScreenText, DescriptionFiguresAsWorkedOutByHand) {
 TEST_F(TwoScreenText, TheFrequencyListHasASecondPage) {
     platform.enter();
     play(lisorama::run_description);
-    // No notable word (none has more than the average 2 letters): the list
-    // comes at once; 21 words on its first page, the 9 others (ka to mi) on the second.
-    on_each_wait({[](con::HeadlessPlatform& p) { p.space(); }});
+    // No notable word (none has more than the average 2 letters): the first
+    // screen holds the headings and the record, and stays until Space; then
+    // the list, 21 words on its first page, the 9 others (ka to mi) on the second.
+    on_each_wait(
+        {[](con::HeadlessPlatform& p) { p.space(); }, [](con::HeadlessPlatform& p) { p.space(); }});
     play(lisorama::run_notable_words);
-    ASSERT_EQ(shots.size(), 2u);
-    EXPECT_EQ(shots[0].row(1),
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0].row(16),
+              lisorama_test::screen_row(1, "Record toutes carégories :  ba    3"));
+    EXPECT_EQ(shots[0].row(25), lisorama_test::screen_row(37, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(shots[1].row(1),
               lisorama_test::screen_row(
                   1, "LISTES DES MOTS LES PLUS FRÉQUENTS (jusqu'à 3 occurrences) :"));
-    EXPECT_EQ(shots[0].row(3), lisorama_test::screen_row(1, "          ba                  3"));
-    EXPECT_EQ(shots[0].row(23), lisorama_test::screen_row(1, "          ji                  3"));
-    EXPECT_EQ(shots[0].row(25), lisorama_test::screen_row(37, "BARRE = SUITE  I  F  ESC = MENU"));
-    EXPECT_EQ(shots[1].row(1), lisorama_test::screen_row(1, "          ka                  3"));
-    EXPECT_EQ(shots[1].row(9), lisorama_test::screen_row(1, "          mi                  3"));
-    EXPECT_EQ(shots[1].row(25), lisorama_test::screen_row(37, "FIN du FICHIER   I  F  ESC = MENU"));
+    EXPECT_EQ(shots[1].row(3), lisorama_test::screen_row(1, "          ba                  3"));
+    EXPECT_EQ(shots[1].row(23), lisorama_test::screen_row(1, "          ji                  3"));
+    EXPECT_EQ(shots[1].row(25), lisorama_test::screen_row(37, "BARRE = SUITE  I  F  ESC = MENU"));
+    EXPECT_EQ(shots[2].row(1), lisorama_test::screen_row(1, "          ka                  3"));
+    EXPECT_EQ(shots[2].row(9), lisorama_test::screen_row(1, "          mi                  3"));
+    EXPECT_EQ(shots[2].row(25), lisorama_test::screen_row(37, "FIN du FICHIER   I  F  ESC = MENU"));
 }
 
 TEST_F(TwoScreenText, TheSilhouetteHasASecondPageCentredFromTheLongestLine) {
