@@ -320,6 +320,7 @@ PC.makeScreen = function (canvas, box, onChange) {
 
   function rows() {
     const out = [];
+    if (!K) return new Array(25).fill(" ".repeat(80));
     for (let r = 0; r < 25; r++) {
       let s = "";
       for (let c = 0; c < width; c++) s += glyphs[cells[(r * K.columns + c) * K.cellBytes]] || " ";
