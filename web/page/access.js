@@ -11,8 +11,13 @@ PC.makeAccess = function (rowsBox, live) {
     rowsBox.appendChild(div);
     lines.push(div);
   }
-  const spoken = (text) => text.replace(/[\u2500-\u25ff]/g, " ").replace(/\s+/g, " ").trim();
-  let said = null, timer = null, latest = null;
+  // A run of masked letters (■) is said as its length.
+  const spoken = (text) => text.replace(/[\u2500-\u259f]/g, " ").replace(/■{2,}/g, (m) => " ■×" + m.length + " ")
+    .replace(/\s+/g, " ").trim();
+  // What was said last: at first a blank screen, so that the program's first
+  // screen is said too.
+  const blank = () => new Array(25).fill("");
+  let said = blank(), timer = null, latest = null;
 
   function update(rows, cursor) {
     for (let r = 0; r < 25; r++) {
@@ -28,7 +33,6 @@ PC.makeAccess = function (rowsBox, live) {
   function announce() {
     timer = null;
     const now = latest.rows;
-    if (!said) { said = now; return; }
     const changed = [];
     for (let r = 0; r < 25; r++) if (now[r] !== said[r] && now[r]) changed.push(r);
     said = now;
@@ -45,5 +49,5 @@ PC.makeAccess = function (rowsBox, live) {
     setTimeout(() => { live.textContent = text; }, 30);
   }
 
-  return { update: update, say: say, reset: () => { said = null; } };
+  return { update: update, say: say, reset: () => { said = blank(); } };
 };

@@ -25,6 +25,14 @@ PC.makeOpening = function (store, program, options) {
     return id;
   }
   const tabKey = "fichiers:" + tab();
+  // Whether this tab kept files (no need to open the database otherwise).
+  const markKey = "pc:" + program + ":ouverts";
+  const mark = (on) => {
+    try {
+      if (on) store.session.setItem(markKey, "1");
+      else store.session.removeItem(markKey);
+    } catch (err) { /* kept in memory only */ }
+  };
 
   function database() {
     return new Promise((resolve, reject) => {
@@ -144,7 +152,7 @@ PC.makeOpening = function (store, program, options) {
     const urls = params.getAll(urlKey);
     try {
       if (urls.length) files = await filesFromAddress(urls);
-      else files = await kept().catch(() => []);
+      else if (store.session.getItem(markKey)) files = await kept().catch(() => []);
     } finally {
       loading("");
     }
@@ -199,12 +207,14 @@ PC.makeOpening = function (store, program, options) {
     if (!picked.length) return false;
     files = picked;
     forgetAddress();
+    mark(true);
     keep(files).catch(() => {});
     return true;
   }
 
   function demo() {
     files = [];
+    mark(false);
     forgetAddress();
     return keep(null).catch(() => {});
   }
@@ -212,6 +222,7 @@ PC.makeOpening = function (store, program, options) {
   // The program could not use what was opened.
   function refused() {
     files = [];
+    mark(false);
     keep(null).catch(() => {});
   }
 

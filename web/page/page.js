@@ -52,6 +52,9 @@ var PCPage = (function () {
   // ------------------------------------------------------------ instances
 
   let factory = null, generation = 0;
+  // What the first program waits for before its main: the fonts and the
+  // files the address or this tab opened (later ones find them ready).
+  let ready = Promise.resolve();
 
   function launch() {
     generation += 1;
@@ -60,8 +63,7 @@ var PCPage = (function () {
     sound.pcmClear();
     screen.stop();
     $("ended").hidden = true;
-    showOpened();
-    factory({ pcGeneration: generation });
+    factory({});
   }
 
   // The hooks of one instance (Module.pc): those of an instance that was
@@ -73,12 +75,17 @@ var PCPage = (function () {
     const never = new Promise(() => {});
     return {
       preRun: () => {
-        try {
-          place = opening.place(glue.fs());
-        } catch (err) {
-          notice(err && err.message ? err.message : String(err));
+        glue.addDependency("pc-page");
+        ready.then(() => {
+          if (!live()) return;
+          try {
+            place = opening.place(glue.fs());
+          } catch (err) {
+            notice(err && err.message ? err.message : String(err));
+          }
           showOpened();
-        }
+          glue.removeDependency("pc-page");
+        });
       },
       start: (name, table, constants) => {
         if (!live()) return;
@@ -191,8 +198,9 @@ var PCPage = (function () {
     if (!store.kept) notice(keptNote());
   }
 
-  // The fonts, then what the address or this tab opened, then the program.
-  async function run(create) {
+  // The program starts at once; its main waits for the fonts and for what
+  // the address or this tab opened.
+  function run(create) {
     factory = create;
     wire();
     const faces = [["PCGlyphs", "glyphs"], ["PCReading", "reading"]].map(async ([family, name]) => {
@@ -202,13 +210,11 @@ var PCPage = (function () {
         document.fonts.add(face);
       } catch (err) { /* the browser's own monospace font */ }
     });
-    try {
-      await opening.gather();
-    } catch (err) {
+    const opened = opening.gather().catch((err) => {
       opening.refused();
       notice(err && err.message ? err.message : String(err));
-    }
-    await Promise.all(faces);
+    });
+    ready = Promise.all(faces.concat([opened]));
     launch();
   }
 

@@ -14,7 +14,7 @@ PC.makeScreen = function (canvas, box, onChange) {
   const MODE1 = [0, 11, 13, 15];
   // The fewest CSS pixels across a cell: below, the view follows the cursor
   // (a phone held upright); the reading view's letters are larger still.
-  const LEGIBLE = 8, READING = 12;
+  const LEGIBLE = 9, READING = 12;
   const ctx = canvas.getContext("2d", { alpha: false });
 
   // Box lines of code page 437, 0xB3 to 0xDA: arms up, down, left, right
@@ -125,6 +125,7 @@ PC.makeScreen = function (canvas, box, onChange) {
     const shrink = unit > fit ? 1 : Math.min(1, aw / canvas.width, ah / canvas.height);
     canvas.style.width = (canvas.width * shrink) / dpr + "px";
     canvas.style.height = (canvas.height * shrink) / dpr + "px";
+    atlas = null;
     glyphCache.clear();
     shown = null;
     draw();
@@ -144,16 +145,37 @@ PC.makeScreen = function (canvas, box, onChange) {
   }
 
 
-  // One character in one colour on a transparent cell of w x h device pixels.
+  // The glyphs drawn so far, side by side on one canvas: each character in
+  // each colour once (a canvas of its own each would cost more to make and
+  // to draw from).
+  const SLOTS = 64, SLOT_ROWS = 16;
+  let atlas = null, atlasCtx = null, slotsUsed = 0;
+
+  function newAtlas() {
+    atlas = document.createElement("canvas");
+    atlas.width = SLOTS * unitW * 2;
+    atlas.height = SLOT_ROWS * cellH;
+    atlasCtx = atlas.getContext("2d");
+    slotsUsed = 0;
+    glyphCache.clear();
+  }
+
+  // Where one character in one colour is on the atlas (drawn there the first
+  // time): [x, y] of its w x h device pixels.
   function glyph(code, fg, wide) {
     const key = (code << 5) | (fg << 1) | (wide ? 1 : 0);
     let c = glyphCache.get(key);
     if (c) return c;
+    if (!atlas || slotsUsed === SLOTS * SLOT_ROWS) newAtlas();  // what is on the screen stays
     const w = wide ? unitW * 2 : unitW, h = cellH;
-    c = document.createElement("canvas");
-    c.width = w;
-    c.height = h;
-    const g = c.getContext("2d");
+    c = [(slotsUsed % SLOTS) * unitW * 2, Math.floor(slotsUsed / SLOTS) * cellH];
+    slotsUsed += 1;
+    const g = atlasCtx;
+    g.save();
+    g.translate(c[0], c[1]);
+    g.beginPath();
+    g.rect(0, 0, w, h);
+    g.clip();
     g.fillStyle = COLOURS[fg];
     const tv = Math.max(1, Math.round(w / 8)), th = Math.max(1, Math.round(h / (reading ? 20 : 16)));
     if (BOX[code]) {
@@ -184,18 +206,19 @@ PC.makeScreen = function (canvas, box, onChange) {
         // OpenDyslexic Mono: advance 0.732 em; its letters unstretched, in
         // the middle of a taller row.
         const size = (unitW * 0.96) / 0.732;
-        g.setTransform(w / unitW, 0, 0, 1, 0, 0);
+        g.transform(w / unitW, 0, 0, 1, 0, 0);
         g.font = size + "px PCReading, PCGlyphs, monospace";
         g.fillText(glyphs[code], unitW / 2, h / 2 + size * 0.36);
       } else {
         // DejaVu Sans Mono: advance 0.602 em, ascent 0.928, descent 0.236.
         const size = unitW / 0.602;
         const sy = h / (size * 1.2);
-        g.setTransform(w / unitW, 0, 0, sy, 0, 0);
+        g.transform(w / unitW, 0, 0, sy, 0, 0);
         g.font = size + "px PCGlyphs, monospace";
         g.fillText(glyphs[code], unitW / 2, size * 0.946);
       }
     }
+    g.restore();
     glyphCache.set(key, c);
     return c;
   }
@@ -210,30 +233,41 @@ PC.makeScreen = function (canvas, box, onChange) {
     } else if (!shown) {
       shown = new Int32Array(25 * 80).fill(-1);
     }
+    // First the glyphs this drawing needs onto the atlas, then the cells
+    // (drawing from a canvas while drawing on it would wait on it each time).
+    const todo = [];
     for (let r = 0; r < 25; r++) {
       for (let c = 0; c < width; c++) {
         const i = (r * K.columns + c) * K.cellBytes;
         const ch = cells[i], fg = cells[i + 1] & 15, bg = cells[i + 2] & 7;
         const hidden = cells[i + 3] && !blinkOn;
         const under = cursor.visible && blinkOn && cursor.row === r + 1 && cursor.column === c + 1;
-        const x = c * cw, y = r * cellH;
+        const blank = ch === 0 || ch === 32 || ch === 255;
         if (graphics) {
-          const blank = ch === 0 || ch === 32 || ch === 255;
           if (blank && bg === 0 && !under) continue;
-          if (bg !== 0) { ctx.fillStyle = COLOURS[bg]; ctx.fillRect(x, y, cw, cellH); }
         } else {
           const state = (ch << 12) | (fg << 8) | (bg << 4) | (hidden ? 2 : 0) | (under ? 1 : 0);
           if (shown[r * 80 + c] === state) continue;
           shown[r * 80 + c] = state;
-          ctx.fillStyle = COLOURS[bg];
-          ctx.fillRect(x, y, cw, cellH);
         }
-        if (!hidden) ctx.drawImage(glyph(ch, fg, width === 40), x, y);
-        if (under) {
-          ctx.fillStyle = COLOURS[fg];
-          const t = Math.max(2, Math.round(cellH / 8));
-          ctx.fillRect(x, y + cellH - t - Math.floor(cellH / 16), cw, t);
-        }
+        const inked = !hidden && !blank;
+        if (inked) glyph(ch, fg, width === 40);
+        todo.push([c * cw, r * cellH, ch, fg, bg, inked, under]);
+      }
+    }
+    for (const [x, y, ch, fg, bg, inked, under] of todo) {
+      if (!graphics || bg !== 0) {
+        ctx.fillStyle = COLOURS[bg];
+        ctx.fillRect(x, y, cw, cellH);
+      }
+      if (inked) {
+        const at = glyph(ch, fg, width === 40);
+        ctx.drawImage(atlas, at[0], at[1], cw, cellH, x, y, cw, cellH);
+      }
+      if (under) {
+        ctx.fillStyle = COLOURS[fg];
+        const t = Math.max(2, Math.round(cellH / 8));
+        ctx.fillRect(x, y + cellH - t - Math.floor(cellH / 16), cw, t);
       }
     }
   }
