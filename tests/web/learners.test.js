@@ -171,6 +171,9 @@ test("keyboard only: Ctrl+F1 out of the screen and back, Enter opens the chooser
                              btoa(String.fromCharCode(...new TextEncoder().encode(text))));
     },
   });
+  // The page's file chooser is caught from the start (not a moment after Enter).
+  const choosers = [];
+  page.on("filechooser", (c) => choosers.push(c));
   await waitFor(page, MENU_LAST);
   const focused = () => page.evaluate(() => {
     const e = document.activeElement;
@@ -185,8 +188,8 @@ test("keyboard only: Ctrl+F1 out of the screen and back, Enter opens the chooser
   // opens the chooser.
   await page.keyboard.press("Control+F1");
   assert.equal(await focused(), "Ouvrir un texte…");
-  const [chooser] = await Promise.all([page.waitForEvent("filechooser", { timeout: WAIT_MS }),
-                                       page.keyboard.press("Enter")]);
+  await page.keyboard.press("Enter");
+  const chooser = choosers.length ? choosers[0] : await page.waitForEvent("filechooser", { timeout: WAIT_MS });
   await chooser.setFiles({ name: "le-marché.txt", mimeType: "text/plain", buffer: Buffer.from(MARKET) });
   await waitFor(page, "[ le-marché.txt ]");
   // The program started again on it has the keys; Ctrl+F1 out again.
