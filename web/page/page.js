@@ -161,6 +161,7 @@ var PCPage = (function () {
       try { store.local.setItem("pc:lecture", reading.checked ? "1" : "0"); } catch (err) { /* full */ }
       screen.setReading(reading.checked);
     });
+    reading.addEventListener("click", after);
     const app = $("app");
     document.addEventListener("dragover", (e) => {
       if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes("Files")) return;

@@ -14,7 +14,7 @@ PC.makeScreen = function (canvas, box, onChange) {
   const MODE1 = [0, 11, 13, 15];
   // The fewest CSS pixels across a cell: below, the view follows the cursor
   // (a phone held upright); the reading view's letters are larger still.
-  const LEGIBLE = 9, READING = 12;
+  const LEGIBLE = 9, READING = 14;
   const ctx = canvas.getContext("2d", { alpha: false });
 
   // Box lines of code page 437, 0xB3 to 0xDA: arms up, down, left, right
@@ -109,7 +109,7 @@ PC.makeScreen = function (canvas, box, onChange) {
     const aw = bw * dpr, ah = bh * dpr;
     // Rows 2.4 times as high as a cell is wide: 80 cells across are 4/3 of
     // 25 rows down, as on the PC's monitor; the reading view spaces its rows.
-    const tall = reading ? 3 : 2.4;
+    const tall = reading ? 2.9 : 2.4;
     const fit = Math.min(aw / 80, ah / 25 / tall);
     let unit = fit;
     if (reading) unit = Math.max(fit, READING * dpr);
