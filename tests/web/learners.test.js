@@ -381,6 +381,12 @@ test("two tabs: each its own opened file, and excerpt pages saved from both all 
   await waitFor(b.page, "[ DÉMONSTRATION ]");
   await a.page.reload();
   await waitFor(a.page, "[ le-marché.txt ]");
+  // A third tab hears nothing of the others (their storage events held
+  // back): it reads the file again before writing it.
+  const c = await open("lisorama", {
+    context, init: () => window.addEventListener("storage", (e) => e.stopImmediatePropagation(), true),
+  });
+  await waitFor(c.page, "[ DÉMONSTRATION ]");
 
   // The same excerpt file saved from both tabs, one after the other: both pages stay.
   const save = async (page) => {
@@ -398,14 +404,18 @@ test("two tabs: each its own opened file, and excerpt pages saved from both all 
   };
   await save(a.page);
   await save(b.page);
-  const text = await browserTools.downloaded(a.page, "commun.txt");
-  assert.ok(text.includes("le-marché.txt") && text.includes("(demo)"), text);
+  await save(c.page);
+  const text = await browserTools.downloaded(c.page, "commun.txt");
+  const pages = text.split("VOICI LA DESCRIPTION DU DOCUMENT").length - 1;
+  assert.equal(pages, 3, text);
+  // The first tab's page first, then the two others' on the fable.
+  assert.ok(text.indexOf("le-marché.txt") >= 0 && text.indexOf("le-marché.txt") < text.indexOf("(demo)"), text);
   assert.equal(await browserTools.downloaded(b.page, "commun.txt"), text);
   // Deleted in one tab: gone from the other's list, and not written back.
   a.page.once("dialog", (d) => d.accept());
   await a.page.locator("#file-list li", { hasText: "commun.txt" }).getByRole("button", { name: "Supprimer" }).click();
   await b.page.locator("#file-list li", { hasText: "commun.txt" }).waitFor({ state: "detached", timeout: WAIT_MS });
-  assert.deepEqual(a.errors.concat(b.errors), []);
+  assert.deepEqual(a.errors.concat(b.errors, c.errors), []);
   await context.close();
 });
 

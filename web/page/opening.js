@@ -14,17 +14,36 @@ PC.makeOpening = function (store, program, options) {
   let files = [];          // what this tab opened: { name, bytes }
   let test = false;
 
-  // This tab's name, kept across its reloads.
-  function tab() {
-    const key = "pc:" + program + ":onglet";
-    let id = store.session.getItem(key);
-    if (!id) {
-      id = Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
-      try { store.session.setItem(key, id); } catch (err) { /* kept in memory only */ }
-    }
-    return id;
+  // This tab's name, kept across its reloads. A tab the browser duplicated
+  // starts with the other's name: asked, the other answers, and this one
+  // takes a name of its own (and its own copy of what was opened).
+  const tabName = "pc:" + program + ":onglet";
+  const newName = () => Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
+  let tabId = store.session.getItem(tabName);
+  if (!tabId) {
+    tabId = newName();
+    try { store.session.setItem(tabName, tabId); } catch (err) { /* kept in memory only */ }
   }
-  const tabKey = "fichiers:" + tab();
+  let tabKey = "fichiers:" + tabId;
+  const others = typeof BroadcastChannel === "undefined" ? null : new BroadcastChannel("pc-" + program + "-onglets");
+  if (others) others.onmessage = (e) => { if (e.data && e.data.who === tabId) others.postMessage({ taken: tabId }); };
+  function ownName() {
+    if (!others) return Promise.resolve(false);
+    return new Promise((resolve) => {
+      const asked = tabId;
+      const answer = (e) => {
+        if (!e.data || e.data.taken !== asked) return;
+        others.removeEventListener("message", answer);
+        tabId = newName();
+        tabKey = "fichiers:" + tabId;
+        try { store.session.setItem(tabName, tabId); } catch (err) { /* in memory */ }
+        resolve(true);
+      };
+      others.addEventListener("message", answer);
+      others.postMessage({ who: asked });
+      setTimeout(() => { others.removeEventListener("message", answer); resolve(false); }, 60);
+    });
+  }
   // Whether this tab kept files (no need to open the database otherwise).
   const markKey = "pc:" + program + ":ouverts";
   const mark = (on) => {
@@ -152,7 +171,10 @@ PC.makeOpening = function (store, program, options) {
     const urls = params.getAll(urlKey);
     try {
       if (urls.length) files = await filesFromAddress(urls);
-      else if (store.session.getItem(markKey)) files = await kept().catch(() => []);
+      else if (store.session.getItem(markKey)) {
+        files = await kept().catch(() => []);
+        if (await ownName()) keep(files).catch(() => {});
+      }
     } finally {
       loading("");
     }
