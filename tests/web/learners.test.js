@@ -236,6 +236,7 @@ test("the reading view: chosen beside the screen, larger letters, remembered; th
   const pc = await page.evaluate(() => window.pcScreen.cell());
   assert.ok(Math.abs(pc.height / pc.width - 2.4) < 0.05, JSON.stringify(pc));  // 4:3 as on the PC
   await box.check();
+  await page.waitForFunction((w) => window.pcScreen.cell().width > w, pc.width, { timeout: WAIT_MS });
   const reading = await page.evaluate(() => window.pcScreen.cell());
   assert.ok(reading.width >= 12 && reading.width > pc.width, JSON.stringify(reading));
   assert.ok(reading.height / reading.width > 2.8, "rows spaced: " + JSON.stringify(reading));

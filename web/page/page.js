@@ -159,7 +159,8 @@ var PCPage = (function () {
     screen.setReading(reading.checked);
     reading.addEventListener("change", () => {
       try { store.local.setItem("pc:lecture", reading.checked ? "1" : "0"); } catch (err) { /* full */ }
-      screen.setReading(reading.checked);
+      if (reading.checked) font("PCReading", "reading").then(() => screen.setReading(reading.checked));
+      else screen.setReading(false);
     });
     reading.addEventListener("click", after);
     const app = $("app");
@@ -199,18 +200,28 @@ var PCPage = (function () {
     if (!store.kept) notice(keptNote());
   }
 
+  const fonts = new Map();
+  function font(family, name) {
+    if (!fonts.has(name)) {
+      fonts.set(name, (async () => {
+        if (typeof FontFace === "undefined" || !PCFonts[name]) return;
+        try {
+          const face = await new FontFace(family, files.fromBase64(PCFonts[name]).buffer).load();
+          document.fonts.add(face);
+        } catch (err) { /* the browser's own monospace font */ }
+      })());
+    }
+    return fonts.get(name);
+  }
+
   // The program starts at once; its main waits for the fonts and for what
   // the address or this tab opened.
   function run(create) {
     factory = create;
     wire();
-    const faces = [["PCGlyphs", "glyphs"], ["PCReading", "reading"]].map(async ([family, name]) => {
-      if (typeof FontFace === "undefined" || !PCFonts[name]) return;
-      try {
-        const face = await new FontFace(family, files.fromBase64(PCFonts[name]).buffer).load();
-        document.fonts.add(face);
-      } catch (err) { /* the browser's own monospace font */ }
-    });
+    // The reading view's font only when it is chosen.
+    const faces = [font("PCGlyphs", "glyphs")];
+    if ($("reading").checked) faces.push(font("PCReading", "reading"));
     const opened = opening.gather().catch((err) => {
       opening.refused();
       notice(err && err.message ? err.message : String(err));
