@@ -10,6 +10,7 @@ PC.makeKeys = function (input, options) {
   let K = null;
   let queue = [];
   let wake = null;
+  let round = 0;  // one a program started
   const NAMED = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
   const EXTENDED = { ArrowUp: 72, ArrowLeft: 75, ArrowRight: 77, ArrowDown: 80, Home: 71,
                      End: 79, PageUp: 73, PageDown: 81, Insert: 82, Delete: 83 };
@@ -76,19 +77,21 @@ PC.makeKeys = function (input, options) {
     poll: () => (queue.length ? queue.shift() : -1),
     wait: (timeout) => {
       if (queue.length) return Promise.resolve();
+      const mine = round;
       return new Promise((resolve) => {
         let timer = null;
-        wake = () => {
-          wake = null;
+        const done = () => {
           if (timer !== null) clearTimeout(timer);
-          resolve();
+          if (wake === done) wake = null;
+          if (mine === round) resolve();
         };
-        if (timeout >= 0) timer = setTimeout(wake, timeout * 1000);
+        wake = done;
+        if (timeout >= 0) timer = setTimeout(done, timeout * 1000);
       });
     },
     // A program started again begins with no key waiting; the old one's
-    // wait is never settled.
-    reset: () => { queue = []; wake = null; },
+    // wait is never settled, not even by its timeout.
+    reset: () => { queue = []; wake = null; round += 1; },
     focus: focus,
     inScreen: inScreen,
   };
