@@ -344,7 +344,11 @@ PC.makeScreen = function (canvas, box, onChange) {
     RGB = K.palette;
     COLOURS = RGB.map((c) => "#" + c.map((v) => v.toString(16).padStart(2, "0")).join(""));
     glyphs = Array.from(table, (u) => String.fromCodePoint(u));
+    // Sized now, drawn at the program's first screen.
+    const none = K;
+    K = null;
     layout();
+    K = none;
   }
 
   function stop() {
