@@ -255,11 +255,18 @@ PC.makeScreen = function (canvas, box, onChange) {
         todo.push([c * cw, r * cellH, ch, fg, bg, inked, under]);
       }
     }
-    for (const [x, y, ch, fg, bg, inked, under] of todo) {
+    // Backgrounds first, a run of cells of one colour at a time.
+    for (let i = 0; i < todo.length;) {
+      const [x, y, , , bg] = todo[i];
+      let j = i + 1;
+      while (j < todo.length && todo[j][1] === y && todo[j][4] === bg && todo[j][0] === x + (j - i) * cw) j++;
       if (!graphics || bg !== 0) {
         ctx.fillStyle = COLOURS[bg];
-        ctx.fillRect(x, y, cw, cellH);
+        ctx.fillRect(x, y, cw * (j - i), cellH);
       }
+      i = j;
+    }
+    for (const [x, y, ch, fg, , inked, under] of todo) {
       if (inked) {
         const at = glyph(ch, fg, width === 40);
         ctx.drawImage(atlas, at[0], at[1], cw, cellH, x, y, cw, cellH);
@@ -376,7 +383,7 @@ PC.makeScreen = function (canvas, box, onChange) {
     width: () => width,
     cursor: () => cursor,
     glyph: (code) => glyphs[code],
-    setReading: (on) => { reading = !!on; layout(); },
+    setReading: (on) => { reading = !!on; if (K) layout(); },
     // One 80-column cell in CSS pixels, as shown.
     cell: () => ({ width: canvas.getBoundingClientRect().width / 80,
                    height: canvas.getBoundingClientRect().height / 25 }),
