@@ -286,16 +286,27 @@ test("a phone held upright: legible letters while typing, the view on the cursor
   await page.keyboard.type("Au clair de la lune, Mon ami Pie");
   await waitForRowStart(page, "Mon ami Pie");
   const cursorRow = await page.evaluate(() => window.pcScreen.rows().findIndex((l) => l.startsWith("Mon ami Pie")) + 1);
-  const tallest = await tallestGlyph(page, cursorRow);
-  assert.ok(tallest >= 12, `letters ${tallest} CSS pixels high`);
-  // The typed line is in view: its start is inside the box.
-  const inView = await page.evaluate(() => {
+  // The typed line is in view, across and down.
+  const inView = (row) => page.evaluate((r) => {
     const b = document.getElementById("screen-box"), c = document.getElementById("screen");
     const cellW = c.getBoundingClientRect().width / window.pcScreen.width();
-    const x = c.offsetLeft + 11 * cellW;
-    return x >= b.scrollLeft && x <= b.scrollLeft + b.clientWidth;
-  });
-  assert.ok(inView, "the cursor is out of view");
+    const cellH = c.getBoundingClientRect().height / 25;
+    const x = c.offsetLeft + 11 * cellW, y = c.offsetTop + (r - 0.5) * cellH;
+    return x >= b.scrollLeft && x <= b.scrollLeft + b.clientWidth &&
+           y >= b.scrollTop && y <= b.scrollTop + b.clientHeight;
+  }, row);
+  let tallest = await tallestGlyph(page, cursorRow);
+  assert.ok(tallest >= 12, `letters ${tallest} CSS pixels high`);
+  assert.ok(await inView(cursorRow), "the cursor is out of view");
+  // With the phone's keyboard open (the page resized to what is left above
+  // it), the letters stay as large and the typed line stays in view.
+  await page.setViewportSize({ width: 390, height: 430 });
+  await page.keyboard.type("r");
+  await waitForRowStart(page, "Mon ami Pier");
+  await page.waitForFunction(() => document.getElementById("screen-box").clientHeight < 300, null, { timeout: WAIT_MS });
+  tallest = await tallestGlyph(page, cursorRow);
+  assert.ok(tallest >= 12, `letters ${tallest} CSS pixels high with the keyboard open`);
+  assert.ok(await inView(cursorRow), "the cursor is out of view with the keyboard open");
   // The input types no corrected, capitalised or spell-checked text.
   const input = page.locator("#keys-in");
   for (const [attribute, value] of [["autocorrect", "off"], ["autocapitalize", "off"], ["spellcheck", "false"],

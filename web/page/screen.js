@@ -16,6 +16,7 @@ PC.makeScreen = function (canvas, box, onChange) {
   // (a phone held upright); the reading view's letters are larger still.
   const LEGIBLE = 9, READING = 14;
   const ctx = canvas.getContext("2d", { alpha: false });
+  const touch = window.matchMedia("(pointer: coarse)");
 
   // Box lines of code page 437, 0xB3 to 0xDA: arms up, down, left, right
   // (0 none, 1 single, 2 double).
@@ -113,9 +114,11 @@ PC.makeScreen = function (canvas, box, onChange) {
     const fit = Math.min(aw / 80, ah / 25 / tall);
     let unit = fit;
     if (reading) unit = Math.max(fit, READING * dpr);
-    // A narrow screen (a phone upright) keeps legible letters as far as its
-    // height allows, and follows the cursor across.
-    else if (aw / 80 < LEGIBLE * dpr) unit = Math.max(fit, Math.min(LEGIBLE * dpr, ah / 25 / tall));
+    // A narrow touch screen (a phone upright) keeps legible letters and
+    // follows the cursor, across and, with its keyboard open, down; a narrow
+    // window with a mouse keeps them as far as its height allows.
+    else if (aw / 80 < LEGIBLE * dpr)
+      unit = Math.max(fit, touch.matches ? LEGIBLE * dpr : Math.min(LEGIBLE * dpr, ah / 25 / tall));
     unitW = Math.max(4, Math.floor(unit));
     cellH = Math.round(unitW * tall);
     canvas.width = unitW * 80;
