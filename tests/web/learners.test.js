@@ -144,9 +144,13 @@ test("axe-core finds no violation on either page, in the PC look and the reading
   for (const name of ["lisorama", "soniverb"]) {
     const { page, context, errors } = await open(name, {
       // A kept file, so that the list's buttons are checked too.
-      init: () => localStorage.setItem("lisorama:fichier:phare-été.txt", btoa("Le phare\n")),
+      init: () => {
+        for (const program of ["lisorama", "soniverb"])
+          localStorage.setItem(program + ":fichier:phare.txt", btoa("Le phare\n"));
+      },
     });
     await waitFor(page, name === "lisorama" ? MENU_LAST : "2.  Démonstration");
+    await page.locator("#file-list li", { hasText: "phare.txt" }).waitFor({ timeout: WAIT_MS });
     await page.addScriptTag({ path: axe });
     for (const reading of [false, true]) {
       if (reading) await page.getByLabel("Lecture confortable").check();
