@@ -19,12 +19,16 @@ PC.makeOpening = function (store, program, options) {
   // takes a name of its own (and its own copy of what was opened).
   const tabName = "pc:" + program + ":onglet";
   const newName = () => Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
-  let tabId = store.session.getItem(tabName);
-  if (!tabId) {
-    tabId = newName();
-    try { store.session.setItem(tabName, tabId); } catch (err) { /* kept in memory only */ }
+  let tabId = null, tabKey = null;
+  function nameTab() {
+    if (tabId) return;
+    tabId = store.session.getItem(tabName);
+    if (!tabId) {
+      tabId = newName();
+      try { store.session.setItem(tabName, tabId); } catch (err) { /* kept in memory only */ }
+    }
+    tabKey = "fichiers:" + tabId;
   }
-  let tabKey = "fichiers:" + tabId;
   const others = typeof BroadcastChannel === "undefined" ? null : new BroadcastChannel("pc-" + program + "-onglets");
   if (others) others.onmessage = (e) => { if (e.data && e.data.who === tabId) others.postMessage({ taken: tabId }); };
   function ownName() {
@@ -166,6 +170,7 @@ PC.makeOpening = function (store, program, options) {
 
   // What the page opens first: the address's files, or this tab's.
   async function gather() {
+    nameTab();
     const params = new URLSearchParams(location.search);
     test = params.has("test");
     const urls = params.getAll(urlKey);

@@ -218,6 +218,8 @@ var PCPage = (function () {
   // the address or this tab opened.
   function run(create) {
     factory = create;
+    // The module's WebAssembly compiles while the page readies the rest.
+    launch();
     wire();
     // The reading view's font only when it is chosen.
     const faces = [font("PCGlyphs", "glyphs")];
@@ -227,7 +229,6 @@ var PCPage = (function () {
       notice(err && err.message ? err.message : String(err));
     });
     ready = Promise.all(faces.concat([opened]));
-    launch();
   }
 
   window.pcScreen = {

@@ -23,6 +23,18 @@ PC.store = (function () {
       removeItem: (k) => { m.delete(k); },
     };
   }
-  const local = open("localStorage"), session = open("sessionStorage");
-  return { local: local || memory(), session: session || memory(), kept: !!local && !!session };
+  // Opened when first used (the first touch of the storage reads it from disk).
+  let local = null, session = null, refused = false;
+  const opened = () => {
+    if (local) return;
+    const l = open("localStorage"), s = open("sessionStorage");
+    refused = !l || !s;
+    local = l || memory();
+    session = s || memory();
+  };
+  return {
+    get local() { opened(); return local; },
+    get session() { opened(); return session; },
+    get kept() { opened(); return !refused; },
+  };
 })();
