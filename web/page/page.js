@@ -63,7 +63,13 @@ var PCPage = (function () {
     sound.pcmClear();
     screen.stop();
     $("ended").hidden = true;
-    factory({});
+    // The WebAssembly the page carries, compiled once (web/make_page.py).
+    factory(typeof PCWasm === "undefined" ? {} : {
+      instantiateWasm: (imports, done) => {
+        PCWasm.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance));
+        return {};
+      },
+    });
   }
 
   // The hooks of one instance (Module.pc): those of an instance that was
