@@ -32,7 +32,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         cut = os.path.join(folder, "cut.font")
         subprocess.run([pyftsubset, font, "--unicodes=" + unicodes, "--output-file=" + cut,
-                        "--no-hinting", "--desubroutinize", "--drop-tables+=GSUB,GPOS,GDEF,kern",
+                        "--no-hinting", "--desubroutinize", "--drop-tables+=GSUB,GPOS,GDEF,kern,FFTM",
                         "--name-IDs=*", "--notdef-outline"], check=True)
         with open(cut, "rb") as f:
             data = base64.b64encode(f.read()).decode("ascii")
