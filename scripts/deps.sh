@@ -3,23 +3,26 @@
 # As root it runs apt-get; otherwise it prints the command to run.
 #
 #   scripts/deps.sh        the terminal programs and their tests
-#   scripts/deps.sh web    also the browser edition (emscripten) and its
-#                          tests (chromium, node, and playwright-core from
-#                          the npm registry into tests/web/node_modules)
+#   scripts/deps.sh web    also the browser edition (emscripten and binaryen,
+#                          the reading font, fonttools to cut the fonts) and
+#                          its tests (chromium, node, and playwright-core and
+#                          axe-core from the npm registry into
+#                          tests/web/node_modules)
 set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake make pkg-config libncurses-dev libsdl2-dev libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-dejavu-core poppler-utils dpkg-dev libsndfile1-dev libsoundtouch-dev espeak-ng sox groff-base python3 libreoffice-calc-nogui"
 
 if [ "${1:-}" = web ]; then
-    PACKAGES="$PACKAGES emscripten chromium nodejs"
+    PACKAGES="$PACKAGES emscripten binaryen fonts-opendyslexic fonttools chromium nodejs"
     # Debian's npm, unless node came with its own.
     command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 fi
 
 # The browser tests' node packages, as the committed lock file pins them.
 node_packages() {
-    if [ "${1:-}" = web ] && [ ! -d tests/web/node_modules/playwright-core ]; then
+    if [ "${1:-}" = web ] && { [ ! -d tests/web/node_modules/playwright-core ] ||
+                               [ ! -d tests/web/node_modules/axe-core ]; }; then
         echo "Installing the browser tests' node packages into tests/web/node_modules"
         (cd tests/web && npm ci --no-audit --no-fund)
     fi

@@ -16,7 +16,7 @@ build="${WEB_BUILD_DIR:-build-web}"
 # emscripten's tools run on node and look for their modules here.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
-for tool in emcmake emcc python3; do
+for tool in emcmake emcc python3 pyftsubset; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "web.sh: $tool is missing; install it with scripts/deps.sh web" >&2
         exit 1

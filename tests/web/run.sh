@@ -7,10 +7,11 @@ set -eu
 cd "$(dirname "$0")/../.."
 
 missing=""
-for tool in emcmake emcc node /usr/bin/chromium; do
+for tool in emcmake emcc pyftsubset node /usr/bin/chromium; do
     command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
 done
 [ -d tests/web/node_modules/playwright-core ] || missing="$missing playwright-core"
+[ -d tests/web/node_modules/axe-core ] || missing="$missing axe-core"
 if [ -n "$missing" ]; then
     if [ "${SKIP_BROWSER_TESTS:-0}" = 1 ]; then
         echo "Browser tests SKIPPED (SKIP_BROWSER_TESTS=1; missing:$missing)"
@@ -26,4 +27,4 @@ case "$WEB_BUILD_DIR" in /*) ;; *) WEB_BUILD_DIR="$(pwd)/$WEB_BUILD_DIR" ;; esac
 export WEB_BUILD_DIR
 scripts/web.sh build
 cd tests/web
-exec node --test pages.test.js activities.test.js serving.test.js
+exec node --test pages.test.js activities.test.js learners.test.js serving.test.js

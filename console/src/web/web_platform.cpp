@@ -28,15 +28,18 @@
 #include "console/web.h"
 
 // clang-format off
-EM_JS(void, pc_js_start, (const char* program, const std::uint32_t* glyphs), {
-    Module.pc.start(UTF8ToString(program), HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256));
+// `constants`: what the page and the program agree on (JSON, see page_constants).
+EM_JS(void, pc_js_start, (const char* program, const std::uint32_t* glyphs, const char* constants), {
+    Module.pc.start(UTF8ToString(program), HEAPU32.subarray(glyphs >> 2, (glyphs >> 2) + 256),
+                    UTF8ToString(constants));
 });
 // `pixels`: the graphics pixels when they changed since the last call, else null.
-EM_JS(void, pc_js_present, (const std::uint8_t* cells, int width, int mode, int cursor_row,
-                            int cursor_column, int cursor_visible, const std::uint8_t* pixels), {
-    Module.pc.present(HEAPU8.subarray(cells, cells + 25 * 80 * 4), width, mode, cursor_row,
+EM_JS(void, pc_js_present, (const std::uint8_t* cells, int cells_size, int width, int mode,
+                            int cursor_row, int cursor_column, int cursor_visible,
+                            const std::uint8_t* pixels, int pixels_size), {
+    Module.pc.present(HEAPU8.subarray(cells, cells + cells_size), width, mode, cursor_row,
                       cursor_column, cursor_visible,
-                      pixels ? HEAPU8.subarray(pixels, pixels + 640 * 200) : null);
+                      pixels ? HEAPU8.subarray(pixels, pixels + pixels_size) : null);
 });
 EM_JS(int, pc_js_poll_key, (), { return Module.pc.pollKey(); });
 EM_ASYNC_JS(void, pc_js_wait_key, (double timeout), { await Module.pc.waitKey(timeout); });
@@ -80,9 +83,54 @@ namespace con {
 namespace {
 
 constexpr const char* kFilesFolder = "/fichiers";
-// The page's keys: a code page 437 character, 256 + the scan code of an
-// extended key, 512 + n for Fn, or kTyped + the code point of typed text.
+// The page's keys: a code page 437 character, kExtended + the scan code of an
+// extended key, kFunction + n for Fn, or kTyped + the code point of typed text.
+constexpr int kExtended = 256;
+constexpr int kFunction = 512;
 constexpr int kTyped = 0x1000000;
+// Each cell goes to the page as 4 bytes: character, foreground, background,
+// blink; row by row, kMaxColumns cells a row.
+constexpr int kCellBytes = 4;
+// Half the PC's text blink period, seconds.
+constexpr double kBlinkHalfPeriod = 0.267;
+// The sixteen colours of the PC's text screen.
+constexpr std::array<std::array<int, 3>, 16> kPalette{{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xaa},
+    {0x00, 0xaa, 0x00},
+    {0x00, 0xaa, 0xaa},
+    {0xaa, 0x00, 0x00},
+    {0xaa, 0x00, 0xaa},
+    {0xaa, 0x55, 0x00},
+    {0xaa, 0xaa, 0xaa},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xff},
+    {0x55, 0xff, 0x55},
+    {0x55, 0xff, 0xff},
+    {0xff, 0x55, 0x55},
+    {0xff, 0x55, 0xff},
+    {0xff, 0xff, 0x55},
+    {0xff, 0xff, 0xff},
+}};
+
+// The values above for the page, as JSON.
+std::string page_constants() {
+    std::string json = "{\"rows\":" + std::to_string(kRows) +
+                       ",\"columns\":" + std::to_string(kMaxColumns) +
+                       ",\"cellBytes\":" + std::to_string(kCellBytes) +
+                       ",\"pixelWidth\":" + std::to_string(kPixelWidth) +
+                       ",\"pixelHeight\":" + std::to_string(kPixelHeight) +
+                       ",\"extended\":" + std::to_string(kExtended) +
+                       ",\"function\":" + std::to_string(kFunction) +
+                       ",\"typed\":" + std::to_string(kTyped) + ",\"folder\":\"" + kFilesFolder +
+                       "\",\"blink\":" + std::to_string(kBlinkHalfPeriod) + ",\"palette\":[";
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+        if (i) json += ",";
+        json += "[" + std::to_string(kPalette[i][0]) + "," + std::to_string(kPalette[i][1]) + "," +
+                std::to_string(kPalette[i][2]) + "]";
+    }
+    return json + "]}";
+}
 
 class WebPlatform : public Platform {
   public:
@@ -93,7 +141,7 @@ class WebPlatform : public Platform {
         for (int code = 0; code < 256; ++code)
             glyphs[static_cast<std::size_t>(code)] =
                 code == 0 ? U' ' : cp437_glyph(static_cast<std::uint8_t>(code));
-        pc_js_start(program.c_str(), glyphs.data());
+        pc_js_start(program.c_str(), glyphs.data(), page_constants().c_str());
     }
 
     bool accepts_mode(int) override { return true; }
@@ -119,9 +167,9 @@ class WebPlatform : public Platform {
                         static_cast<std::uint8_t>(screen.pixel(x, y));
         }
         pixels_sent_ = graphics;
-        pc_js_present(cells_.data(), screen.width, screen.mode, screen.cursor_row,
-                      screen.cursor_column, screen.cursor_visible ? 1 : 0,
-                      new_pixels ? pixels_.data() : nullptr);
+        pc_js_present(cells_.data(), static_cast<int>(cells_.size()), screen.width, screen.mode,
+                      screen.cursor_row, screen.cursor_column, screen.cursor_visible ? 1 : 0,
+                      new_pixels ? pixels_.data() : nullptr, static_cast<int>(pixels_.size()));
     }
 
     std::optional<KeyEvent> poll_key() override {
@@ -143,10 +191,10 @@ class WebPlatform : public Platform {
         }
         if (key < 0) return std::nullopt;
         const auto code = static_cast<std::uint8_t>(key & 0xff);
-        switch (key >> 8) {
-            case 1:
+        switch (key & ~0xff) {
+            case kExtended:
                 return KeyEvent::ext(code);
-            case 2:
+            case kFunction:
                 return KeyEvent::fn(code);
             default:
                 return KeyEvent::chr(code);
@@ -199,7 +247,7 @@ class WebPlatform : public Platform {
     static double seconds() { return emscripten_get_now() / 1000.0; }
 
     PcmTimeline silent_;  // recorded sound without WebAudio
-    std::array<std::uint8_t, kRows * kMaxColumns * 4> cells_{};
+    std::array<std::uint8_t, kRows * kMaxColumns * kCellBytes> cells_{};
     std::vector<std::uint8_t> pixels_ =
         std::vector<std::uint8_t>(static_cast<std::size_t>(kPixelWidth) * kPixelHeight);
     PixelPlane shown_pixels_;          // the plane pixels_ was copied from

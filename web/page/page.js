@@ -1,0 +1,249 @@
+// The page: its parts wired together (screen, text for assistive
+// technology, keys, sound, printer, files, opening), the controls beside the
+// screen, and the program's instances. The program runs in an instance of
+// the WebAssembly module (createPC); opening files or going back to the
+// demonstration starts a new instance in place, from what the page already
+// holds (no reload, no network).
+var PCPage = (function () {
+  "use strict";
+  const $ = (id) => document.getElementById(id);
+  const program = document.body.dataset.program || "programme";
+  const store = PC.store;
+
+  function notice(message) {
+    const box = $("notice");
+    box.querySelector("span").textContent = message;
+    box.hidden = false;
+    access.say(message);
+  }
+  function loading(text) {
+    const box = $("loading");
+    box.querySelector("span").textContent = text;
+    box.hidden = !text;
+  }
+
+  const access = PC.makeAccess($("screen-text"), $("screen-said"));
+  const screen = PC.makeScreen($("screen"), $("screen-box"),
+                               () => access.update(screen.rows(), screen.cursor()));
+  let running = false;
+  const keys = PC.makeKeys($("keys-in"), {
+    onKey: () => sound.start(),
+    running: () => running,
+    leave: () => { document.body.classList.add("by-keys"); $("open-button").focus(); },
+  });
+  const sound = PC.makeSound(loading);
+  const printer = PC.makePrinter($("print-page"), (code) => screen.glyph(code));
+  const keptNote = () => (store.kept ? "" :
+    "Ce navigateur ne garde pas les données de cette page : les fichiers ne seront pas conservés " +
+    "après sa fermeture (téléchargez-les).");
+  // A click brings the keys back to the screen; Enter or Space on a control
+  // leaves them there (a keyboard's user goes on beside the screen).
+  const after = (e) => { if (!e || e.detail !== 0) keys.focus(); };
+  const files = PC.makeFiles(store, program, { after: after, kept: keptNote });
+  const opening = PC.makeOpening(store, program, { loading: loading, notice: notice });
+
+  function showOpened() {
+    const names = opening.names();
+    const label = $("opened-name");
+    label.textContent = names.length ? names.join(", ") : label.dataset.demo;
+    $("open-demo").hidden = names.length === 0;
+  }
+
+  // ------------------------------------------------------------ instances
+
+  let factory = null, generation = 0;
+  // What the first program waits for before its main: the fonts and the
+  // files the address or this tab opened (later ones find them ready).
+  let ready = Promise.resolve();
+
+  function launch() {
+    generation += 1;
+    running = false;
+    keys.reset();
+    sound.pcmClear();
+    screen.stop();
+    $("ended").hidden = true;
+    // The WebAssembly the page carries, compiled once (web/make_page.py).
+    factory(typeof PCWasm === "undefined" ? {} : {
+      instantiateWasm: (imports, done) => {
+        PCWasm.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance));
+        return {};
+      },
+    });
+  }
+
+  // The hooks of one instance (Module.pc): those of an instance that was
+  // replaced do nothing, and its waits never end.
+  function instance(glue) {
+    const mine = generation;
+    const live = () => mine === generation;
+    let place = { path: "", folder: false, test: false };
+    const never = new Promise(() => {});
+    return {
+      preRun: () => {
+        glue.addDependency("pc-page");
+        ready.then(() => {
+          if (!live()) return;
+          try {
+            place = opening.place(glue.fs());
+          } catch (err) {
+            notice(err && err.message ? err.message : String(err));
+          }
+          showOpened();
+          glue.removeDependency("pc-page");
+        });
+      },
+      start: (name, table, constants) => {
+        if (!live()) return;
+        const K = JSON.parse(constants);
+        screen.start(table, K);
+        keys.start(K);
+        files.attach(glue.fs(), K.folder);
+        running = true;
+        loading("");
+        keys.focus();
+      },
+      present: (...args) => { if (live()) screen.present(...args); },
+      pollKey: () => (live() ? keys.poll() : -1),
+      waitKey: (timeout) => {
+        if (!live()) return never;
+        files.sync();
+        return keys.wait(timeout);
+      },
+      now: () => {
+        const d = new Date();
+        const midnight = new Date(d.getFullYear(), d.getMonth(), d.getDate());
+        return (d.getTime() - midnight.getTime()) / 1000;
+      },
+      play: (flat) => { if (live()) sound.play(flat); },
+      print: (bytes) => { if (live()) printer.print(bytes); },
+      shutdown: () => {
+        if (!live()) return;
+        files.sync();
+        screen.stop();
+        running = false;
+        $("ended").hidden = false;
+        $("restart").focus();
+      },
+      pcmAudible: () => sound.audible(),
+      pcmQueue: (samples) => { if (live()) sound.pcmQueue(samples); },
+      pcmQueued: () => sound.pcmQueued(),
+      pcmClear: () => { if (live()) sound.pcmClear(); },
+      decode: (bytes) => (live() ? sound.decode(bytes) : never),
+      takeDecoded: (heap) => sound.takeDecoded(heap),
+      opening: () => place,
+      refuse: (message) => {
+        notice(message);
+        opening.refused();
+        showOpened();
+      },
+    };
+  }
+
+  // --------------------------------------------------------------- controls
+
+  function wire() {
+    const picker = $("open-input");
+    $("open-button").addEventListener("click", () => picker.click());
+    picker.addEventListener("change", async () => {
+      const list = Array.from(picker.files || []);
+      picker.value = "";
+      if (await opening.open(list)) { launch(); }
+    });
+    $("open-demo").addEventListener("click", async (e) => {
+      await opening.demo();
+      launch();
+      after(e);
+    });
+    $("restart").addEventListener("click", () => launch());
+    $("notice").querySelector("button").addEventListener("click", (e) => {
+      $("notice").hidden = true;
+      after(e);
+    });
+    const reading = $("reading");
+    reading.checked = store.local.getItem("pc:lecture") === "1";
+    screen.setReading(reading.checked);
+    reading.addEventListener("change", () => {
+      try { store.local.setItem("pc:lecture", reading.checked ? "1" : "0"); } catch (err) { /* full */ }
+      if (reading.checked) font("PCReading", "reading").then(() => screen.setReading(reading.checked));
+      else screen.setReading(false);
+    });
+    reading.addEventListener("click", after);
+    const app = $("app");
+    document.addEventListener("dragover", (e) => {
+      if (!e.dataTransfer || !Array.from(e.dataTransfer.types).includes("Files")) return;
+      e.preventDefault();
+      e.dataTransfer.dropEffect = "copy";
+      app.classList.add("dropping");
+    });
+    document.addEventListener("dragleave", (e) => {
+      if (!e.relatedTarget) app.classList.remove("dropping");
+    });
+    document.addEventListener("drop", async (e) => {
+      app.classList.remove("dropping");
+      if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+      e.preventDefault();
+      if (await opening.open(e.dataTransfer.files)) launch();
+    });
+    $("screen-box").addEventListener("pointerdown", (e) => {
+      if (e.target.closest("#notice, #ended")) return;
+      e.preventDefault();
+      keys.focus();
+    });
+    for (const b of document.querySelectorAll("#keybar button")) {
+      b.addEventListener("pointerdown", (e) => e.preventDefault());
+      b.addEventListener("click", () => { keys.pushNamed(b.dataset.key); keys.focus(); });
+    }
+    // The screen's focus ring shows for those who move with the keyboard.
+    document.addEventListener("keydown", (e) => {
+      if (e.key === "Tab" && !keys.inScreen()) document.body.classList.add("by-keys");
+    }, true);
+    document.addEventListener("pointerdown", () => document.body.classList.remove("by-keys"), true);
+    window.addEventListener("resize", screen.layout);
+    let wasInScreen = true;
+    window.addEventListener("blur", () => { wasInScreen = keys.inScreen(); });
+    window.addEventListener("focus", () => { if (wasInScreen && running) keys.focus(); });
+    if (!store.kept) notice(keptNote());
+  }
+
+  const fonts = new Map();
+  function font(family, name) {
+    if (!fonts.has(name)) {
+      fonts.set(name, (async () => {
+        if (typeof FontFace === "undefined" || !PCFonts[name]) return;
+        try {
+          const face = await new FontFace(family, files.fromBase64(PCFonts[name]).buffer).load();
+          document.fonts.add(face);
+        } catch (err) { /* the browser's own monospace font */ }
+      })());
+    }
+    return fonts.get(name);
+  }
+
+  // The program starts at once; its main waits for the fonts and for what
+  // the address or this tab opened.
+  function run(create) {
+    factory = create;
+    // The module's WebAssembly compiles while the page readies the rest.
+    launch();
+    wire();
+    // The reading view's font only when it is chosen.
+    const faces = [font("PCGlyphs", "glyphs")];
+    if ($("reading").checked) faces.push(font("PCReading", "reading"));
+    const opened = opening.gather().catch((err) => {
+      opening.refused();
+      notice(err && err.message ? err.message : String(err));
+    });
+    ready = Promise.all(faces.concat([opened]));
+  }
+
+  window.pcScreen = {
+    rows: () => screen.rows(),
+    width: () => screen.width(),
+    cell: () => screen.cell(),
+  };
+  // What the page sent to the sound queue, for tests.
+  window.pcSound = { recorded: () => sound.recorded() };
+
+  return { run: run, instance: instance };
+})();

@@ -1,0 +1,2 @@
+// The page starts its first instance of the program.
+PCPage.run(createPC);
