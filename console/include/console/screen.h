@@ -16,6 +16,9 @@ constexpr int kRows = 25;
 constexpr int kMaxColumns = 80;
 constexpr int kPixelWidth = 640;  // widest graphics mode; mode 1 uses 320 of it
 constexpr int kPixelHeight = 200;
+// Half the period of the PC's text blink, seconds (about 1.9 blinks a second),
+// for every backend that blinks.
+constexpr double kBlinkHalfPeriod = 0.267;
 
 struct Cell {
     std::uint8_t ch = ' ';

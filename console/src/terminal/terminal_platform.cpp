@@ -224,7 +224,6 @@ double monotonic_seconds() {
         .count();
 }
 
-constexpr double kBlinkHalfPeriod = 0.27;  // the PC's text blink, about 1.9 times a second
 
 class TerminalPlatform final : public Platform {
   public:

@@ -91,8 +91,6 @@ constexpr int kTyped = 0x1000000;
 // Each cell goes to the page as 4 bytes: character, foreground, background,
 // blink; row by row, kMaxColumns cells a row.
 constexpr int kCellBytes = 4;
-// Half the PC's text blink period, seconds.
-constexpr double kBlinkHalfPeriod = 0.267;
 // The sixteen colours of the PC's text screen.
 constexpr std::array<std::array<int, 3>, 16> kPalette{{
     {0x00, 0x00, 0x00},
