@@ -13,7 +13,7 @@
 namespace {
 
 int refuse(const std::string& message) {
-    std::cerr << "lisorama : " << message << std::endl;
+    con::say_problem(message);
     return lisorama::kExitUsage;
 }
 
@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
         lisorama::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     switch (cl.action) {
         case CommandLine::Action::help:
-            std::cout << lisorama::help_text();
+            std::cout << con::for_terminal(lisorama::help_text());
             return lisorama::kExitNormal;
         case CommandLine::Action::version:
-            std::cout << lisorama::version_text();
+            std::cout << con::for_terminal(lisorama::version_text());
             return lisorama::kExitNormal;
         case CommandLine::Action::usage_error:
             return refuse(cl.error);

@@ -235,6 +235,48 @@ std::string merge_sgr(const std::string& s) {
 
 }  // namespace
 
+ScreenWriter::ScreenWriter(TermCaps caps) : caps_(std::move(caps)) {
+    utf8_ = !caps_.charset || caps_.charset->utf8();
+    if (!caps_.smacs.empty() && !caps_.rmacs.empty())
+        for (std::size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
+            const auto letter = static_cast<unsigned char>(caps_.acsc[i]);
+            if (letter < line_drawing_.size()) line_drawing_[letter] = caps_.acsc[i + 1];
+        }
+}
+
+const ScreenWriter::Sent& ScreenWriter::sent(char32_t g) const {
+    auto found = sent_.find(g);
+    if (found != sent_.end()) return found->second;
+    Sent s;
+    s.bytes = caps_.charset->exact(g);
+    if (s.bytes.empty()) {
+        const char letter = line_drawing_letter(g);
+        const char byte = letter ? line_drawing_[static_cast<unsigned char>(letter)] : 0;
+        if (byte) {
+            s.bytes.assign(1, byte);
+            s.alternate = true;
+        } else {
+            s.bytes.assign(1, ascii_stand_in(g));
+        }
+    }
+    return sent_.emplace(g, std::move(s)).first->second;
+}
+
+// One glyph at the cursor, in and out of the line-drawing set as it needs.
+void ScreenWriter::glyph(char32_t g, std::string& out) {
+    if (utf8_) {
+        out += utf8_encode(g);
+        return;
+    }
+    const Sent& s = sent(g);
+    const Alternate want = s.alternate ? Alternate::on : Alternate::off;
+    if (alternate_ != want) {
+        out += s.alternate ? caps_.smacs : caps_.rmacs;
+        alternate_ = want;
+    }
+    out += s.bytes;
+}
+
 void ScreenWriter::set_size(int lines, int columns) {
     if (lines == lines_ && columns == columns_) return;
     lines_ = lines;
@@ -275,6 +317,10 @@ void ScreenWriter::set_pen(const Pen& want, std::string& out) {
         // An attribute is switched off by resetting them all.
         s += caps_.sgr0;
         now = Pen{};
+        if (alternate_ != Alternate::off)
+            alternate_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos
+                             ? Alternate::off
+                             : Alternate::unknown;
     } else if (off) {
         if (now.bold && !want.bold) s += "\x1b[22m";
         if (now.blink && !want.blink) s += "\x1b[25m";
@@ -323,7 +369,14 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
                 const TermCell& t = shown_.cells[rr][cc];
                 const Pen p = pen_for(t);
                 ok = known_[rr][cc] && p == pen_;
-                if (ok) again += utf8_encode(t.glyph);
+                if (ok && utf8_) {
+                    again += utf8_encode(t.glyph);
+                } else if (ok) {
+                    // Not across a change of set.
+                    const Sent& sg = sent(t.glyph);
+                    ok = !sg.alternate && alternate_ == Alternate::off;
+                    if (ok) again += sg.bytes;
+                }
                 if (found && again.size() >= best.size()) ok = false;
             }
             if (ok) consider(again);
@@ -366,7 +419,7 @@ void ScreenWriter::put(int row, int column, const TermCell& t, std::string& out)
         return;
     move_to(row, column, out);
     set_pen(pen_for(t), out);
-    out += utf8_encode(t.glyph);
+    glyph(t.glyph, out);
     const int width = double_rows_ ? columns_ / 2 : columns_;
     if (++column_ >= width) row_ = column_ = -1;  // at the margin: the terminal's own business
 }
@@ -479,6 +532,8 @@ void ScreenWriter::cursor(bool visible, int row, int column, std::string& out) {
 void ScreenWriter::release(std::string& out) {
     if (double_rows_) mark_rows(false, out);
     set_pen(Pen{}, out);
+    if (alternate_ != Alternate::off) out += caps_.rmacs;
+    alternate_ = Alternate::off;
 }
 
 void ScreenWriter::notice(const std::vector<std::string>& lines, std::string& out) {
@@ -489,7 +544,14 @@ void ScreenWriter::notice(const std::vector<std::string>& lines, std::string& ou
         const int length = static_cast<int>(utf8_length(lines[i]));
         const int x = std::max(0, (columns_ - length) / 2);
         move_to(top + static_cast<int>(i), x, out);
-        out += utf8_prefix(lines[i], static_cast<std::size_t>(columns_ - x));
+        const std::string shown = utf8_prefix(lines[i], static_cast<std::size_t>(columns_ - x));
+        if (utf8_) {
+            out += shown;
+        } else {
+            if (alternate_ != Alternate::off) out += caps_.rmacs;
+            alternate_ = Alternate::off;
+            out += caps_.charset->text(shown);
+        }
         row_ = column_ = -1;
     }
     valid_ = false;

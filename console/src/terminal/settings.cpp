@@ -7,6 +7,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "console/terminal.h"
+
 namespace con::terminal {
 
 namespace {
@@ -149,6 +151,9 @@ Settings read_settings(const Environment& env) {
         }
     }
 
+    // NO_COLOR (set and not empty) asks every program for no colours: the
+    // monochrome display, unless CONSOLE_DISPLAY says otherwise.
+    if (has(env, "NO_COLOR")) s.display = DisplaySetting::Monochrome;
     read_choice(env, "CONSOLE_DISPLAY",
                 {{"colour", DisplaySetting::Colour},
                  {"color", DisplaySetting::Colour},
@@ -178,7 +183,9 @@ Settings read_settings(const Environment& env) {
 void report_problems(const Settings& settings, std::FILE* out) {
     const char* name = program_invocation_short_name;
     for (const std::string& p : settings.problems)
-        std::fprintf(out, "%s : %s\n", name && *name ? name : "console", p.c_str());
+        std::fputs(for_terminal(std::string(name && *name ? name : "console") + " : " + p + "\n")
+                       .c_str(),
+                   out);
     std::fflush(out);
 }
 
