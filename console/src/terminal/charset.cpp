@@ -152,6 +152,10 @@ char ascii_stand_in(char32_t c) {
         case U'•': case U'◘': case U'○': case U'◙': return 'o';
         case U'·': case U'∙': return '.';
         case U'÷': return '/';
+        case U'≡': return '=';
+        case U'≈': return '~';
+        case U'√': return 'v';
+        case U'⌠': case U'⌡': return '|';
         case U'×': return 'x';
         case U'\u00A0': return ' ';
         default: return '?';

@@ -270,6 +270,10 @@ void ScreenWriter::glyph(char32_t g, std::string& out) {
     }
     const Sent& s = sent(g);
     const Alternate want = s.alternate ? Alternate::on : Alternate::off;
+    if (s.alternate && !alternate_enabled_) {
+        out += caps_.enacs;  // the line-drawing set made available (vt100's G1)
+        alternate_enabled_ = true;
+    }
     if (alternate_ != want) {
         out += s.alternate ? caps_.smacs : caps_.rmacs;
         alternate_ = want;

@@ -72,7 +72,7 @@ struct TermCaps {
         setaf, setab, civis, cnorm;
     // The line-drawing set: acsc's pairs (a VT100 letter, the terminal's
     // byte for it), and the sequences that enter and leave it.
-    std::string acsc, smacs, rmacs;
+    std::string acsc, smacs, rmacs, enacs;
     // The character set the cells are written in (none: UTF-8).
     std::shared_ptr<const Charset> charset;
 };
@@ -139,6 +139,7 @@ class ScreenWriter {
     mutable std::unordered_map<char32_t, Sent> sent_;
     enum class Alternate { off, on, unknown };
     Alternate alternate_ = Alternate::off;  // the line-drawing set is in use
+    bool alternate_enabled_ = false;         // enacs sent
     int lines_ = 25, columns_ = 80;
     bool valid_ = false;
     Frame shown_;
