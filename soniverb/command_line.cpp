@@ -32,12 +32,13 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             } else if (a == "--results" || a.rfind("--results=", 0) == 0) {
                 std::string value;
                 if (a == "--results") {
-                    if (i + 1 >= args.size()) return failure("il manque le nom du fichier après --results");
+                    if (i + 1 >= args.size())
+                        return failure("il manque le nom du fichier après --results");
                     value = args[++i];
                 } else {
                     value = a.substr(10);
                 }
-                if (value.empty()) return failure("il manque le nom du fichier après --results");
+                if (value.empty()) return failure("il manque le nom du fichier après " + a);
                 c.results = value;
             } else {
                 return failure("option inconnue : « " + a + " »");

@@ -80,16 +80,19 @@ bool Latin9Terminal::made_ = false;
 // single lines only; the PC's other signs as their nearest plain character.
 std::string as_latin9_shows(const std::string& utf8_row) {
     static const std::map<std::string, std::string> lines = {
-        {"═", "─"}, {"║", "│"}, {"╔", "┌"}, {"╗", "┐"}, {"╚", "└"}, {"╝", "┘"}, {"╠", "├"},
-        {"╣", "┤"}, {"╦", "┬"}, {"╩", "┴"}, {"╬", "┼"}, {"≡", "="}, {"■", "#"}, {"◄", "<"},
-        {"►", ">"}, {"▒", "▒"}, {"░", "▒"}, {"▓", "▒"}};
+        {"═", "─"}, {"║", "│"}, {"╔", "┌"}, {"╗", "┐"}, {"╚", "└"}, {"╝", "┘"},
+        {"╠", "├"}, {"╣", "┤"}, {"╦", "┬"}, {"╩", "┴"}, {"╬", "┼"}, {"≡", "="},
+        {"■", "#"}, {"◄", "<"}, {"►", ">"}, {"▒", "▒"}, {"░", "▒"}, {"▓", "▒"}};
     std::string out;
     for (std::size_t i = 0; i < utf8_row.size();) {
         std::size_t n = 1;
         const auto b = static_cast<unsigned char>(utf8_row[i]);
-        if (b >= 0xF0) n = 4;
-        else if (b >= 0xE0) n = 3;
-        else if (b >= 0xC0) n = 2;
+        if (b >= 0xF0)
+            n = 4;
+        else if (b >= 0xE0)
+            n = 3;
+        else if (b >= 0xC0)
+            n = 2;
         const std::string ch = utf8_row.substr(i, n);
         const auto found = lines.find(ch);
         out += found != lines.end() ? found->second : ch;

@@ -82,33 +82,93 @@ std::string Charset::text(std::string_view utf8_text) const {
 
 char line_drawing_letter(char32_t c) {
     switch (c) {
-        case U'┘': case U'╝': case U'╜': case U'╛': return 'j';
-        case U'┐': case U'╗': case U'╖': case U'╕': return 'k';
-        case U'┌': case U'╔': case U'╓': case U'╒': return 'l';
-        case U'└': case U'╚': case U'╙': case U'╘': return 'm';
-        case U'┼': case U'╬': case U'╫': case U'╪': return 'n';
-        case U'─': case U'═': return 'q';
-        case U'├': case U'╠': case U'╟': case U'╞': return 't';
-        case U'┤': case U'╣': case U'╢': case U'╡': return 'u';
-        case U'┴': case U'╩': case U'╨': case U'╧': return 'v';
-        case U'┬': case U'╦': case U'╥': case U'╤': return 'w';
-        case U'│': case U'║': return 'x';
-        case U'▒': case U'░': case U'▓': return 'a';
-        case U'█': return '0';
-        case U'◆': case U'♦': return '`';
-        case U'°': return 'f';
-        case U'±': return 'g';
-        case U'≤': return 'y';
-        case U'≥': return 'z';
-        case U'π': return '{';
-        case U'≠': return '|';
-        case U'£': return '}';
-        case U'·': case U'∙': return '~';
-        case U'↑': return '-';
-        case U'↓': return '.';
-        case U'←': return ',';
-        case U'→': return '+';
-        default: return 0;
+        case U'┘':
+        case U'╝':
+        case U'╜':
+        case U'╛':
+            return 'j';
+        case U'┐':
+        case U'╗':
+        case U'╖':
+        case U'╕':
+            return 'k';
+        case U'┌':
+        case U'╔':
+        case U'╓':
+        case U'╒':
+            return 'l';
+        case U'└':
+        case U'╚':
+        case U'╙':
+        case U'╘':
+            return 'm';
+        case U'┼':
+        case U'╬':
+        case U'╫':
+        case U'╪':
+            return 'n';
+        case U'─':
+        case U'═':
+            return 'q';
+        case U'├':
+        case U'╠':
+        case U'╟':
+        case U'╞':
+            return 't';
+        case U'┤':
+        case U'╣':
+        case U'╢':
+        case U'╡':
+            return 'u';
+        case U'┴':
+        case U'╩':
+        case U'╨':
+        case U'╧':
+            return 'v';
+        case U'┬':
+        case U'╦':
+        case U'╥':
+        case U'╤':
+            return 'w';
+        case U'│':
+        case U'║':
+            return 'x';
+        case U'▒':
+        case U'░':
+        case U'▓':
+            return 'a';
+        case U'█':
+            return '0';
+        case U'◆':
+        case U'♦':
+            return '`';
+        case U'°':
+            return 'f';
+        case U'±':
+            return 'g';
+        case U'≤':
+            return 'y';
+        case U'≥':
+            return 'z';
+        case U'π':
+            return '{';
+        case U'≠':
+            return '|';
+        case U'£':
+            return '}';
+        case U'·':
+        case U'∙':
+            return '~';
+        case U'↑':
+            return '-';
+        case U'↓':
+            return '.';
+        case U'←':
+            return ',';
+        case U'→':
+            return '+';
+        default:
+            return 0;
     }
 }
 
@@ -121,44 +181,104 @@ char ascii_stand_in(char32_t c) {
         return dots == 0 ? ' ' : dots <= 2 ? '.' : dots <= 5 ? '+' : '#';
     }
     switch (line_drawing_letter(c)) {
-        case 'j': case 'k': case 'l': case 'm': case 'n': case 't': case 'u': case 'v': case 'w':
+        case 'j':
+        case 'k':
+        case 'l':
+        case 'm':
+        case 'n':
+        case 't':
+        case 'u':
+        case 'v':
+        case 'w':
             return '+';
-        case 'q': return c == U'═' ? '=' : '-';
-        case 'x': return '|';
-        case 'a': return c == U'░' ? '.' : ':';
-        case '0': return '#';
-        default: break;
+        case 'q':
+            return c == U'═' ? '=' : '-';
+        case 'x':
+            return '|';
+        case 'a':
+            return c == U'░' ? '.' : ':';
+        case '0':
+            return '#';
+        default:
+            break;
     }
     // Letters with accents as the letter (the Latin-1 block and Latin
     // Extended-A's ligatures), the rest by shape.
     static const char kLatin1[] =
-        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"  // U+00C0 .. U+00DF
+        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"   // U+00C0 .. U+00DF
         "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 .. U+00FF
     if (c >= 0xC0 && c <= 0xFF) return kLatin1[c - 0xC0];
     switch (c) {
-        case U'Œ': return 'O';
-        case U'œ': return 'o';
-        case U'Ÿ': return 'Y';
-        case U'«': case U'‹': return '<';
-        case U'»': case U'›': return '>';
-        case U'‘': case U'’': case U'´': return '\'';
-        case U'“': case U'”': case U'„': return '"';
-        case U'–': case U'—': case U'¬': case U'⌐': return '-';
-        case U'▀': case U'▄': case U'▌': case U'▐': case U'■': return '#';
-        case U'►': case U'▶': case U'→': return '>';
-        case U'◄': case U'◀': case U'←': return '<';
-        case U'▲': case U'↑': return '^';
-        case U'▼': case U'↓': return 'v';
-        case U'•': case U'◘': case U'○': case U'◙': return 'o';
-        case U'·': case U'∙': return '.';
-        case U'÷': return '/';
-        case U'≡': return '=';
-        case U'≈': return '~';
-        case U'√': return 'v';
-        case U'⌠': case U'⌡': return '|';
-        case U'×': return 'x';
-        case U'\u00A0': return ' ';
-        default: return '?';
+        case U'Œ':
+            return 'O';
+        case U'œ':
+            return 'o';
+        case U'Ÿ':
+            return 'Y';
+        case U'«':
+        case U'‹':
+            return '<';
+        case U'»':
+        case U'›':
+            return '>';
+        case U'‘':
+        case U'’':
+        case U'´':
+            return '\'';
+        case U'“':
+        case U'”':
+        case U'„':
+            return '"';
+        case U'–':
+        case U'—':
+        case U'¬':
+        case U'⌐':
+            return '-';
+        case U'▀':
+        case U'▄':
+        case U'▌':
+        case U'▐':
+        case U'■':
+            return '#';
+        case U'►':
+        case U'▶':
+        case U'→':
+            return '>';
+        case U'◄':
+        case U'◀':
+        case U'←':
+            return '<';
+        case U'▲':
+        case U'↑':
+            return '^';
+        case U'▼':
+        case U'↓':
+            return 'v';
+        case U'•':
+        case U'◘':
+        case U'○':
+        case U'◙':
+            return 'o';
+        case U'·':
+        case U'∙':
+            return '.';
+        case U'÷':
+            return '/';
+        case U'≡':
+            return '=';
+        case U'≈':
+            return '~';
+        case U'√':
+            return 'v';
+        case U'⌠':
+        case U'⌡':
+            return '|';
+        case U'×':
+            return 'x';
+        case U'\u00A0':
+            return ' ';
+        default:
+            return '?';
     }
 }
 
