@@ -30,7 +30,8 @@ TEST(CommandLine, OptionsAndTheExercise) {
         std::string problem;
     };
     const Case refused[] = {
-        {{"--results"}, "il manque le nom du fichier après --results (soniverb --help pour l'aide)."},
+        {{"--results"},
+         "il manque le nom du fichier après --results (soniverb --help pour l'aide)."},
         {{"--results="},
          "il manque le nom du fichier après --results= (soniverb --help pour l'aide)."},
         {{"a.txt", "b.txt"},

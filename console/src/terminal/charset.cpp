@@ -137,8 +137,6 @@ char line_drawing_letter(char32_t c) {
         case U'░':
         case U'▓':
             return 'a';
-        case U'█':
-            return '0';
         case U'◆':
         case U'♦':
             return '`';
@@ -159,14 +157,6 @@ char line_drawing_letter(char32_t c) {
         case U'·':
         case U'∙':
             return '~';
-        case U'↑':
-            return '-';
-        case U'↓':
-            return '.';
-        case U'←':
-            return ',';
-        case U'→':
-            return '+';
         default:
             return 0;
     }
@@ -197,8 +187,6 @@ char ascii_stand_in(char32_t c) {
             return '|';
         case 'a':
             return c == U'░' ? '.' : ':';
-        case '0':
-            return '#';
         default:
             break;
     }
@@ -234,6 +222,7 @@ char ascii_stand_in(char32_t c) {
         case U'¬':
         case U'⌐':
             return '-';
+        case U'█':
         case U'▀':
         case U'▄':
         case U'▌':

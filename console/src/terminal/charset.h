@@ -40,8 +40,10 @@ class Charset {
     mutable std::unordered_map<char32_t, std::string> cache_;
 };
 
-// The VT100 line-drawing letter for a box, block or symbol character (the
-// double lines as the single ones), or 0.
+// The VT100 line-drawing letter for a box line, a shade or a sign of the
+// VT100's set (the double lines as the single ones), or 0. Only the VT100's
+// own: the letters that some terminfo entries add (the block, the arrows)
+// show as letters on xterm and its kin.
 char line_drawing_letter(char32_t c);
 // The plain ASCII character nearest to c ('?' when there is none).
 char ascii_stand_in(char32_t c);

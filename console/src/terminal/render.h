@@ -139,7 +139,7 @@ class ScreenWriter {
     mutable std::unordered_map<char32_t, Sent> sent_;
     enum class Alternate { off, on, unknown };
     Alternate alternate_ = Alternate::off;  // the line-drawing set is in use
-    bool alternate_enabled_ = false;         // enacs sent
+    bool alternate_enabled_ = false;        // enacs sent
     int lines_ = 25, columns_ = 80;
     bool valid_ = false;
     Frame shown_;

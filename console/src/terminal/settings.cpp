@@ -183,9 +183,9 @@ Settings read_settings(const Environment& env) {
 void report_problems(const Settings& settings, std::FILE* out) {
     const char* name = program_invocation_short_name;
     for (const std::string& p : settings.problems)
-        std::fputs(for_terminal(std::string(name && *name ? name : "console") + " : " + p + "\n")
-                       .c_str(),
-                   out);
+        std::fputs(
+            for_terminal(std::string(name && *name ? name : "console") + " : " + p + "\n").c_str(),
+            out);
     std::fflush(out);
 }
 
