@@ -54,6 +54,19 @@ TEST(CommandLineEndToEnd, BothProgramsAnswerHelpVersionAndUnknownOptionsAlike) {
               "CONSOLE_FORTY", "CONSOLE_BLINK", "CONSOLE_FILES", "CONSOLE_SDL_LIBRARY", "NO_COLOR",
               "Windows-1252", "Code de sortie"})
             EXPECT_NE(help.out.find(part), std::string::npos) << part;
+        // Every line fits an 80-column terminal (characters, not bytes).
+        std::size_t characters = 0;
+        std::string line;
+        for (char c : help.out) {
+            if (c == '\n') {
+                EXPECT_LE(characters, 80u) << line;
+                characters = 0;
+                line.clear();
+                continue;
+            }
+            line += c;
+            if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+        }
 
         for (const char* option : {"--version", "-V"}) {
             const Answer v = run(p.binary, option);
