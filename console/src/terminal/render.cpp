@@ -281,6 +281,20 @@ void ScreenWriter::glyph(char32_t g, std::string& out) {
     out += s.bytes;
 }
 
+// A parametrised capability expanded, remembered: tiparm interprets the
+// capability's little language at every call, and the same motions and
+// colours come again and again (the first screen alone asks for hundreds).
+std::string ScreenWriter::param(const std::string& cap, int a, int b) const {
+    const Expanded key{reinterpret_cast<const char*>(&cap) - reinterpret_cast<const char*>(&caps_),
+                       a, b};
+    auto found = expanded_.find(key);
+    if (found != expanded_.end()) return found->second;
+    std::string s = b == kNoParameter ? expand(cap, a) : expand(cap, a, b);
+    if (expanded_.size() >= 4096) expanded_.clear();  // a bound, never reached by one screen
+    expanded_.emplace(key, s);
+    return s;
+}
+
 void ScreenWriter::set_size(int lines, int columns) {
     if (lines == lines_ && columns == columns_) return;
     lines_ = lines;
@@ -336,8 +350,8 @@ void ScreenWriter::set_pen(const Pen& want, std::string& out) {
     if (want.bold && !now.bold) s += caps_.bold;
     if (want.blink && !now.blink) s += caps_.blink;
     if (want.reverse && !now.reverse) s += caps_.rev;
-    if (want.fg >= 0 && want.fg != now.fg) s += expand(caps_.setaf, want.fg);
-    if (want.bg >= 0 && want.bg != now.bg) s += expand(caps_.setab, want.bg);
+    if (want.fg >= 0 && want.fg != now.fg) s += param(caps_.setaf, want.fg);
+    if (want.bg >= 0 && want.bg != now.bg) s += param(caps_.setab, want.bg);
     out += merge_sgr(s);
     pen_ = want;
     pen_known_ = true;
@@ -357,10 +371,10 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
         best.clear();
         return true;
     }
-    if (!caps_.hpa.empty()) consider(expand(caps_.hpa, to));
+    if (!caps_.hpa.empty()) consider(param(caps_.hpa, to));
     if (to > from) {
         if (to == from + 1 && !caps_.cuf1.empty()) consider(caps_.cuf1);
-        if (!caps_.cuf.empty()) consider(expand(caps_.cuf, to - from));
+        if (!caps_.cuf.empty()) consider(param(caps_.cuf, to - from));
         // The cells in between again, when they are known and in the
         // attributes of the moment.
         const int r = row - top_;
@@ -392,7 +406,7 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
             for (int i = 0; i < back; ++i) s += caps_.cub1;
             consider(s);
         }
-        if (!caps_.cub.empty()) consider(expand(caps_.cub, back));
+        if (!caps_.cub.empty()) consider(param(caps_.cub, back));
         if (!caps_.cr.empty()) {
             std::string rest;
             if (horizontal(row, 0, to, rest)) consider(caps_.cr + rest);
@@ -403,12 +417,12 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
 
 void ScreenWriter::move_to(int row, int column, std::string& out) {
     if (row == row_ && column == column_) return;
-    std::string best = expand(caps_.cup, row, column);
+    std::string best = param(caps_.cup, row, column);
     std::string way;
     if (row_ == row && column_ >= 0) {
         if (horizontal(row, column_, column, way) && way.size() < best.size()) best = way;
     } else if (row_ >= 0 && column_ >= 0 && !caps_.vpa.empty()) {
-        const std::string down = expand(caps_.vpa, row);
+        const std::string down = param(caps_.vpa, row);
         if (horizontal(row, column_, column, way) && down.size() + way.size() < best.size())
             best = down + way;
     }
@@ -502,7 +516,7 @@ void ScreenWriter::frame(const Frame& f, int top, std::string& out) {
                     erase = caps_.el;
                     erased = width - c;
                 } else if (!caps_.ech.empty()) {
-                    erase = expand(caps_.ech, count);
+                    erase = param(caps_.ech, count);
                     erased = count;
                 }
                 // Beyond it the cursor has to move on: a few bytes more.

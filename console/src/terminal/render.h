@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +133,20 @@ class ScreenWriter {
         bool alternate = false;
     };
     const Sent& sent(char32_t glyph) const;
+    static constexpr int kNoParameter = -1 << 30;
+    std::string param(const std::string& cap, int a, int b = kNoParameter) const;
+    struct Expanded {
+        std::ptrdiff_t cap;  // which capability: its place in caps_
+        int a, b;
+        bool operator==(const Expanded&) const = default;
+    };
+    struct ExpandedHash {
+        std::size_t operator()(const Expanded& k) const {
+            return std::hash<long long>()((static_cast<long long>(k.cap) << 40) ^
+                                          (static_cast<long long>(k.a) << 20) ^ k.b);
+        }
+    };
+    mutable std::unordered_map<Expanded, std::string, ExpandedHash> expanded_;
     void glyph(char32_t g, std::string& out);
 
     TermCaps caps_;
