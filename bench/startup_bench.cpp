@@ -87,7 +87,31 @@ void BM_StartUp_Soniverb(benchmark::State& state) {
     start_up(state, SONIVERB_BINARY);
 }
 
+// The programs as the Debian package has them (its own build: the
+// distribution's flags, the shared C++ runtime, stripped), from the package
+// the package test built and unpacked, or from PACKAGED_PROGRAMS (a folder
+// holding both).
+void packaged_start_up(benchmark::State& state, const char* program) {
+    const char* dir = std::getenv("PACKAGED_PROGRAMS");
+    const std::string binary = std::string(dir && *dir ? dir : PACKAGED_PROGRAMS) + "/" + program;
+    if (access(binary.c_str(), X_OK) != 0) {
+        state.SkipWithError(("no packaged " + binary +
+                             " (ctest -R DebianPackage builds it, or set PACKAGED_PROGRAMS)")
+                                .c_str());
+        return;
+    }
+    start_up(state, binary.c_str());
+}
+void BM_StartUp_PackagedLisorama(benchmark::State& state) {
+    packaged_start_up(state, "lisorama");
+}
+void BM_StartUp_PackagedSoniverb(benchmark::State& state) {
+    packaged_start_up(state, "soniverb");
+}
+
 }  // namespace
 
 BENCHMARK(BM_StartUp_Lisorama)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_StartUp_Soniverb)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StartUp_PackagedLisorama)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_StartUp_PackagedSoniverb)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -56,4 +56,6 @@ function(add_program_library name folder)
   add_library(${name} STATIC ${compiled})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC console_model)
+  # The version both programs give (--version), the project's own.
+  target_compile_definitions(${name} PRIVATE PROGRAM_VERSION="${PROJECT_VERSION}")
 endfunction()

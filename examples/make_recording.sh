@@ -19,6 +19,8 @@ grep '^\[[0-9]' "$exercise" | while IFS= read -r line; do
     n=$((n + 1))
     slot="$(printf '%03d' "$n")"
     espeak-ng -v fr -s 145 -w "$work/speech.wav" -- "$text"
-    sox -V1 "$work/speech.wav" -r 22050 -c 1 "$work/$slot.wav" pad 0 5 trim 0 5
+    sox -V1 -R "$work/speech.wav" -r 22050 -c 1 "$work/$slot.wav" pad 0 5 trim 0 5
 done
-sox "$work"/[0-9][0-9][0-9].wav "$output"
+# -R: the same bytes at every build (no random stream number, no random
+# dither).
+sox -R "$work"/[0-9][0-9][0-9].wav "$output"

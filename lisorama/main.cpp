@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +14,7 @@
 namespace {
 
 int refuse(const std::string& message) {
-    std::cerr << "lisorama : " << con::escape_controls(message) << std::endl;
+    con::say_problem(message);
     return lisorama::kExitUsage;
 }
 
@@ -26,10 +26,10 @@ int main(int argc, char** argv) {
         lisorama::parse_command_line(std::vector<std::string>(argv + 1, argv + argc));
     switch (cl.action) {
         case CommandLine::Action::help:
-            std::cout << lisorama::help_text();
+            std::fputs(con::for_terminal(lisorama::help_text()).c_str(), stdout);
             return lisorama::kExitNormal;
         case CommandLine::Action::version:
-            std::cout << lisorama::version_text();
+            std::fputs(con::for_terminal(lisorama::version_text()).c_str(), stdout);
             return lisorama::kExitNormal;
         case CommandLine::Action::usage_error:
             return refuse(cl.error);

@@ -7,7 +7,7 @@ namespace {
 CommandLine failure(std::string problem) {
     CommandLine c;
     c.action = CommandLine::Action::Fail;
-    c.problem = std::move(problem);
+    c.problem = std::move(problem) + " (soniverb --help pour l'aide).";
     return c;
 }
 
@@ -24,7 +24,7 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             } else if (a == "--help" || a == "-h") {
                 c.action = CommandLine::Action::Help;
                 return c;
-            } else if (a == "--version") {
+            } else if (a == "--version" || a == "-V") {
                 c.action = CommandLine::Action::Version;
                 return c;
             } else if (a == "--test") {
@@ -33,20 +33,20 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
                 std::string value;
                 if (a == "--results") {
                     if (i + 1 >= args.size())
-                        return failure("l'option --results demande un nom de fichier.");
+                        return failure("il manque le nom du fichier après --results");
                     value = args[++i];
                 } else {
                     value = a.substr(10);
                 }
-                if (value.empty()) return failure("l'option --results demande un nom de fichier.");
+                if (value.empty()) return failure("il manque le nom du fichier après " + a);
                 c.results = value;
             } else {
-                return failure("option inconnue « " + a + " » (soniverb --help les présente).");
+                return failure("option inconnue : « " + a + " »");
             }
             continue;
         }
         if (!c.path.empty())
-            return failure("un seul exercice ou dossier à la fois (en trop : « " + a + " »).");
+            return failure("un seul exercice ou dossier à la fois, « " + a + " » est en trop");
         c.path = a;
     }
     return c;
@@ -59,7 +59,8 @@ std::string help_text() {
            "entend ; le programme vérifie chaque mot.\n"
            "\n"
            "  (sans argument)      la démonstration (« Au clair de la lune »)\n"
-           "  EXERCICE             un exercice : fichier texte (UTF-8) ou paroles .lrc ;\n"
+           "  EXERCICE             un exercice : fichier texte (UTF-8, ou Windows-1252 pour\n"
+           "                       un fichier qui n'est pas en UTF-8) ou paroles .lrc ;\n"
            "                       l'enregistrement est celui que nomme « audio: », sinon\n"
            "                       le fichier de même nom à côté de lui (.ogg .opus .mp3\n"
            "                       .flac .wav)\n"
@@ -68,7 +69,8 @@ std::string help_text() {
            "                       « * » termine, résultat écrit dans le fichier\n"
            "  --results FICHIER    fichier de résultats (CSV), aussi à l'entraînement\n"
            "                       (par défaut en test : soniverb-resultats.csv)\n"
-           "  --help, --version    cette aide, la version\n"
+           "  -h, --help           cette aide\n"
+           "  -V, --version        la version du programme\n"
            "\n"
            "Écoute : Bas lecture/pause, Haut réécoute la ligne, PgPréc/PgSuiv 5 s en\n"
            "arrière/en avant, Début retour au début, Inser vitesse 1, 0,75, 0,5.\n"
@@ -80,7 +82,12 @@ std::string help_text() {
            "  CONSOLE_FILES        utf8 (par défaut) ou cp437 : le codage des pages\n"
            "                       imprimées (cp437 : octets du PC, fins de ligne CR LF)\n"
            "  CONSOLE_SOUND        on (par défaut), off, ou wav:FICHIER (le son en WAV)\n"
-           "  CONSOLE_DISPLAY      colour (par défaut), mono ou text\n"
+           "  CONSOLE_DISPLAY      colour (par défaut ; mono si NO_COLOR est défini), mono\n"
+           "                       ou text\n"
+           "  CONSOLE_FORTY        double ou dec : l'affichage des écrans de 40 colonnes\n"
+           "  CONSOLE_BLINK        terminal ou soft : le clignotement\n"
+           "  CONSOLE_SDL_LIBRARY  la bibliothèque SDL2 du son (libSDL2-2.0.so.0)\n"
+           "  NO_COLOR             défini : l'écran monochrome (sauf CONSOLE_DISPLAY)\n"
            "\n"
            "Code de sortie : 0 en fin normale, 1 hors d'un terminal, 2 pour une erreur\n"
            "d'usage ou un exercice inutilisable (le message dit pourquoi).\n"
@@ -89,7 +96,7 @@ std::string help_text() {
 }
 
 std::string version_text() {
-    return "soniverb 2.0\n";
+    return "soniverb " PROGRAM_VERSION "\n";
 }
 
 }  // namespace soniverb

@@ -5,7 +5,7 @@
 //   soniverb DOSSIER            the exercises of a folder, to choose from
 //   --test                      test mode, whatever the exercise says
 //   --results FICHIER           the result file (--results=FICHIER too)
-//   --help, --version
+//   -h/--help, -V/--version
 #pragma once
 
 #include <string>

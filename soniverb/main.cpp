@@ -14,7 +14,7 @@
 namespace {
 
 int refuse(const std::string& problem) {
-    std::fprintf(stderr, "soniverb : %s\n", con::escape_controls(problem).c_str());
+    con::say_problem(problem);
     return 2;
 }
 
@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
     const soniverb::CommandLine command = soniverb::read_command_line(args);
     switch (command.action) {
         case soniverb::CommandLine::Action::Help:
-            std::fputs(soniverb::help_text().c_str(), stdout);
+            std::fputs(con::for_terminal(soniverb::help_text()).c_str(), stdout);
             return 0;
         case soniverb::CommandLine::Action::Version:
-            std::fputs(soniverb::version_text().c_str(), stdout);
+            std::fputs(con::for_terminal(soniverb::version_text()).c_str(), stdout);
             return 0;
         case soniverb::CommandLine::Action::Fail:
             return refuse(command.problem);

@@ -65,12 +65,12 @@ std::string help_text() {
            "                         pour choisir, Entrée pour ouvrir, Échap pour quitter.\n"
            "\n"
            "Options :\n"
-           "  --encoding CODAGE      le codage des fichiers : par défaut UTF-8 (ou\n"
+           "  -e, --encoding CODAGE  le codage des fichiers : par défaut UTF-8 (ou\n"
            "                         Windows-1252 pour un fichier qui n'est pas en UTF-8) ;\n"
            "                         cp437 pour un fichier écrit sous DOS, latin1, ou tout\n"
            "                         nom que connaît iconv (iconv -l en donne la liste) ;\n"
-           "  --help                 cette aide ;\n"
-           "  --version              la version du programme.\n"
+           "  -h, --help             cette aide ;\n"
+           "  -V, --version          la version du programme.\n"
            "\n"
            "Les lettres que l'écran du PC n'a pas sont écrites comme on les tapait :\n"
            "’ devient ', œ devient oe, … devient ..., À devient A ; un signe sans\n"
@@ -92,9 +92,12 @@ std::string help_text() {
            "                         imprimées et des extraits (cp437 : les octets du PC,\n"
            "                         fins de ligne CR LF) ;\n"
            "  CONSOLE_SOUND          on (par défaut), off, ou wav:CHEMIN ;\n"
-           "  CONSOLE_DISPLAY        colour (par défaut), mono ou text ;\n"
+           "  CONSOLE_DISPLAY        colour (par défaut ; mono si NO_COLOR est défini), mono\n"
+           "                         ou text ;\n"
            "  CONSOLE_FORTY          double ou dec : l'affichage des écrans de 40 colonnes ;\n"
-           "  CONSOLE_BLINK          terminal ou soft : le clignotement.\n"
+           "  CONSOLE_BLINK          terminal ou soft : le clignotement ;\n"
+           "  CONSOLE_SDL_LIBRARY    la bibliothèque SDL2 du son (libSDL2-2.0.so.0) ;\n"
+           "  NO_COLOR               défini : l'écran monochrome (sauf CONSOLE_DISPLAY).\n"
            "\n"
            "Code de sortie : 0 en fin normale, 1 hors d'un terminal, 2 pour une erreur\n"
            "d'usage ou un document inutilisable (le message dit pourquoi).\n"
@@ -103,7 +106,7 @@ std::string help_text() {
 }
 
 std::string version_text() {
-    return "lisorama 1.0, édition complète\n";
+    return "lisorama " PROGRAM_VERSION "\n";
 }
 
 }  // namespace lisorama

@@ -231,6 +231,27 @@ TEST(TerminalSettings, SoundDisplayFortyAndBlink) {
     EXPECT_EQ(s.problems.size(), 2u);
 }
 
+TEST(TerminalSettings, NoColorMeansMonochromeUnlessTheDisplayIsNamed) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        DisplaySetting display;
+    };
+    const Case cases[] = {
+        {{}, DisplaySetting::Colour},
+        {{{"NO_COLOR", "1"}}, DisplaySetting::Monochrome},
+        {{{"NO_COLOR", "yes please"}}, DisplaySetting::Monochrome},
+        {{{"NO_COLOR", ""}}, DisplaySetting::Colour},  // set but empty: as unset
+        {{{"NO_COLOR", "1"}, {"CONSOLE_DISPLAY", "colour"}}, DisplaySetting::Colour},
+        {{{"NO_COLOR", "1"}, {"CONSOLE_DISPLAY", "text"}}, DisplaySetting::TextOnly},
+        {{{"NO_COLOR", "1"}, {"CONSOLE_DISPLAY", "couleur"}}, DisplaySetting::Monochrome},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& [name, value] : c.env) shown += name + "=" + value + " ";
+        EXPECT_EQ(settings_for(c.env).display, c.display) << shown;
+    }
+}
+
 TEST(TerminalSettings, TextFiles) {
     EXPECT_EQ(settings_for({}).files, con::TextFiles::Utf8);
     EXPECT_EQ(settings_for({{"CONSOLE_FILES", "cp437"}}).files, con::TextFiles::Cp437);

@@ -3,8 +3,10 @@
 // (their terminfo entries), and the updates users feel most are as short as
 // they can be.
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <vterm.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,11 +27,30 @@ class Emulator {
         screen_ = vterm_obtain_screen(vt_);
         vterm_screen_reset(screen_, 1);
     }
-    ~Emulator() { vterm_free(vt_); }
+    // A terminal in another character set, as luit shows one on a UTF-8
+    // terminal: the bytes it is sent are read in that set.
+    Emulator(int rows, int columns, const char* charset) : Emulator(rows, columns) {
+        to_utf8_ = iconv_open("UTF-8", charset);
+    }
+    ~Emulator() {
+        vterm_free(vt_);
+        if (to_utf8_ != reinterpret_cast<iconv_t>(-1)) iconv_close(to_utf8_);
+    }
     Emulator(const Emulator&) = delete;
     Emulator& operator=(const Emulator&) = delete;
 
-    void feed(const std::string& bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+    void feed(const std::string& bytes) {
+        if (to_utf8_ == reinterpret_cast<iconv_t>(-1)) {
+            vterm_input_write(vt_, bytes.data(), bytes.size());
+            return;
+        }
+        std::string utf8(bytes.size() * 4, '\0');
+        char* in = const_cast<char*>(bytes.data());
+        std::size_t in_left = bytes.size(), out_left = utf8.size();
+        char* out = utf8.data();
+        iconv(to_utf8_, &in, &in_left, &out, &out_left);
+        vterm_input_write(vt_, utf8.data(), utf8.size() - out_left);
+    }
 
     VTermScreenCell cell(int r, int c) const {
         VTermScreenCell sc{};
@@ -53,6 +74,7 @@ class Emulator {
 
   private:
     int rows_, columns_;
+    iconv_t to_utf8_ = reinterpret_cast<iconv_t>(-1);
     VTerm* vt_;
     VTermState* state_;
     VTermScreen* screen_;
@@ -62,7 +84,10 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Every cell of the frame as the terminal should show it, placed `top` rows
 // down and centred; the first difference, or "".
-std::string mismatch(const Emulator& e, const Frame& f, const TermCaps& caps, int top) {
+// shown(glyph): what the terminal shows for a glyph (the glyph itself on a
+// UTF-8 terminal).
+std::string mismatch(const Emulator& e, const Frame& f, const TermCaps& caps, int top,
+                     char32_t (*shown)(char32_t, const TermCaps&) = nullptr) {
     const int left = (e.columns() - kTermColumns) / 2;
     for (int r = 0; r < con::kRows; ++r)
         for (int c = 0; c < kTermColumns; ++c) {
@@ -82,7 +107,7 @@ std::string mismatch(const Emulator& e, const Frame& f, const TermCaps& caps, in
             // (Without a blink attribute the backend blinks the cells itself.)
             const bool blink = t.blink && caps.blink_attribute && !caps.blink.empty();
             std::string wrong;
-            if (glyph != t.glyph) wrong += " glyph";
+            if (glyph != (shown ? shown(t.glyph, caps) : t.glyph)) wrong += " glyph";
             if (e.index(sc.fg, true) != fg) wrong += " fg";
             if (e.index(sc.bg, false) != bg) wrong += " bg";
             if (static_cast<bool>(sc.attrs.bold) != bold) wrong += " bold";
@@ -144,6 +169,79 @@ TEST(TerminalWriter, EveryKindOfTerminalShowsEveryFrameExactly) {
                 if (step == 30) writer.forget();  // repainted whole
             }
         }
+    }
+}
+
+// What a Latin-9 terminal shows for the PC's glyphs: its own letters; the
+// box lines and shades from its line-drawing set (single lines only) when
+// its terminfo entry has one; else plain characters.
+char32_t latin9_shows(char32_t g, const TermCaps& caps) {
+    const bool lines = !caps.acsc.empty();
+    switch (g) {
+        case U'═':
+            return lines ? U'─' : U'=';
+        case U'║':
+            return lines ? U'│' : U'|';
+        case U'╔':
+            return lines ? U'┌' : U'+';
+        case U'░':
+            return lines ? U'▒' : U'.';
+        case U'█':
+            return U'#';  // not in the VT100's set (xterm has none)
+        case U'⠿':
+            return U'#';  // six dots of the graphics plane
+        case U'⠁':
+            return U'.';
+        case U'■':
+            return U'#';
+        case U'≡':
+            return U'=';
+        default:
+            return g;  // in Latin-9: a, é, €, œ
+    }
+}
+
+TEST(TerminalWriter, ALatin9TerminalShowsEveryFrameInItsOwnSet) {
+    const char32_t glyphs[] = {U' ', U' ', U'a', U'é', U'€', U'œ', U'═', U'║',
+                               U'╔', U'█', U'░', U'⠿', U'⠁', U'■', U'≡'};
+    const auto latin9 = std::make_shared<const Charset>("ISO-8859-15");
+    // xterm's line-drawing set by ESC ( 0, vt100's, the console's and
+    // screen's by shifting to G1; and a terminal whose entry has none.
+    for (const char* term : {"xterm-256color", "vt100", "linux", "screen", "no line drawing"}) {
+        SCOPED_TRACE(term);
+        const bool none = std::string(term) == "no line drawing";
+        TermCaps caps = caps_of(none ? "xterm-256color" : term);
+        if (none) caps.acsc = caps.smacs = caps.rmacs = "";
+        caps.charset = latin9;
+        ScreenWriter writer(caps);
+        writer.set_size(25, 80);
+        Emulator e(25, 80, "ISO-8859-15");
+        std::mt19937 random(11);
+        Frame f;
+        for (int step = 0; step < 40; ++step) {
+            const int changes = step % 10 == 0 ? 600 : 1 + static_cast<int>(random() % 40);
+            for (int i = 0; i < changes; ++i) {
+                const auto r = random() % con::kRows;
+                auto c = random() % kTermColumns;
+                const auto run = 1 + (random() % 3 == 0 ? random() % 30 : 0);
+                TermCell t{glyphs[random() % std::size(glyphs)],
+                           static_cast<std::uint8_t>(random() % 16),
+                           static_cast<std::uint8_t>(random() % 8), false};
+                for (unsigned n = 0; n < run && c < kTermColumns; ++n, ++c) f.cells[r][c] = t;
+            }
+            std::string out;
+            writer.frame(f, 0, out);
+            // Every byte is Latin-9's or a control: no UTF-8 sequence.
+            ASSERT_EQ(out.find("\xe2\x95"), std::string::npos);
+            e.feed(out);
+            ASSERT_EQ(mismatch(e, f, caps, 0, &latin9_shows), "") << "after step " << step;
+        }
+        // Given back in the terminal's own set: a shell's "q" is a q, not
+        // a line.
+        std::string end;
+        writer.release(end);
+        e.feed(end + "\x1b[1;1Hq");
+        EXPECT_EQ(e.cell(0, 0).chars[0], static_cast<uint32_t>(U'q'));
     }
 }
 

@@ -105,7 +105,7 @@ TEST(LisoramaDocumentsEndToEnd, EachDocumentThatCantBeUsedHasItsLineAndStatus) {
     EXPECT_EQ(help.err, "");
     const Outcome version = run_lisorama(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "lisorama 1.0, édition complète\n");
+    EXPECT_EQ(version.out, std::string("lisorama ") + PROGRAM_VERSION + "\n");
 }
 
 testsupport::SessionOptions options_in(const Folder& dir, std::vector<std::string> args) {

@@ -110,7 +110,7 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
         {at("bruit.txt"),
          "soniverb : « bruit.wav » : enregistrement illisible (format de son non reconnu).\n"},
         {at("rien"), "soniverb : « rien » : aucun exercice (.txt ou .lrc) dans ce dossier.\n"},
-        {"--frob", "soniverb : option inconnue « --frob » (soniverb --help les présente).\n"},
+        {"--frob", "soniverb : option inconnue : « --frob » (soniverb --help pour l'aide).\n"},
     };
     for (const Case& k : cases) {
         std::string error;

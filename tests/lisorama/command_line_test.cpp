@@ -42,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{{"--", "-tiret.txt"}, Action::run, "-tiret.txt", "", ""},
         ArgsCase{{"fable.txt", "--help"}, Action::help, "fable.txt", "", ""},
         ArgsCase{{"--version"}, Action::version, "", "", ""},
+        ArgsCase{{"-V"}, Action::version, "", "", ""}, ArgsCase{{"-h"}, Action::help, "", "", ""},
         ArgsCase{{"--encoding"},
                  Action::usage_error,
                  "",
@@ -65,7 +66,7 @@ TEST(CommandLineTexts, HelpNamesTheFormsTheLimitAndWherePagesGo) {
           "2000 lignes", "cp437", "LPT1.TXT", "CONSOLE_PRINTER", "CONSOLE_PRINTER=pdf:FICHIER.pdf",
           "CONSOLE_FILES", "fichier d'extraits", "Code de sortie : 0", "man lisorama"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
-    EXPECT_EQ(lisorama::version_text(), "lisorama 1.0, édition complète\n");
+    EXPECT_EQ(lisorama::version_text(), std::string("lisorama ") + PROGRAM_VERSION + "\n");
 }
 
 TEST(DocumentName, TheFileNameCutToFitTheHeadings) {

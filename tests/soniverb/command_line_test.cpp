@@ -23,16 +23,21 @@ TEST(CommandLine, OptionsAndTheExercise) {
     EXPECT_EQ(read_command_line({"--", "--test"}).path, "--test");  // a file of that name
     EXPECT_EQ(read_command_line({"-h"}).action, CommandLine::Action::Help);
     EXPECT_EQ(read_command_line({"x", "--version"}).action, CommandLine::Action::Version);
+    EXPECT_EQ(read_command_line({"-V"}).action, CommandLine::Action::Version);
 
     struct Case {
         std::vector<std::string> args;
         std::string problem;
     };
     const Case refused[] = {
-        {{"--results"}, "l'option --results demande un nom de fichier."},
-        {{"--results="}, "l'option --results demande un nom de fichier."},
-        {{"a.txt", "b.txt"}, "un seul exercice ou dossier à la fois (en trop : « b.txt »)."},
-        {{"-x"}, "option inconnue « -x » (soniverb --help les présente)."},
+        {{"--results"},
+         "il manque le nom du fichier après --results (soniverb --help pour l'aide)."},
+        {{"--results="},
+         "il manque le nom du fichier après --results= (soniverb --help pour l'aide)."},
+        {{"a.txt", "b.txt"},
+         "un seul exercice ou dossier à la fois, « b.txt » est en trop (soniverb --help pour "
+         "l'aide)."},
+        {{"-x"}, "option inconnue : « -x » (soniverb --help pour l'aide)."},
     };
     for (const Case& k : refused) {
         const CommandLine c = read_command_line(k.args);
@@ -59,7 +64,7 @@ TEST(CommandLineTexts, HelpNamesTheFormsTheKeysAndTheSettings) {
         EXPECT_LE(characters, 80u) << help.substr(start, end - start);
         start = end + 1;
     }
-    EXPECT_EQ(soniverb::version_text(), "soniverb 2.0\n");
+    EXPECT_EQ(soniverb::version_text(), std::string("soniverb ") + PROGRAM_VERSION + "\n");
 }
 
 }  // namespace

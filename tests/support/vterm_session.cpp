@@ -1,6 +1,7 @@
 #include "tests/support/vterm_session.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -74,7 +75,35 @@ char code_char(int colour) {
 // The C callbacks of libvterm, with access to the session.
 struct SessionHooks {
     static void output(const char* s, std::size_t len, void* user) {
-        static_cast<VtermSession*>(user)->write_master(s, len);
+        auto* self = static_cast<VtermSession*>(user);
+        if (!self->to_program_) {
+            self->write_master(s, len);
+            return;
+        }
+        const std::string keys = convert(self->to_program_, s, len);
+        self->write_master(keys.data(), keys.size());
+    }
+    // Bytes through an iconv conversion (a character it can't convert as '?').
+    static std::string convert(void* cd, const char* s, std::size_t len) {
+        std::string out;
+        char* in = const_cast<char*>(s);
+        std::size_t left = len;
+        while (left > 0) {
+            char buffer[1024];
+            char* to = buffer;
+            std::size_t room = sizeof buffer;
+            const std::size_t r = iconv(static_cast<iconv_t>(cd), &in, &left, &to, &room);
+            out.append(buffer, static_cast<std::size_t>(to - buffer));
+            if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+                out += '?';
+                // Past the character it can't convert (a UTF-8 sequence or a byte).
+                do {
+                    ++in;
+                    --left;
+                } while (left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+            }
+        }
+        return out;
     }
     static int settermprop(VTermProp prop, VTermValue* val, void* user) {
         auto* self = static_cast<VtermSession*>(user);
@@ -108,6 +137,14 @@ VtermSession::VtermSession(const SessionOptions& options)
     : rows_(options.rows), columns_(options.columns) {
     vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, 1);
+    if (!options.charset.empty()) {
+        const iconv_t from = iconv_open("UTF-8", options.charset.c_str());
+        const iconv_t to = iconv_open(options.charset.c_str(), "UTF-8");
+        if (from == reinterpret_cast<iconv_t>(-1) || to == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error("unknown character set " + options.charset);
+        from_program_ = from;
+        to_program_ = to;
+    }
     vterm_output_set_callback(vt_, &SessionHooks::output, this);
     state_ = vterm_obtain_state(vt_);
     screen_ = vterm_obtain_screen(vt_);
@@ -120,7 +157,7 @@ VtermSession::VtermSession(const SessionOptions& options)
     struct termios tio {};
     cfmakeraw(&tio);
     // A freshly opened terminal: line mode, echo, signals, CR LF output.
-    tio.c_iflag = ICRNL | IXON | IUTF8;
+    tio.c_iflag = ICRNL | IXON | (options.charset.empty() ? IUTF8 : 0);
     tio.c_oflag = OPOST | ONLCR;
     tio.c_cflag = CS8 | CREAD;
     tio.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
@@ -177,6 +214,8 @@ VtermSession::~VtermSession() {
     }
     if (master_ >= 0) close(master_);
     if (vt_) vterm_free(vt_);
+    if (from_program_) iconv_close(static_cast<iconv_t>(from_program_));
+    if (to_program_) iconv_close(static_cast<iconv_t>(to_program_));
 }
 
 void VtermSession::write_master(const char* bytes, std::size_t n) {
@@ -200,6 +239,11 @@ void VtermSession::write_master(const char* bytes, std::size_t n) {
 
 void VtermSession::feed(const char* bytes, std::size_t n) {
     output_.append(bytes, n);
+    if (from_program_) {
+        const std::string utf8 = SessionHooks::convert(from_program_, bytes, n);
+        vterm_input_write(vt_, utf8.data(), utf8.size());
+        return;
+    }
     vterm_input_write(vt_, bytes, n);
 }
 

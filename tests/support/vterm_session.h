@@ -56,6 +56,10 @@ struct SessionOptions {
     // Signals blocked in the program from its start, as some launchers leave them.
     std::vector<int> blocked_signals;
     std::string term = "xterm-256color";
+    // The terminal's character set, as luit gives one to a UTF-8 terminal:
+    // the program's output is read in it and the keys are typed in it
+    // (empty: UTF-8; for instance "ISO-8859-15").
+    std::string charset;
     int rows = 25;
     int columns = 80;
 };
@@ -93,7 +97,7 @@ class VtermSession {
     int cursor_column() const;  // 1-based
     bool cursor_visible() const { return cursor_visible_; }
     bool alternate_screen() const { return alt_screen_; }
-    const std::string& output() const { return output_; }  // every byte the program wrote
+    const std::string& output() const { return output_; }  // every byte the program wrote (as sent)
     std::size_t output_size() const { return output_.size(); }
 
     // --- Keys (sent at once; chainable) ---
@@ -161,6 +165,8 @@ class VtermSession {
     bool alt_screen_ = false;
     bool cursor_visible_ = true;
     std::string output_;
+    void* from_program_ = nullptr;  // iconv: the charset to UTF-8, or none
+    void* to_program_ = nullptr;    // iconv: UTF-8 to the charset, or none
     bool initial_echo_ = true, initial_icanon_ = true;
 };
 

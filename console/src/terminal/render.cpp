@@ -235,6 +235,66 @@ std::string merge_sgr(const std::string& s) {
 
 }  // namespace
 
+ScreenWriter::ScreenWriter(TermCaps caps) : caps_(std::move(caps)) {
+    utf8_ = !caps_.charset || caps_.charset->utf8();
+    if (!caps_.smacs.empty() && !caps_.rmacs.empty())
+        for (std::size_t i = 0; i + 1 < caps_.acsc.size(); i += 2) {
+            const auto letter = static_cast<unsigned char>(caps_.acsc[i]);
+            if (letter < line_drawing_.size()) line_drawing_[letter] = caps_.acsc[i + 1];
+        }
+}
+
+const ScreenWriter::Sent& ScreenWriter::sent(char32_t g) const {
+    auto found = sent_.find(g);
+    if (found != sent_.end()) return found->second;
+    Sent s;
+    s.bytes = caps_.charset->exact(g);
+    if (s.bytes.empty()) {
+        const char letter = line_drawing_letter(g);
+        const char byte = letter ? line_drawing_[static_cast<unsigned char>(letter)] : 0;
+        if (byte) {
+            s.bytes.assign(1, byte);
+            s.alternate = true;
+        } else {
+            s.bytes.assign(1, ascii_stand_in(g));
+        }
+    }
+    return sent_.emplace(g, std::move(s)).first->second;
+}
+
+// One glyph at the cursor, in and out of the line-drawing set as it needs.
+void ScreenWriter::glyph(char32_t g, std::string& out) {
+    if (utf8_) {
+        out += utf8_encode(g);
+        return;
+    }
+    const Sent& s = sent(g);
+    const Alternate want = s.alternate ? Alternate::on : Alternate::off;
+    if (s.alternate && !alternate_enabled_) {
+        out += caps_.enacs;  // the line-drawing set made available (vt100's G1)
+        alternate_enabled_ = true;
+    }
+    if (alternate_ != want) {
+        out += s.alternate ? caps_.smacs : caps_.rmacs;
+        alternate_ = want;
+    }
+    out += s.bytes;
+}
+
+// A parametrised capability expanded, remembered: tiparm interprets the
+// capability's little language at every call, and the same motions and
+// colours come again and again (the first screen alone asks for hundreds).
+std::string ScreenWriter::param(const std::string& cap, int a, int b) const {
+    const Expanded key{reinterpret_cast<const char*>(&cap) - reinterpret_cast<const char*>(&caps_),
+                       a, b};
+    auto found = expanded_.find(key);
+    if (found != expanded_.end()) return found->second;
+    std::string s = b == kNoParameter ? expand(cap, a) : expand(cap, a, b);
+    if (expanded_.size() >= 4096) expanded_.clear();  // a bound, never reached by one screen
+    expanded_.emplace(key, s);
+    return s;
+}
+
 void ScreenWriter::set_size(int lines, int columns) {
     if (lines == lines_ && columns == columns_) return;
     lines_ = lines;
@@ -275,6 +335,10 @@ void ScreenWriter::set_pen(const Pen& want, std::string& out) {
         // An attribute is switched off by resetting them all.
         s += caps_.sgr0;
         now = Pen{};
+        if (alternate_ != Alternate::off)
+            alternate_ = !caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos
+                             ? Alternate::off
+                             : Alternate::unknown;
     } else if (off) {
         if (now.bold && !want.bold) s += "\x1b[22m";
         if (now.blink && !want.blink) s += "\x1b[25m";
@@ -286,8 +350,8 @@ void ScreenWriter::set_pen(const Pen& want, std::string& out) {
     if (want.bold && !now.bold) s += caps_.bold;
     if (want.blink && !now.blink) s += caps_.blink;
     if (want.reverse && !now.reverse) s += caps_.rev;
-    if (want.fg >= 0 && want.fg != now.fg) s += expand(caps_.setaf, want.fg);
-    if (want.bg >= 0 && want.bg != now.bg) s += expand(caps_.setab, want.bg);
+    if (want.fg >= 0 && want.fg != now.fg) s += param(caps_.setaf, want.fg);
+    if (want.bg >= 0 && want.bg != now.bg) s += param(caps_.setab, want.bg);
     out += merge_sgr(s);
     pen_ = want;
     pen_known_ = true;
@@ -307,10 +371,10 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
         best.clear();
         return true;
     }
-    if (!caps_.hpa.empty()) consider(expand(caps_.hpa, to));
+    if (!caps_.hpa.empty()) consider(param(caps_.hpa, to));
     if (to > from) {
         if (to == from + 1 && !caps_.cuf1.empty()) consider(caps_.cuf1);
-        if (!caps_.cuf.empty()) consider(expand(caps_.cuf, to - from));
+        if (!caps_.cuf.empty()) consider(param(caps_.cuf, to - from));
         // The cells in between again, when they are known and in the
         // attributes of the moment.
         const int r = row - top_;
@@ -323,7 +387,14 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
                 const TermCell& t = shown_.cells[rr][cc];
                 const Pen p = pen_for(t);
                 ok = known_[rr][cc] && p == pen_;
-                if (ok) again += utf8_encode(t.glyph);
+                if (ok && utf8_) {
+                    again += utf8_encode(t.glyph);
+                } else if (ok) {
+                    // Not across a change of set.
+                    const Sent& sg = sent(t.glyph);
+                    ok = !sg.alternate && alternate_ == Alternate::off;
+                    if (ok) again += sg.bytes;
+                }
                 if (found && again.size() >= best.size()) ok = false;
             }
             if (ok) consider(again);
@@ -335,7 +406,7 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
             for (int i = 0; i < back; ++i) s += caps_.cub1;
             consider(s);
         }
-        if (!caps_.cub.empty()) consider(expand(caps_.cub, back));
+        if (!caps_.cub.empty()) consider(param(caps_.cub, back));
         if (!caps_.cr.empty()) {
             std::string rest;
             if (horizontal(row, 0, to, rest)) consider(caps_.cr + rest);
@@ -346,12 +417,12 @@ bool ScreenWriter::horizontal(int row, int from, int to, std::string& best) cons
 
 void ScreenWriter::move_to(int row, int column, std::string& out) {
     if (row == row_ && column == column_) return;
-    std::string best = expand(caps_.cup, row, column);
+    std::string best = param(caps_.cup, row, column);
     std::string way;
     if (row_ == row && column_ >= 0) {
         if (horizontal(row, column_, column, way) && way.size() < best.size()) best = way;
     } else if (row_ >= 0 && column_ >= 0 && !caps_.vpa.empty()) {
-        const std::string down = expand(caps_.vpa, row);
+        const std::string down = param(caps_.vpa, row);
         if (horizontal(row, column_, column, way) && down.size() + way.size() < best.size())
             best = down + way;
     }
@@ -366,7 +437,7 @@ void ScreenWriter::put(int row, int column, const TermCell& t, std::string& out)
         return;
     move_to(row, column, out);
     set_pen(pen_for(t), out);
-    out += utf8_encode(t.glyph);
+    glyph(t.glyph, out);
     const int width = double_rows_ ? columns_ / 2 : columns_;
     if (++column_ >= width) row_ = column_ = -1;  // at the margin: the terminal's own business
 }
@@ -445,7 +516,7 @@ void ScreenWriter::frame(const Frame& f, int top, std::string& out) {
                     erase = caps_.el;
                     erased = width - c;
                 } else if (!caps_.ech.empty()) {
-                    erase = expand(caps_.ech, count);
+                    erase = param(caps_.ech, count);
                     erased = count;
                 }
                 // Beyond it the cursor has to move on: a few bytes more.
@@ -479,6 +550,8 @@ void ScreenWriter::cursor(bool visible, int row, int column, std::string& out) {
 void ScreenWriter::release(std::string& out) {
     if (double_rows_) mark_rows(false, out);
     set_pen(Pen{}, out);
+    if (alternate_ != Alternate::off) out += caps_.rmacs;
+    alternate_ = Alternate::off;
 }
 
 void ScreenWriter::notice(const std::vector<std::string>& lines, std::string& out) {
@@ -489,7 +562,14 @@ void ScreenWriter::notice(const std::vector<std::string>& lines, std::string& ou
         const int length = static_cast<int>(utf8_length(lines[i]));
         const int x = std::max(0, (columns_ - length) / 2);
         move_to(top + static_cast<int>(i), x, out);
-        out += utf8_prefix(lines[i], static_cast<std::size_t>(columns_ - x));
+        const std::string shown = utf8_prefix(lines[i], static_cast<std::size_t>(columns_ - x));
+        if (utf8_) {
+            out += shown;
+        } else {
+            if (alternate_ != Alternate::off) out += caps_.rmacs;
+            alternate_ = Alternate::off;
+            out += caps_.charset->text(shown);
+        }
         row_ = column_ = -1;
     }
     valid_ = false;

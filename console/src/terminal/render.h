@@ -4,12 +4,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "charset.h"
 #include "console/screen.h"
 
 namespace con::terminal {
@@ -67,6 +72,11 @@ struct TermCaps {
     bool standard_attributes = false;
     std::string cup, hpa, vpa, cuf, cuf1, cub, cub1, cr, ech, el, clear, sgr0, bold, blink, rev,
         setaf, setab, civis, cnorm;
+    // The line-drawing set: acsc's pairs (a VT100 letter, the terminal's
+    // byte for it), and the sequences that enter and leave it.
+    std::string acsc, smacs, rmacs, enacs;
+    // The character set the cells are written in (none: UTF-8).
+    std::shared_ptr<const Charset> charset;
 };
 
 // The capabilities of the terminal ncurses has set up.
@@ -83,7 +93,7 @@ std::optional<TermCaps> terminal_caps_for(const char* name);
 // last cell needed them: nothing is reset at the end of an update.
 class ScreenWriter {
   public:
-    explicit ScreenWriter(TermCaps caps) : caps_(std::move(caps)) {}
+    explicit ScreenWriter(TermCaps caps);
 
     // The terminal's size, which forgets what it shows when it changes.
     void set_size(int lines, int columns);
@@ -125,8 +135,36 @@ class ScreenWriter {
     void put(int row, int column, const TermCell& t, std::string& out);
     void mark_rows(bool double_width, std::string& out);
     void wipe(const Pen& pen, std::string& out);
+    // How a glyph is sent in a character set other than UTF-8: its bytes,
+    // in the line-drawing set or not.
+    struct Sent {
+        std::string bytes;
+        bool alternate = false;
+    };
+    const Sent& sent(char32_t glyph) const;
+    static constexpr int kNoParameter = -1 << 30;
+    std::string param(const std::string& cap, int a, int b = kNoParameter) const;
+    struct Expanded {
+        std::ptrdiff_t cap;  // which capability: its place in caps_
+        int a, b;
+        bool operator==(const Expanded&) const = default;
+    };
+    struct ExpandedHash {
+        std::size_t operator()(const Expanded& k) const {
+            return std::hash<long long>()((static_cast<long long>(k.cap) << 40) ^
+                                          (static_cast<long long>(k.a) << 20) ^ k.b);
+        }
+    };
+    mutable std::unordered_map<Expanded, std::string, ExpandedHash> expanded_;
+    void glyph(char32_t g, std::string& out);
 
     TermCaps caps_;
+    bool utf8_ = true;
+    std::array<char, 128> line_drawing_{};  // a VT100 letter's byte in acsc, or 0
+    mutable std::unordered_map<char32_t, Sent> sent_;
+    enum class Alternate { off, on, unknown };
+    Alternate alternate_ = Alternate::off;  // the line-drawing set is in use
+    bool alternate_enabled_ = false;        // enacs sent
     int lines_ = 25, columns_ = 80;
     bool valid_ = false;
     Frame shown_;

@@ -58,6 +58,10 @@ TermCaps terminal_caps() {
     c.setab = str("setab");
     c.civis = str("civis");
     c.cnorm = str("cnorm");
+    c.acsc = str("acsc");
+    c.smacs = str("smacs");
+    c.rmacs = str("rmacs");
+    c.enacs = str("enacs");
     c.back_colour_erase = flag("bce");
     c.auto_margins = flag("am");
     c.wrap_glitch = flag("xenl");

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "console/cp437.h"
+#include "console/terminal.h"
 
 namespace con::terminal {
 
@@ -151,6 +152,9 @@ Settings read_settings(const Environment& env) {
         }
     }
 
+    // NO_COLOR (set and not empty) asks every program for no colours: the
+    // monochrome display, unless CONSOLE_DISPLAY says otherwise.
+    if (has(env, "NO_COLOR")) s.display = DisplaySetting::Monochrome;
     read_choice(env, "CONSOLE_DISPLAY",
                 {{"colour", DisplaySetting::Colour},
                  {"color", DisplaySetting::Colour},
@@ -180,8 +184,10 @@ Settings read_settings(const Environment& env) {
 void report_problems(const Settings& settings, std::FILE* out) {
     const char* name = program_invocation_short_name;
     for (const std::string& p : settings.problems)
-        std::fprintf(out, "%s : %s\n", name && *name ? escape_controls(name).c_str() : "console",
-                     escape_controls(p).c_str());
+        std::fputs(for_terminal(escape_controls(name && *name ? name : "console") + " : " +
+                                escape_controls(p) + "\n")
+                       .c_str(),
+                   out);
     std::fflush(out);
 }
 

@@ -10,7 +10,8 @@
 //                    "off", or "wav:PATH" (write what would be played to a
 //                    WAV file instead).
 //   CONSOLE_DISPLAY  "colour" (default), "mono" (a monochrome display: no
-//                    colour graphics mode) or "text" (no graphics modes).
+//                    colour graphics mode) or "text" (no graphics modes);
+//                    default: mono when NO_COLOR is set (and not empty).
 //   CONSOLE_FORTY    how 40-column screens are shown: "double" (each cell
 //                    over two terminal cells) or "dec" (DEC double-width
 //                    lines); default: dec in terminals known to have them.

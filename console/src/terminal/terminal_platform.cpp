@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "console/cp437.h"
+#include "charset.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -213,15 +214,22 @@ void install_handlers() {
     std::atexit(&restore_at_exit);
 }
 
-void unknown_terminal() {
-    const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "Terminal inconnu (TERM=%s).\n",
-                 escape_controls(term ? term : "").c_str());
-}
-
 double monotonic_seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+// The user's character set (LC_CTYPE only), once.
+// ncurses reads the typed keys in it too: the C locale's ASCII becomes the C
+// library's UTF-8.
+void use_locale_charset() {
+    static const bool set = [] {
+        std::setlocale(LC_CTYPE, "");
+        if (terminal_codeset().empty() && std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+            std::setlocale(LC_CTYPE, "C.UTF-8");
+        return true;
+    }();
+    (void)set;
 }
 
 
@@ -356,12 +364,11 @@ class TerminalPlatform final : public Platform {
   private:
     void start_screen() {
         // Only the character set matters here (numbers, dates and messages
-        // are the programs' own): the user's, or when it is not UTF-8 (the
-        // glyphs need a UTF-8 terminal) the C library's own UTF-8 one.
-        std::setlocale(LC_CTYPE, "");
-        if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+        // are the programs' own): the user's, whose bytes the terminal
+        // shows (UTF-8 in the C locale, which says nothing of it).
+        use_locale_charset();
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-            std::fputs("Ce programme doit être lancé dans un terminal.\n", stderr);
+            say_problem("ce programme doit être lancé dans un terminal.");
             std::exit(1);
         }
         g_restore.fd = STDOUT_FILENO;
@@ -370,7 +377,9 @@ class TerminalPlatform final : public Platform {
         install_handlers();
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
-            unknown_terminal();
+            const char* term = std::getenv("TERM");
+            say_problem(std::string("terminal inconnu (TERM=") + (term ? term : "") +
+                        ") : son type n'est pas dans terminfo.");
             std::exit(1);
         }
         set_term(screen_);
@@ -383,9 +392,13 @@ class TerminalPlatform final : public Platform {
         if (caps.cup.empty()) {
             // Without cursor addressing there is no screen to draw on.
             endwin();
-            unknown_terminal();
+            const char* term = std::getenv("TERM");
+            say_problem(std::string("ce terminal (TERM=") + (term ? term : "") +
+                        ") ne sait pas placer le curseur ; il faut un terminal plein écran.");
             std::exit(1);
         }
+        const std::string codeset = terminal_codeset();
+        if (!codeset.empty()) caps.charset = std::make_shared<Charset>(codeset);
         monochrome_ = settings_.display == DisplaySetting::Monochrome || caps.colours == 0;
         soft_blink_ = settings_.blink == BlinkSetting::Soft || caps.blink.empty();
         caps.blink_attribute = !soft_blink_;
@@ -393,6 +406,7 @@ class TerminalPlatform final : public Platform {
 
         std::string seq;
         append_cap(seq, "sgr0");
+        if (!codeset.empty()) append_cap(seq, "rmacs");
         // A terminal without a screen of its own for programs (the Linux
         // console) would keep the program's screen under the shell's prompt,
         // the prompt written at the top left: clear it in plain colours.
@@ -501,6 +515,24 @@ class TerminalPlatform final : public Platform {
 };
 
 }  // namespace
+
+std::string for_terminal(std::string_view utf8) {
+    use_locale_charset();
+    static const Charset charset(terminal_codeset());
+    return charset.text(utf8);
+}
+
+void say_problem(std::string_view message) {
+    const char* name = program_invocation_short_name;
+    // A name or a value in a message may hold control characters: shown
+    // escaped, never obeyed by the terminal.
+    std::string line = escape_controls(name && *name ? name : "console") + " : ";
+    line += escape_controls(message);
+    line += '\n';
+    std::fflush(stdout);
+    std::fputs(for_terminal(line).c_str(), stderr);
+    std::fflush(stderr);
+}
 
 std::unique_ptr<Platform> make_terminal_platform() {
     terminal::Settings settings = terminal::read_settings();

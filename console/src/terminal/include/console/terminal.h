@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "console/platform.h"
 
@@ -12,5 +14,14 @@ namespace con {
 // Takes over the terminal (restored by shutdown(), at exit, on a signal or a
 // crash).
 std::unique_ptr<Platform> make_terminal_platform();
+
+// A UTF-8 text for the terminal's standard output or error (help, version,
+// messages), in the character set of the user's locale: UTF-8 unchanged,
+// another set's own bytes, a character it lacks as the nearest ASCII one.
+std::string for_terminal(std::string_view utf8);
+
+// Writes "PROGRAM : MESSAGE" and a line end on standard error, in the
+// locale's character set.
+void say_problem(std::string_view message);
 
 }  // namespace con
