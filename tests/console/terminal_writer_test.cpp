@@ -204,7 +204,7 @@ char32_t latin9_shows(char32_t g, const TermCaps& caps) {
 TEST(TerminalWriter, ALatin9TerminalShowsEveryFrameInItsOwnSet) {
     const char32_t glyphs[] = {U' ', U' ', U'a', U'é', U'€', U'œ', U'═', U'║',
                                U'╔', U'█', U'░', U'⠿', U'⠁', U'■', U'≡'};
-    const auto latin9 = std::make_shared<const Charset>("ISO-8859-15");
+    const auto latin9 = std::make_shared<const TerminalCharset>("ISO-8859-15");
     // xterm's line-drawing set by ESC ( 0, vt100's, the console's and
     // screen's by shifting to G1; and a terminal whose entry has none.
     for (const char* term : {"xterm-256color", "vt100", "linux", "screen", "no line drawing"}) {

@@ -39,15 +39,15 @@ std::string terminal_codeset() {
     return set;
 }
 
-Charset::Charset(const std::string& codeset) {
+TerminalCharset::TerminalCharset(const std::string& codeset) {
     if (!names_utf8(codeset)) cd_ = iconv_open(codeset.c_str(), "UTF-8");
 }
 
-Charset::~Charset() {
+TerminalCharset::~TerminalCharset() {
     if (!utf8()) iconv_close(cd_);
 }
 
-const std::string& Charset::exact(char32_t c) const {
+const std::string& TerminalCharset::exact(char32_t c) const {
     auto found = cache_.find(c);
     if (found != cache_.end()) return found->second;
     std::string in = utf8_encode(c), out;
@@ -67,13 +67,13 @@ const std::string& Charset::exact(char32_t c) const {
     return cache_.emplace(c, std::move(out)).first->second;
 }
 
-std::string Charset::one_cell(char32_t c) const {
+std::string TerminalCharset::one_cell(char32_t c) const {
     const std::string& bytes = exact(c);
     if (!bytes.empty()) return bytes;
     return std::string(1, ascii_stand_in(c));
 }
 
-std::string Charset::text(std::string_view utf8_text) const {
+std::string TerminalCharset::text(std::string_view utf8_text) const {
     if (utf8()) return std::string(utf8_text);
     std::string out;
     for (std::size_t i = 0; i < utf8_text.size();) out += one_cell(next_utf8(utf8_text, i));

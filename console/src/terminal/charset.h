@@ -19,13 +19,13 @@ namespace con::terminal {
 // and today's terminals are UTF-8.
 std::string terminal_codeset();
 
-class Charset {
+class TerminalCharset {
   public:
     // "" (or any name of UTF-8): UTF-8.
-    explicit Charset(const std::string& codeset = "");
-    ~Charset();
-    Charset(const Charset&) = delete;
-    Charset& operator=(const Charset&) = delete;
+    explicit TerminalCharset(const std::string& codeset = "");
+    ~TerminalCharset();
+    TerminalCharset(const TerminalCharset&) = delete;
+    TerminalCharset& operator=(const TerminalCharset&) = delete;
 
     bool utf8() const { return cd_ == reinterpret_cast<iconv_t>(-1); }
     // The bytes of one character in the set; empty when it lacks it.

@@ -76,7 +76,7 @@ struct TermCaps {
     // byte for it), and the sequences that enter and leave it.
     std::string acsc, smacs, rmacs, enacs;
     // The character set the cells are written in (none: UTF-8).
-    std::shared_ptr<const Charset> charset;
+    std::shared_ptr<const TerminalCharset> charset;
 };
 
 // The capabilities of the terminal ncurses has set up.

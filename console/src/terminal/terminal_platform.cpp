@@ -398,7 +398,7 @@ class TerminalPlatform final : public Platform {
             std::exit(1);
         }
         const std::string codeset = terminal_codeset();
-        if (!codeset.empty()) caps.charset = std::make_shared<Charset>(codeset);
+        if (!codeset.empty()) caps.charset = std::make_shared<TerminalCharset>(codeset);
         monochrome_ = settings_.display == DisplaySetting::Monochrome || caps.colours == 0;
         soft_blink_ = settings_.blink == BlinkSetting::Soft || caps.blink.empty();
         caps.blink_attribute = !soft_blink_;
@@ -518,7 +518,7 @@ class TerminalPlatform final : public Platform {
 
 std::string for_terminal(std::string_view utf8) {
     use_locale_charset();
-    static const Charset charset(terminal_codeset());
+    static const TerminalCharset charset(terminal_codeset());
     return charset.text(utf8);
 }
 
