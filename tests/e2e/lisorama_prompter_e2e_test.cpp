@@ -1,15 +1,19 @@
-// lisorama in a real terminal: the prompter runs over the whole fable at the
-// normal pace to its end screen, and the program sleeps while it waits (its
-// processor time, read from /proc, stays a small part of the time the pass
-// took).
+// lisorama in a real terminal: the prompter runs over a short document at
+// the normal pace to its end screen, and the program sleeps while it waits
+// (its processor time, read from /proc, stays a small part of the time the
+// pass took). The fable's pages are checked on the scripted clock
+// (tests/lisorama/prompter_test.cpp); a few lines are enough here to see the
+// program wait between words.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/lisorama_e2e_steps.h"
 #include "tests/support/test_files.h"
@@ -38,9 +42,21 @@ double cpu_seconds(pid_t pid) {
 
 const std::string kMargin(19, ' ');
 
-TEST(LisoramaPrompterEndToEnd, FablePassSleepsWhileItWaits) {
+TEST(LisoramaPrompterEndToEnd, APassSleepsWhileItWaits) {
+    testsupport::TempDir dir("prompter");
+    const std::vector<std::string> lines = {
+        "Le vent du soir passe sur la colline,",
+        "les enfants rentrent en chantant ;",
+        "la lampe brille à la fenêtre.",
+        "- Déjà la nuit ? demande la petite.",
+    };
+    {
+        std::ofstream doc(dir.file("soir.txt"), std::ios::binary);
+        for (const std::string& line : lines) doc << line << "\n";
+    }
     testsupport::SessionOptions options;
     options.binary = LISORAMA_BINARY;
+    options.args = {dir.file("soir.txt")};
     options.env = {{"CONSOLE_SOUND", "off"}};
     testsupport::VtermSession s(options);
 
@@ -59,7 +75,7 @@ TEST(LisoramaPrompterEndToEnd, FablePassSleepsWhileItWaits) {
     ASSERT_TRUE(s.wait_for_row(25, " ◄-FREIN")) << s.dump();
     const std::string end_row =
         std::string(21, ' ') + "BARREREPRISE " + std::string(13, ' ') + "◄┘MENU";
-    ASSERT_TRUE(s.wait_until([&] { return rtrim(s.row(25)) == end_row; }, 110)) << s.dump();
+    ASSERT_TRUE(s.wait_until([&] { return rtrim(s.row(25)) == end_row; }, 60)) << s.dump();
     const double cpu_after = cpu_seconds(s.pid());
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_before).count();
@@ -68,14 +84,14 @@ TEST(LisoramaPrompterEndToEnd, FablePassSleepsWhileItWaits) {
     ASSERT_GE(cpu_after, 0);
     const double share = (cpu_after - cpu_before) / wall;
     std::printf(
-        "prompter pass over the fable: %.3f s of processor time in %.1f s (%.2f%% of a core)\n",
+        "prompter pass over four lines: %.3f s of processor time in %.1f s (%.2f%% of a core)\n",
         cpu_after - cpu_before, wall, 100 * share);
     ::testing::Test::RecordProperty("cpu_percent_of_a_core", std::to_string(100 * share));
     EXPECT_LT(share, 0.20);
 
-    // The second page: the words of row 23 carried to row 1, the last line.
-    EXPECT_EQ(rtrim(s.row(1)), kMargin + "- Vous chantiez  J'en suis fort aise");
-    EXPECT_EQ(rtrim(s.row(2)), kMargin + "Eh bien, dansez maintenant ! »");
+    // The whole document, each line at the margin.
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(rtrim(s.row(static_cast<int>(i) + 1)), kMargin + " " + lines[i]) << s.dump();
 
     // Back to the menu, then out through the closing screen.
     s.enter();
