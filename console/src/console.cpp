@@ -58,7 +58,8 @@ void Console::move_cursor(int row, int column) {
 }
 
 void Console::scroll_up() {
-    for (int r = 0; r + 1 < kRows; ++r) screen_.cells[r] = screen_.cells[r + 1];
+    for (std::size_t r = 0; r + 1 < screen_.cells.size(); ++r)
+        screen_.cells[r] = screen_.cells[r + 1];
     Cell blank;
     blank.fg = screen_.fg;
     blank.bg = screen_.bg;

@@ -67,8 +67,12 @@ struct Screen {
     bool operator==(const Screen&) const = default;
 
     int pixel_width() const { return mode == 1 ? 320 : 640; }
-    const Cell& at(int row, int column) const { return cells[row - 1][column - 1]; }
-    Cell& at(int row, int column) { return cells[row - 1][column - 1]; }
+    const Cell& at(int row, int column) const {
+        return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
+    Cell& at(int row, int column) {
+        return cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+    }
     int pixel(int x, int y) const { return pixels.at(x, y); }
 
     // For tests and diagnostics: a row as UTF-8 text (width characters), and

@@ -166,7 +166,7 @@ char ascii_stand_in(char32_t c) {
     if (c < 0x80) return static_cast<char>(c);
     if (c >= 0x2800 && c <= 0x28FF) {
         // A braille cell of the graphics plane: its dots' density.
-        int dots = 0;
+        unsigned dots = 0;
         for (unsigned bits = c - 0x2800; bits; bits >>= 1) dots += bits & 1;
         return dots == 0 ? ' ' : dots <= 2 ? '.' : dots <= 5 ? '+' : '#';
     }
