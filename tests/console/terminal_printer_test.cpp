@@ -10,17 +10,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "console/cp437.h"
 #include "console/src/terminal/printer.h"
 #include "console/src/terminal/settings.h"
 #include "tests/support/test_files.h"
+#include "tests/support/watchdog.h"
 
 namespace {
+
+using testsupport::comes_back;
 
 namespace fs = std::filesystem;
 using con::terminal::Printer;
@@ -56,20 +57,6 @@ class PrinterFixture : public ::testing::Test {
     const fs::path dir_ = temp_.path();
     std::string old_path_;
 };
-
-// Runs what may hang on a thread of its own: true when it came back (within
-// a minute: a hang, not a speed, is what is looked for). The thread is left
-// behind when it hangs, so the test goes on to report it.
-template <class F>
-bool comes_back(F f) {
-    auto done = std::make_shared<std::promise<void>>();
-    auto came_back = done->get_future();
-    std::thread([f = std::move(f), done]() mutable {
-        f();
-        done->set_value();
-    }).detach();
-    return came_back.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
-}
 
 // A shell loop that waits until the file exists. It also ends when the
 // test's folder is gone, so a command that reaches the loop after the test
