@@ -36,7 +36,8 @@ install(FILES desktop/lisorama.desktop desktop/soniverb.desktop
 install(FILES desktop/lisorama.svg desktop/soniverb.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-# The documentation as Debian has it: the README and the changelog
+# The documentation as Debian has it: the README, the teachers' guide and
+# the changelog
 # compressed (gzip -n: no name, no time, so that builds are alike), the
 # licence once, in the copyright file (Debian's machine-readable format, the
 # text of LICENSE).
@@ -64,7 +65,8 @@ endforeach()
 string(REGEX REPLACE "\n$" "" LICENSE_TEXT "${LICENSE_TEXT}")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR}/doc/copyright @ONLY)
 
-foreach(doc README.md:README.md.gz packaging/changelog:changelog.Debian.gz)
+foreach(doc README.md:README.md.gz docs/guide-enseignant.md:guide-enseignant.md.gz
+            packaging/changelog:changelog.Debian.gz)
   string(REPLACE ":" ";" doc ${doc})
   list(GET doc 0 source)
   list(GET doc 1 name)

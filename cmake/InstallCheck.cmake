@@ -28,7 +28,8 @@ set(expected
   usr/share/icons/hicolor/scalable/apps/soniverb.svg
   usr/share/doc/lisorama-soniverb/copyright
   usr/share/doc/lisorama-soniverb/changelog.Debian.gz
-  usr/share/doc/lisorama-soniverb/README.md.gz)
+  usr/share/doc/lisorama-soniverb/README.md.gz
+  usr/share/doc/lisorama-soniverb/guide-enseignant.md.gz)
 # The licence once, in the copyright file, in Debian's format, with the
 # whole of LICENSE.
 set(copyright ${root}/usr/share/doc/lisorama-soniverb/copyright)

@@ -53,6 +53,7 @@ set(carried ./usr/bin/lisorama ./usr/bin/soniverb ./usr/share/man/man1/lisorama.
             ./usr/share/icons/hicolor/scalable/apps/soniverb.svg
             ./usr/share/lintian/overrides/lisorama-soniverb
             ${doc}/copyright ${doc}/changelog.Debian.gz ${doc}/README.md.gz
+            ${doc}/guide-enseignant.md.gz
             ${doc}/examples/marche.txt)
 if(EXAMPLE_RECORDING)
   get_filename_component(recording ${EXAMPLE_RECORDING} NAME)
