@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "console/files.h"
 #include "console/text_file.h"
@@ -59,12 +60,12 @@ SessionResult session_result(con::Console& c, Run& run) {
 
 // A remark on the remark row, alone there.
 void show_remark(con::Console& c, int colour, const std::string& text) {
-    c.set_colours(colour, 0);
+    c.set_colours(colour, con::colour::Black);
     c.move_cursor(kRemarkRow, 1);
     c.write_text(std::string(kRemarkWidth, ' '));
     c.move_cursor(kRemarkRow, 1);
     c.write_text(text);
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
 }
 
 void show_write_failure(con::Console& c, Run& run, const std::string& path) {
@@ -73,18 +74,18 @@ void show_write_failure(con::Console& c, Run& run, const std::string& path) {
     std::string name = con::cp437(con::base_name(path));
     const std::size_t room = kRemarkWidth - 2 - reason.size();
     if (name.size() > room) name = name.substr(0, room - 3) + "...";
-    show_remark(c, 12, con::cp437("« ") + name + reason);
+    show_remark(c, con::colour::LightRed, con::cp437("« ") + name + reason);
     run.lesson.indicator_row = 0;
     c.move_cursor(kIndicatorRow, 1);
     c.write_text(std::string(static_cast<std::size_t>(kScoreColumn - 2), ' '));
     c.move_cursor(kIndicatorRow, 1);
-    c.set_colours(14, 0);
+    c.set_colours(con::colour::Yellow, con::colour::Black);
     c.write_text(texts::kRetry);
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
 }
 
 void clear_write_failure(con::Console& c) {
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.move_cursor(kRemarkRow, 1);
     c.write_text(std::string(kRemarkWidth, ' '));
     c.move_cursor(kIndicatorRow, 1);
@@ -94,7 +95,7 @@ void clear_write_failure(con::Console& c) {
 // Another file's name typed on the remark row (code page 437); none for
 // Escape or an empty name. The recording goes on playing meanwhile.
 std::optional<std::string> ask_other_file(con::Console& c, Run& run) {
-    show_remark(c, 15, texts::kNewName);
+    show_remark(c, con::colour::White, texts::kNewName);
     const int column = 1 + static_cast<int>(texts::kNewName.size());
     const std::size_t room = static_cast<std::size_t>(kRemarkWidth) - texts::kNewName.size();
     std::string name;
@@ -117,9 +118,9 @@ std::optional<std::string> ask_other_file(con::Console& c, Run& run) {
         }
         if (!key.is_char() || key.code() < 32 || name.size() + 1 >= room) continue;
         name += static_cast<char>(key.code());
-        c.set_colours(14, 0);
+        c.set_colours(con::colour::Yellow, con::colour::Black);
         c.write_text(key.text());
-        c.set_colours(7, 0);
+        c.set_colours(con::colour::LightGrey, con::colour::Black);
     }
 }
 
@@ -160,7 +161,7 @@ bool unsaved_result_key(con::Console& c, Run& run, con::Key key, std::string& pa
         return true;
     }
     if (key.is_letter_ci('A')) {
-        show_remark(c, 12, texts::kDropAsk);
+        show_remark(c, con::colour::LightRed, texts::kDropAsk);
         for (;;) {
             const con::Key answer = read_key_playing(c, run);
             if (answer.is_letter_ci('O')) {
@@ -184,23 +185,23 @@ Next end_prompt(con::Console& c, Run& run) {
     const SessionResult result = session_result(c, run);
     blank_prompt_rows(c, s.width);
     c.move_cursor(24, 24);
-    c.set_colours(0, 6);
+    c.set_colours(con::colour::Black, con::colour::Brown);
     c.write_text(texts::kEndSpaceKey);
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.write_text(texts::kEndNext);
     c.move_cursor(25, 24);
-    c.set_colours(0, 6);
+    c.set_colours(con::colour::Black, con::colour::Brown);
     c.write_text(texts::kEndEscapeKey);
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.write_text(texts::kEndLeave);
     if (s.text_finished) {
         c.move_cursor(25, 5);
-        c.set_colours(14);
+        c.set_colours(con::colour::Yellow);
         c.write_text(texts::kEndOfText);
     }
     if (s.test_mode) {
         c.move_cursor(24, 1);
-        c.set_colours(15, 0);
+        c.set_colours(con::colour::White, con::colour::Black);
         c.write_text(texts::kDuration + mm_ss(static_cast<double>(result.seconds)) + " ");
         c.write_number_field(result.percentage, 3);
         c.write_text(" %");
@@ -209,13 +210,13 @@ Next end_prompt(con::Console& c, Run& run) {
     // A result not written is never left behind without the learner's say.
     bool unsaved = !results.empty() && !append_result(results, result);
     if (unsaved) show_write_failure(c, run, results);
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     // Only a key pressed once the prompt is shown answers it.
     c.drop_typed_keys();
     for (;;) {
         const con::Key key = read_key_playing(c, run);
         if (unsaved && (key == con::Key::Escape || key == con::Key::Space)) {
-            show_remark(c, 12, texts::kUnsaved);
+            show_remark(c, con::colour::LightRed, texts::kUnsaved);
             continue;
         }
         if (key == con::Key::Escape) return Next::Notice;

@@ -2,6 +2,7 @@
 // with its title, its recording and, in a test, the learner's name.
 #include <string>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "soniverb/playback.h"
 #include "soniverb/screen_texts.h"
@@ -19,7 +20,7 @@ bool ask_learner(con::Console& c, Run& run) {
     std::string& name = run.lesson.learner;
     name.clear();
     const int row = 20, column = 10 + static_cast<int>(texts::kNamePrompt.size());
-    c.set_colours(15);
+    c.set_colours(con::colour::White);
     c.move_cursor(row, 10);
     c.write_text(texts::kNamePrompt);
     c.move_cursor(row, column);
@@ -45,7 +46,7 @@ bool ask_learner(con::Console& c, Run& run) {
         if (name.size() >= kNameLength) {
             // The name is at its longest: said under it, the letter dropped.
             con::keeping_cursor(c, [&] {
-                c.set_colours(12);
+                c.set_colours(con::colour::LightRed);
                 c.move_cursor(row + 1, column);
                 c.write_text(texts::kNameCut);
             });
@@ -53,7 +54,7 @@ bool ask_learner(con::Console& c, Run& run) {
         }
         if (name.empty() && key == con::Key::Space) continue;
         name += static_cast<char>(key.code());
-        c.set_colours(14);
+        c.set_colours(con::colour::Yellow);
         c.write_text(key.text());
     }
 }
@@ -64,17 +65,17 @@ bool ask_learner(con::Console& c, Run& run) {
 bool exercise_opening(con::Console& c, Run& run) {
     const ExerciseSession& s = run.session;
     Lesson& lesson = run.lesson;
-    c.set_colours(14);
+    c.set_colours(con::colour::Yellow);
     c.move_cursor(8, 10);
     c.write_text(s.test_mode ? texts::kTestHeader : texts::kExerciseHeader);
     if (lesson.exercise) {
-        c.set_colours(15);
+        c.set_colours(con::colour::White);
         c.move_cursor(10, 10);
         std::string title = lesson.exercise->title;
         if (title.size() > 70) title.resize(70);
         c.write_text(title);
     }
-    c.set_colours(14);
+    c.set_colours(con::colour::Yellow);
     c.move_cursor(12, 10);
     c.write_text(texts::kOpeningCredit);
     if (has_recording(run)) {
@@ -82,12 +83,12 @@ bool exercise_opening(con::Console& c, Run& run) {
         place_indicator(c, run, 17, 10);
         if (!lesson.silence_told && !lesson.player->audible()) {
             lesson.silence_told = true;
-            c.set_colours(12);
+            c.set_colours(con::colour::LightRed);
             c.move_cursor(18, 10);
             c.write_text(texts::kNoSound);
         }
     }
-    c.set_colours(15);
+    c.set_colours(con::colour::White);
     c.move_cursor(23, 10);
     c.write_text(s.test_mode ? texts::kNameKeys : texts::kOpeningKeys);
     if (s.test_mode) return ask_learner(c, run);
@@ -102,12 +103,12 @@ bool exercise_opening(con::Console& c, Run& run) {
 bool opening_screen(con::Console& c, Run& run) {
     const ExerciseSession& s = run.session;
     if (s.own_exercise || s.test_mode) return exercise_opening(c, run);
-    c.set_colours(14);
+    c.set_colours(con::colour::Yellow);
     c.move_cursor(8, 10);
     c.write_text(texts::kOpeningHeader);
     c.move_cursor(12, 10);
     c.write_text(texts::kOpeningCredit);
-    c.set_colours(15);
+    c.set_colours(con::colour::White);
     c.move_cursor(23, 10);
     c.write_text(texts::kOpeningKeys);
     return c.wait_key() != con::Key::Escape;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "console/colour.h"
 #include "soniverb/playback.h"
 #include "soniverb/screen_texts.h"
 #include "soniverb/session_parts.h"
@@ -95,11 +96,11 @@ struct Typing {
     // The marker under a column, the cursor on the word row above it.
     void place_marker(int column) {
         if (w.start_row + 1 <= con::kRows) {
-            c.set_colours(23);
+            c.set_colours(con::colour::LightGrey + con::colour::Blink);
             c.move_cursor(w.start_row + 1, column);
             c.write_text(std::string(1, kMarker));
         }
-        c.set_colours(15);
+        c.set_colours(con::colour::White);
         c.move_cursor(w.start_row, column);
     }
 
@@ -118,7 +119,7 @@ struct Typing {
     void show_remark(const std::string& remark) {
         clear_remark_row();
         c.play_melody("o0l64ab");
-        c.set_colours(15);
+        c.set_colours(con::colour::White);
         c.move_cursor(kRemarkRow, (kRemarkWidth - static_cast<int>(remark.size())) / 2 + 1);
         c.write_text(remark);
     }
@@ -156,7 +157,7 @@ struct Typing {
     // A full typing area: its rows are blanked and the text goes on from
     // its top; the words done stay counted.
     void fresh_area() {
-        c.set_colours(7, 0);
+        c.set_colours(con::colour::LightGrey, con::colour::Black);
         for (int row = s.top_row; row <= kLastTypingRow + 1; ++row) {
             if (row == kRemarkRow) continue;
             c.move_cursor(row, 1);
@@ -212,27 +213,27 @@ struct Typing {
                                  ? test_percentage(s)
                                  : score_percentage(s.words_done - s.failures, s.words_done);
         c.move_cursor(kScoreRow, kScoreColumn);
-        c.set_colours(15);
+        c.set_colours(con::colour::White);
         c.write_number_field(static_cast<long long>(std::floor(score)), 3);
         c.write_text(" %");
         c.move_cursor(w.start_row, w.start_col);
         c.set_colours(w.finish_fg, w.finish_bg);
         c.write_text(w.model_word);
-        c.set_colours(7, 0);
+        c.set_colours(con::colour::LightGrey, con::colour::Black);
         w.tries = 0;
         w.extra_letters = false;
         return Step::Done;
     }
 
     Step program_writes_word() {
-        w.finish_fg = 14;
-        w.finish_bg = 1;
+        w.finish_fg = con::colour::Yellow;
+        w.finish_bg = con::colour::Blue;
         w.typed = w.model_word;
         return complete_word(w.extra_letters ? 0.5 : 1.0);
     }
 
     Step wrong_try() {
-        c.set_colours(7);
+        c.set_colours(con::colour::LightGrey);
         const int room = s.width - w.start_col + 1;
         const int blanks = static_cast<int>(w.typed.size()) + 1;
         blank_cells(w.start_row, w.start_col, blanks < room ? blanks : room);
@@ -300,8 +301,8 @@ struct Typing {
             w.typed.compare(0, w.model_word.size(), w.model_word) == 0)
             w.extra_letters = true;
         if (w.typed == w.model_word) {
-            w.finish_fg = 10;
-            w.finish_bg = 1;
+            w.finish_fg = con::colour::LightGreen;
+            w.finish_bg = con::colour::Blue;
             return complete_word();
         }
         return wrong_try();
@@ -312,9 +313,9 @@ struct Typing {
         const int end = w.start_col + w.word_length;
         if (!w.typed.empty() && k >= end) {
             if (s.sound_on) c.play_melody("o0l64b");
-            c.set_colours(13);
+            c.set_colours(con::colour::LightMagenta);
         } else {
-            c.set_colours(15);
+            c.set_colours(con::colour::White);
         }
         c.move_cursor(w.start_row, k);
         c.write_text(std::string(1, ch));
@@ -417,9 +418,9 @@ struct Typing {
             std::string shown = word;
             for (char& ch : shown)
                 if (ch == '=') ch = ' ';
-            c.set_colours(14, 1);
+            c.set_colours(con::colour::Yellow, con::colour::Blue);
             c.write_text(shown);
-            c.set_colours(7, 0);
+            c.set_colours(con::colour::LightGrey, con::colour::Black);
             return Step::Done;
         }
         if (contains(word, '_')) {
@@ -487,7 +488,7 @@ void draw_typing_screen(con::Console& c, Run& run) {
     c.clear_screen();
     if (run.colour_display) c.set_width(40);
     c.clear_screen();
-    c.set_colours(14);
+    c.set_colours(con::colour::Yellow);
     c.move_cursor(1, 1);
     c.write_text(s.test_mode ? texts::kTestKeys : texts::kTypingKeys);
     int row = 3;
@@ -497,7 +498,7 @@ void draw_typing_screen(con::Console& c, Run& run) {
         place_indicator(c, run, kIndicatorRow, 1);
         row = 5;
     }
-    c.set_colours(11);
+    c.set_colours(con::colour::LightCyan);
     for (const std::string& line : s.intro_lines) {
         c.move_cursor(row++, 1);
         c.write_text(line);
@@ -507,7 +508,7 @@ void draw_typing_screen(con::Console& c, Run& run) {
     for (int i = 0; i < 5; ++i) c.write_text(texts::kFunctionKeyLegends[i]);
     c.move_cursor(25, 4);
     for (int i = 5; i < 10; ++i) c.write_text(texts::kFunctionKeyLegends[i]);
-    c.set_colours(7);
+    c.set_colours(con::colour::LightGrey);
     c.move_cursor(s.top_row, 1);
     s.line_pending = true;
 }
