@@ -33,8 +33,7 @@ SessionResult session_result(con::Console& c, Run& run) {
     SessionResult r;
     r.when = iso_local_time_now();
     r.learner = run.lesson.learner;
-    r.exercise =
-        run.lesson.exercise ? run.lesson.exercise->title : std::string("Au clair de la lune");
+    r.exercise = s.title;
     r.test_mode = s.test_mode;
     r.tries = s.tries_allowed;
     double seconds = c.seconds_since_midnight() - s.started_at;

@@ -68,10 +68,10 @@ bool exercise_opening(con::Console& c, Run& run) {
     c.set_colours(con::colour::Yellow);
     c.move_cursor(8, 10);
     c.write_text(s.test_mode ? texts::kTestHeader : texts::kExerciseHeader);
-    if (lesson.exercise) {
+    if (s.own_exercise) {
         c.set_colours(con::colour::White);
         c.move_cursor(10, 10);
-        std::string title = lesson.exercise->title;
+        std::string title = s.title;
         if (title.size() > 70) title.resize(70);
         c.write_text(title);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/colour.h"
+#include "soniverb/exercise_file.h"
 #include "soniverb/lesson.h"
 
 namespace soniverb {
@@ -50,6 +51,11 @@ struct ScriptRecords {
 
 // The store of this edition.
 ScriptRecords built_in_records();
+
+// The demonstration's song as an exercise, from a store's exercise data:
+// the introduction up to "XX", the model lines up to "FIN", each within the
+// session's limits.
+Exercise built_in_song(const ScriptRecords& script);
 
 // The reader of the information script.
 struct ScriptReader {
@@ -105,6 +111,7 @@ struct ExerciseSession {
     // A teacher's exercise: the typing area starts afresh when it is full,
     // and words longer than the row are cut into pieces that fit.
     bool own_exercise = false;
+    std::string title;  // the exercise's, for the result
     bool test_mode = false;
     int tries_allowed = 4;  // wrong tries before the program writes the word
     double started_at = 0;  // the clock when the typing screen came

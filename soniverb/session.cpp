@@ -21,33 +21,16 @@ void reset_session(ExerciseSession& s) {
     s.failures = failures;
 }
 
-void load_exercise(Run& run) {
-    ExerciseSession& s = run.session;
-    if (run.lesson.exercise) {
-        // A teacher's exercise holds as many lines as it likes.
-        s.intro_lines = run.lesson.exercise->intro_lines;
-        s.model_lines = run.lesson.exercise->model_lines;
-        s.intro_count = static_cast<int>(s.intro_lines.size());
-        s.model_line_count = static_cast<int>(s.model_lines.size());
-        return;
-    }
-    ScriptRecords& script = run.script;
-    script.go_to(script.exercise_start);
-    while (!script.at_end()) {
-        std::string record = script.next_record();
-        if (record == "XX") break;
-        if (static_cast<int>(s.intro_lines.size()) < ExerciseSession::kMaxIntroLines)
-            s.intro_lines.push_back(std::move(record));
-    }
-    while (!script.at_end()) {
-        std::string record = script.next_record();
-        if (record == "FIN") break;
-        if (static_cast<int>(s.model_lines.size()) < ExerciseSession::kMaxModelLines)
-            s.model_lines.push_back(std::move(record));
-    }
+// The session's text, from the exercise worked: a teacher's or the song.
+void load_exercise(ExerciseSession& s, const Exercise& exercise) {
+    s.title = exercise.title;
+    s.own_exercise = !exercise.built_in;
+    s.intro_lines = exercise.intro_lines;
+    s.model_lines = exercise.model_lines;
     s.intro_count = static_cast<int>(s.intro_lines.size());
     s.model_line_count = static_cast<int>(s.model_lines.size());
 }
+
 }  // namespace
 
 Next start_session(con::Console& c, Run& run) {
@@ -70,9 +53,11 @@ Next start_session(con::Console& c, Run& run) {
         s.width = 80;
     }
     s.separators = kSeparators;
-    s.own_exercise = run.lesson.exercise.has_value();
-    s.test_mode = run.lesson.test_mode();
-    s.tries_allowed = run.lesson.tries_allowed();
+    const Exercise exercise =
+        run.lesson.exercise ? *run.lesson.exercise : built_in_song(run.script);
+    load_exercise(s, exercise);
+    s.test_mode = run.lesson.forced_test || exercise.test_mode;
+    s.tries_allowed = exercise.tries;
     run.lesson.indicator_row = 0;
 
     // The opening screen.
@@ -81,7 +66,6 @@ Next start_session(con::Console& c, Run& run) {
         return Next::Notice;
     }
 
-    load_exercise(run);
     s.exercise_words = words_to_type(s);
     s.text_finished = false;
     s.validation_keys = kValidationKeys;
