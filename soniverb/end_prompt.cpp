@@ -108,11 +108,7 @@ std::optional<std::string> ask_other_file(con::Console& c, Run& run) {
             return name;
         }
         if (key == con::Key::Backspace) {
-            if (name.empty()) continue;
-            name.pop_back();
-            c.move_cursor(kRemarkRow, column + static_cast<int>(name.size()));
-            c.write_text(" ");
-            c.move_cursor(kRemarkRow, column + static_cast<int>(name.size()));
+            rub_out_last(c, name, kRemarkRow, column);
             continue;
         }
         if (!key.is_char() || key.code() < 32 || name.size() + 1 >= room) continue;

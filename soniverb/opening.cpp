@@ -35,11 +35,7 @@ bool ask_learner(con::Console& c, Run& run) {
             continue;
         }
         if (key == con::Key::Backspace) {
-            if (name.empty()) continue;
-            name.pop_back();
-            c.move_cursor(row, column + static_cast<int>(name.size()));
-            c.write_text(" ");
-            c.move_cursor(row, column + static_cast<int>(name.size()));
+            rub_out_last(c, name, row, column);
             continue;
         }
         if (!key.is_char() || key.code() < 32) continue;

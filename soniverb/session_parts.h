@@ -34,6 +34,16 @@ inline bool contains(const std::string& set, char ch) {
     return set.find(ch) != std::string::npos;
 }
 
+// Backspace in a name typed from (row, column): its last letter rubbed out,
+// the cursor where the next goes. Nothing when the name is empty.
+inline void rub_out_last(con::Console& c, std::string& name, int row, int column) {
+    if (name.empty()) return;
+    name.pop_back();
+    c.move_cursor(row, column + static_cast<int>(name.size()));
+    c.write_text(" ");
+    c.move_cursor(row, column + static_cast<int>(name.size()));
+}
+
 // A share of words identified, in per cent (0 when there are no words).
 inline double score_percentage(double identified, int words) {
     return words == 0 ? 0 : identified * 100.0 / words;
