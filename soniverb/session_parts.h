@@ -5,6 +5,7 @@
 // Texts are code page 437 bytes.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -15,8 +16,8 @@ namespace soniverb::session_parts {
 
 // The double quote and the French quotes « » are written by the program:
 // they are never spoken, so never typed.
-const std::string kSeparators = " '-.;,?!:\"\xAE\xAF";
-const std::string kValidationKeys = " '-.,";
+inline const std::string kSeparators = " '-.;,?!:\"\xAE\xAF";
+inline const std::string kValidationKeys = " '-.,";
 constexpr char kMarker = '\x18';      // upward arrow under the typing place
 constexpr char kRemarkMark = '\xE6';  // µ encloses a remark
 constexpr char kClearMark = '\xCF';   // ╧ clears the remark row
@@ -27,8 +28,7 @@ constexpr int kScoreRow = 23;
 constexpr int kScoreColumn = 35;
 constexpr int kLastTypingRow = 21;  // a new line starts on the next row up to here
 constexpr int kLastWordRow = 21;    // a word completed lower fills the typing area
-
-constexpr int kIndicatorRow = 23;
+constexpr int kIndicatorRow = 23;   // the recording's indicator, left of the score
 
 inline bool contains(const std::string& set, char ch) {
     return set.find(ch) != std::string::npos;
