@@ -201,4 +201,22 @@ ScriptRecords built_in_records() {
     return store;
 }
 
+Exercise built_in_song(const ScriptRecords& script) {
+    Exercise song;
+    song.title = con::cp437("Au clair de la lune");
+    song.built_in = true;
+    // Read where the data stands, leaving the script's read position alone.
+    std::size_t at = script.exercise_start;
+    const auto read_up_to = [&](const char* end, std::vector<std::string>& lines, int most) {
+        while (at < script.records.size()) {
+            const std::string& record = script.records[at++];
+            if (record == end) break;
+            if (static_cast<int>(lines.size()) < most) lines.push_back(record);
+        }
+    };
+    read_up_to("XX", song.intro_lines, ExerciseSession::kMaxIntroLines);
+    read_up_to("FIN", song.model_lines, ExerciseSession::kMaxModelLines);
+    return song;
+}
+
 }  // namespace soniverb

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colour.h"
 #include "console/cp437.h"
 #include "console/file_names.h"
 #include "console/list_picker.h"
@@ -18,21 +19,21 @@ bool choose_exercise(con::Console& c, Run& run) {
     if (!list_exercises(lesson.folder, files, problem)) files.clear();
     for (const std::string& f : files) shown.push_back(con::file_name_cp437(f));
     const bool colour = run.colour_display;
-    const int background = colour ? 1 : 0;
+    const int background = colour ? con::colour::Blue : con::colour::Black;
     for (;;) {
         con::ListPickerStyle style;
         style.first_row = 5;
         style.last_row = 20;
         style.column = 10;
         style.width = 60;
-        style.name_fg = colour ? 15 : 7;
+        style.name_fg = colour ? con::colour::White : con::colour::LightGrey;
         style.name_bg = background;
-        style.chosen_fg = colour ? 1 : 0;
-        style.chosen_bg = 7;
-        style.mark_fg = colour ? 14 : 7;
+        style.chosen_fg = colour ? con::colour::Blue : con::colour::Black;
+        style.chosen_bg = con::colour::LightGrey;
+        style.mark_fg = colour ? con::colour::Yellow : con::colour::LightGrey;
         style.mark_bg = background;
         style.draw_screen = [&](con::Console& con) {
-            con.set_colours(colour ? 14 : 7, background);
+            con.set_colours(colour ? con::colour::Yellow : con::colour::LightGrey, background);
             con.clear_screen();
             con.move_cursor(2, 10);
             std::string title =
@@ -41,12 +42,12 @@ bool choose_exercise(con::Console& c, Run& run) {
             if (title.size() > 70) title.resize(70);
             con.write_text(title);
             con.move_cursor(23, 10);
-            con.set_colours(colour ? 11 : 7, background);
+            con.set_colours(colour ? con::colour::LightCyan : con::colour::LightGrey, background);
             con.write_text(con::cp437("\x18\x19 choisir    Entrée : commencer    ESC : menu"));
             if (!problem.empty()) {
                 std::string line = con::cp437(problem);
                 if (line.size() > 78) line.resize(78);
-                con.set_colours(colour ? 12 : 15, background);
+                con.set_colours(colour ? con::colour::LightRed : con::colour::White, background);
                 con.move_cursor(22, 1);
                 con.write_text(line);
             }

@@ -44,6 +44,9 @@ struct Exercise {
     // The two names as the header gives them (relative to the file's folder),
     // for the check of where they really lead.
     std::string audio_name, results_name;
+    // The demonstration's song, built into the program: its opening screen
+    // is its own and its typing area never starts afresh.
+    bool built_in = false;
 
     bool timed() const;
     // Where model line n (from 1) starts in the recording, and where the

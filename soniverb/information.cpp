@@ -34,7 +34,7 @@ void new_page(con::Console& c, Run& run) {
     c.clear_screen();
     ScriptReader& reader = run.reader;
     if (!reader.section_title.empty()) {
-        c.set_colours(14);
+        c.set_colours(con::colour::Yellow);
         c.write_text(reader.section_title);
         c.set_colours(run.colours.text_colour);
         c.write_text(texts::kContinued);
@@ -192,7 +192,7 @@ Next read_script(con::Console& c, Run& run, std::size_t start) {
 void show_notice(con::Console& c, Run& run) {
     c.clear_screen();
     if (run.colour_display) c.set_width(80);
-    c.set_colours(14, 0);
+    c.set_colours(con::colour::Yellow, con::colour::Black);
     run.script.go_to(run.script.notice_start);
     for (;;) {
         const std::string record = run.script.next_record();
@@ -206,7 +206,7 @@ void show_notice(con::Console& c, Run& run) {
         }
     }
     c.wait_key();
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.clear_screen();
 }
 

@@ -40,7 +40,6 @@ struct Lesson {
     std::string indicator_shown;  // what it shows, redrawn when it changes
 
     bool test_mode() const { return forced_test || (exercise && exercise->test_mode); }
-    int tries_allowed() const { return exercise ? exercise->tries : 4; }
     // The file the session's result goes to; empty: none.
     std::string results_path() const;
 };

@@ -1,4 +1,5 @@
 #include "soniverb/playback.h"
+#include "console/colour.h"
 
 #include <cmath>
 
@@ -95,7 +96,7 @@ void tend_player(con::Console& c, Run& run) {
     if (text == lesson.indicator_shown) return;
     lesson.indicator_shown = text;
     con::keeping_cursor(c, [&] {
-        c.set_colours(15, 0);
+        c.set_colours(con::colour::White, con::colour::Black);
         c.move_cursor(lesson.indicator_row, lesson.indicator_column);
         c.write_text(text);
     });

@@ -1,4 +1,5 @@
 #include "soniverb/program.h"
+#include "console/colour.h"
 
 #include "soniverb/screens.h"
 
@@ -47,7 +48,7 @@ void run_program(con::Console& console, Run& run) {
                 next = Next::StartUp;
                 break;
             case Next::Leave:
-                console.set_colours(7, 0);
+                console.set_colours(con::colour::LightGrey, con::colour::Black);
                 console.clear_screen();
                 console.end_program();
                 return;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "console/colour.h"
+#include "soniverb/exercise_file.h"
 #include "soniverb/lesson.h"
 
 namespace soniverb {
@@ -17,11 +19,11 @@ namespace soniverb {
 // The screen settings of the whole program, fixed at start-up from the colour
 // flag (blue screens on a colour display, grey on black otherwise).
 struct ScreenColours {
-    int background = 0;      // title screen, menu and information pages
-    int text_colour = 7;     // ordinary text; changed by the information script
-    int key_background = 7;  // key names in the footers
-    int title_colour = 0;    // title lines (colour displays) and footer words
-    int info_margin = 12;    // left margin of the information pages
+    int background = con::colour::Black;       // title screen, menu and information pages
+    int text_colour = con::colour::LightGrey;  // ordinary text; changed by the information script
+    int key_background = con::colour::LightGrey;  // key names in the footers
+    int title_colour = con::colour::Black;        // title lines (colour displays) and footer words
+    int info_margin = 12;                         // left margin of the information pages
 };
 
 // The two key glyphs of the footers, built at start-up.
@@ -50,6 +52,11 @@ struct ScriptRecords {
 // The store of this edition.
 ScriptRecords built_in_records();
 
+// The demonstration's song as an exercise, from a store's exercise data:
+// the introduction up to "XX", the model lines up to "FIN", each within the
+// session's limits.
+Exercise built_in_song(const ScriptRecords& script);
+
 // The reader of the information script.
 struct ScriptReader {
     static constexpr int kMaxPageLines = 30;
@@ -75,8 +82,8 @@ struct WordEntry {
     int tries = 0;
     char pattern_char = '_';
     bool extra_letters = false;
-    int finish_fg = 10;
-    int finish_bg = 1;
+    int finish_fg = con::colour::LightGreen;
+    int finish_bg = con::colour::Blue;
 };
 
 // One session of the transcription exercise, with the two counts that run
@@ -104,6 +111,7 @@ struct ExerciseSession {
     // A teacher's exercise: the typing area starts afresh when it is full,
     // and words longer than the row are cut into pieces that fit.
     bool own_exercise = false;
+    std::string title;  // the exercise's, for the result
     bool test_mode = false;
     int tries_allowed = 4;  // wrong tries before the program writes the word
     double started_at = 0;  // the clock when the typing screen came

@@ -27,17 +27,16 @@ void write_centred(con::Console& c, int row, const std::string& text) {
 
 void fill_screen_colours(Run& run) {
     ScreenColours& sc = run.colours;
-    namespace colour = con::colour;
     if (run.colour_display) {
-        sc.background = colour::Blue;
-        sc.key_background = colour::Green;
-        sc.title_colour = colour::Yellow;
+        sc.background = con::colour::Blue;
+        sc.key_background = con::colour::Green;
+        sc.title_colour = con::colour::Yellow;
     } else {
-        sc.background = colour::Black;
-        sc.key_background = colour::LightGrey;
-        sc.title_colour = colour::Black;
+        sc.background = con::colour::Black;
+        sc.key_background = con::colour::LightGrey;
+        sc.title_colour = con::colour::Black;
     }
-    sc.text_colour = colour::LightGrey;
+    sc.text_colour = con::colour::LightGrey;
     sc.info_margin = 12;
 }
 
@@ -85,7 +84,7 @@ bool colour_probe(con::Console& c) {
     }
     const bool back_to_text = c.set_screen_mode(0);
     // Leaving the graphics mode brings back the default colours.
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.set_width(80);
     return back_to_text;
 }
@@ -108,7 +107,7 @@ void start_screens(con::Console& c, Run& run) {
 void show_menu(con::Console& c, Run& run) {
     // Grey on a monochrome display, whatever colour the information pages
     // last set for their text.
-    c.set_colours(run.colour_display ? run.colours.title_colour : 7);
+    c.set_colours(run.colour_display ? run.colours.title_colour : con::colour::LightGrey);
     c.clear_screen();
     write_centred(c, 3, texts::kTitle);
     draw_menu_body(c, run);
