@@ -57,7 +57,11 @@ int main(int argc, char** argv) {
     }
 
     auto platform = con::make_terminal_platform();
-    con::Console console(*platform);
+    if (!platform) {
+        con::say_problem(platform.message());
+        return lisorama::kExitNoTerminal;
+    }
+    con::Console console(**platform);
     if (from_folder)
         lisorama::run_folder(console, cl.path, folder.names, cl.encoding);
     else

@@ -65,7 +65,11 @@ int main(int argc, char** argv) {
     }
 
     auto platform = con::make_terminal_platform();
-    con::Console console(*platform);
+    if (!platform) {
+        con::say_problem(platform.message());
+        return 1;
+    }
+    con::Console console(**platform);
     soniverb::run_program(console, *run);
     lesson.player.reset();  // it plays on the platform, which goes first
     return 0;
