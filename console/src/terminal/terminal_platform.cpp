@@ -28,8 +28,8 @@
 #include <string>
 #include <thread>
 
-#include "console/cp437.h"
 #include "charset.h"
+#include "console/cp437.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -232,7 +232,6 @@ void use_locale_charset() {
     (void)set;
 }
 
-
 class TerminalPlatform final : public Platform {
   public:
     explicit TerminalPlatform(Settings settings)
@@ -431,7 +430,6 @@ class TerminalPlatform final : public Platform {
     }
 
   private:
-
     // After a stop the terminal showed other things: everything is sent
     // again. True when it was.
     bool repaint_if_continued() {
