@@ -101,10 +101,8 @@ con::Outcome<> open_exercise(Lesson& lesson, const std::string& path) {
         if (!lesson.codec)
             return con::Failure{"« " + audio_name +
                                 " » : lecture des enregistrements impossible ici."};
-        std::string why;
-        auto rec = lesson.codec->load(ex->audio, why);
-        if (!rec)
-            return con::Failure{"« " + audio_name + " » : enregistrement illisible (" + why + ")."};
+        con::Outcome<con::Recording> rec = lesson.codec->load(ex->audio);
+        if (!rec) return rec.failure();
         recording = std::move(*rec);
     }
     lesson.player.reset();
