@@ -45,21 +45,27 @@ int main(int argc, char** argv) {
     // Everything that can go wrong with the document is said before the
     // screen starts.
     std::optional<lisorama::OpenedDocument> document;
-    lisorama::FolderChoice folder;
+    std::vector<std::string> folder;
     const bool from_folder = !cl.path.empty() && con::path_kind(cl.path) == con::PathKind::folder;
     if (from_folder) {
-        folder = lisorama::list_documents(cl.path);
-        if (folder.names.empty()) return refuse(folder.message);
+        con::Outcome<std::vector<std::string>> listed = lisorama::list_documents(cl.path);
+        if (!listed) return refuse(listed.message());
+        folder = std::move(*listed);
     } else if (!cl.path.empty()) {
-        lisorama::DocumentLoad load = lisorama::load_document_file(cl.path, cl.encoding);
-        if (!load.document) return refuse(load.message);
-        document = std::move(load.document);
+        con::Outcome<lisorama::OpenedDocument> load =
+            lisorama::load_document_file(cl.path, cl.encoding);
+        if (!load) return refuse(load.message());
+        document = std::move(*load);
     }
 
     auto platform = con::make_terminal_platform();
-    con::Console console(*platform);
+    if (!platform) {
+        con::say_problem(platform.message());
+        return lisorama::kExitNoTerminal;
+    }
+    con::Console console(**platform);
     if (from_folder)
-        lisorama::run_folder(console, cl.path, folder.names, cl.encoding);
+        lisorama::run_folder(console, cl.path, folder, cl.encoding);
     else
         lisorama::run_program(console, document ? &*document : nullptr);
     return lisorama::kExitNormal;

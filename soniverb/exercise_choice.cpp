@@ -16,7 +16,8 @@ bool choose_exercise(con::Console& c, Run& run) {
     Lesson& lesson = run.lesson;
     std::vector<std::string> files, shown;
     std::string problem;
-    if (!list_exercises(lesson.folder, files, problem)) files.clear();
+    if (con::Outcome<std::vector<std::string>> listed = list_exercises(lesson.folder))
+        files = std::move(*listed);
     for (const std::string& f : files) shown.push_back(con::file_name_cp437(f));
     const bool colour = run.colour_display;
     const int background = colour ? con::colour::Blue : con::colour::Black;
@@ -62,7 +63,9 @@ bool choose_exercise(con::Console& c, Run& run) {
         if (!picked) return false;
         lesson.folder_choice = *picked;
         const std::string path = lesson.folder + "/" + files[*picked];
-        if (open_exercise(lesson, path, problem)) return true;
+        const con::Outcome<> opened = open_exercise(lesson, path);
+        if (opened) return true;
+        problem = opened.message();
     }
 }
 

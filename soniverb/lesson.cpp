@@ -27,12 +27,10 @@ namespace {
 // Where the files an exercise names really lead: inside its folder, an
 // ordinary file (the recording must be there; the result file may be new),
 // neither the exercise nor its recording for the result file. The names are
-// then those resolved. False and the reason (UTF-8) otherwise.
-bool hold_to_folder(Exercise& ex, const std::string& folder, const std::string& path,
-                    std::string& problem) {
+// then those resolved. A failure with the reason otherwise.
+con::Outcome<> hold_to_folder(Exercise& ex, const std::string& folder, const std::string& path) {
     const auto refuse = [&](const char* key, const std::string& named, const char* why) {
-        problem = "« " + ex.name + " » : " + key + " : « " + named + " » " + why + ".";
-        return false;
+        return con::Failure{"« " + ex.name + " » : " + key + " : « " + named + " » " + why + "."};
     };
     if (!ex.audio.empty()) {
         const con::PathInside at = con::path_inside_folder(folder, ex.audio_name);
@@ -73,51 +71,45 @@ bool hold_to_folder(Exercise& ex, const std::string& folder, const std::string& 
             return refuse("résultats", ex.results_name, "est son enregistrement");
         ex.results = at.path;
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem) {
+con::Outcome<> open_exercise(Lesson& lesson, const std::string& path) {
     const std::string name = con::base_name(path);
     con::TextOptions options;
     options.max_lines = kExerciseLineLimit;
     const con::TextRead text = con::read_text_file(path, options);
     // An exercise that is only blank lines is told as empty by the parser.
-    if (!text.ok() && text.failure != con::TextFailure::empty) {
-        problem = con::failure_message(text, name);
-        return false;
-    }
+    if (!text.ok() && text.failure != con::TextFailure::empty)
+        return con::Failure{con::failure_message(text, name)};
     ExerciseProblem p;
     const std::string folder = std::filesystem::path(path).parent_path().string();
     auto ex = parse_exercise(text.lines, folder.empty() ? "." : folder, name, p);
     if (!ex) {
-        problem = "« " + name + " »";
+        std::string problem = "« " + name + " »";
         if (p.line > 0) problem += ", ligne " + std::to_string(p.line);
         problem += " : " + p.message + ".";
-        return false;
+        return con::Failure{std::move(problem)};
     }
-    if (!hold_to_folder(*ex, folder.empty() ? "." : folder, path, problem)) return false;
+    con::Outcome<> held = hold_to_folder(*ex, folder.empty() ? "." : folder, path);
+    if (!held) return held;
     con::Recording recording;
     if (!ex->audio.empty()) {
         const std::string audio_name = con::base_name(ex->audio);
-        if (!lesson.codec) {
-            problem = "« " + audio_name + " » : lecture des enregistrements impossible ici.";
-            return false;
-        }
-        std::string why;
-        auto rec = lesson.codec->load(ex->audio, why);
-        if (!rec) {
-            problem = "« " + audio_name + " » : enregistrement illisible (" + why + ").";
-            return false;
-        }
+        if (!lesson.codec)
+            return con::Failure{"« " + audio_name +
+                                " » : lecture des enregistrements impossible ici."};
+        con::Outcome<con::Recording> rec = lesson.codec->load(ex->audio);
+        if (!rec) return rec.failure();
         recording = std::move(*rec);
     }
     lesson.player.reset();
     lesson.exercise = std::move(ex);
     lesson.exercise_path = path;
     lesson.recording = std::move(recording);
-    return true;
+    return {};
 }
 
 void ready_player(Lesson& lesson, con::Platform& platform) {
@@ -125,27 +117,18 @@ void ready_player(Lesson& lesson, con::Platform& platform) {
     lesson.player = std::make_unique<con::Player>(platform, lesson.recording, lesson.codec);
 }
 
-bool list_exercises(const std::string& folder, std::vector<std::string>& names,
-                    std::string& problem) {
-    names.clear();
+con::Outcome<std::vector<std::string>> list_exercises(const std::string& folder) {
     const con::FolderListing texts = con::list_folder_files(folder, ".txt");
     const con::FolderListing lyrics = con::list_folder_files(folder, ".lrc");
-    if (!texts.ok() && texts.failure != con::TextFailure::no_text_files) {
-        con::TextRead r;
-        r.failure = texts.failure;
-        r.system_error = texts.system_error;
-        problem = con::failure_message(r, con::base_name(folder));
-        return false;
-    }
-    names = texts.names;
+    if (!texts.ok() && texts.failure != con::TextFailure::no_text_files)
+        return con::Failure{con::failure_message(texts, con::base_name(folder))};
+    std::vector<std::string> names = texts.names;
     if (lyrics.ok()) names.insert(names.end(), lyrics.names.begin(), lyrics.names.end());
-    if (names.empty()) {
-        problem =
-            "« " + con::base_name(folder) + " » : aucun exercice (.txt ou .lrc) dans ce dossier.";
-        return false;
-    }
+    if (names.empty())
+        return con::Failure{"« " + con::base_name(folder) +
+                            " » : aucun exercice (.txt ou .lrc) dans ce dossier."};
     std::sort(names.begin(), names.end(), con::file_name_less);
-    return true;
+    return names;
 }
 
 }  // namespace soniverb

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/outcome.h"
 #include "console/player.h"
 #include "console/recording.h"
 #include "soniverb/exercise_file.h"
@@ -48,17 +49,16 @@ struct Lesson {
 constexpr int kExerciseLineLimit = 2000;
 
 // Opens an exercise file: its text and its recording (the player is made
-// by the run, on its console). False, and one French line naming the file
-// (UTF-8), when it can't be used; the lesson is then as it was.
-bool open_exercise(Lesson& lesson, const std::string& path, std::string& problem);
+// by the run, on its console). A file that can't be used is a failure
+// naming it; the lesson is then as it was.
+con::Outcome<> open_exercise(Lesson& lesson, const std::string& path);
 
 // A player for the recording on this platform, when there is a recording
 // and none yet.
 void ready_player(Lesson& lesson, con::Platform& platform);
 
-// The exercise files of a folder (.txt and .lrc), sorted; false and one
-// French line when there are none or the folder can't be read.
-bool list_exercises(const std::string& folder, std::vector<std::string>& names,
-                    std::string& problem);
+// The exercise files of a folder (.txt and .lrc), sorted; a failure when
+// there are none or the folder can't be read.
+con::Outcome<std::vector<std::string>> list_exercises(const std::string& folder);
 
 }  // namespace soniverb

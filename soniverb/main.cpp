@@ -54,18 +54,22 @@ int main(int argc, char** argv) {
     lesson.forced_test = command.test;
     lesson.results_file = command.results;
     if (!command.path.empty()) {
-        std::string problem;
         if (con::path_kind(command.path) == con::PathKind::folder) {
-            std::vector<std::string> names;
-            if (!soniverb::list_exercises(command.path, names, problem)) return refuse(problem);
+            const auto listed = soniverb::list_exercises(command.path);
+            if (!listed) return refuse(listed.message());
             lesson.folder = command.path;
-        } else if (!soniverb::open_exercise(lesson, command.path, problem)) {
-            return refuse(problem);
+        } else if (const con::Outcome<> opened = soniverb::open_exercise(lesson, command.path);
+                   !opened) {
+            return refuse(opened.message());
         }
     }
 
     auto platform = con::make_terminal_platform();
-    con::Console console(*platform);
+    if (!platform) {
+        con::say_problem(platform.message());
+        return 1;
+    }
+    con::Console console(**platform);
     soniverb::run_program(console, *run);
     lesson.player.reset();  // it plays on the platform, which goes first
     return 0;

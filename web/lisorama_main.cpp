@@ -14,20 +14,21 @@ int main() {
     const con::WebOpening opening = con::web_opening();
     std::optional<lisorama::OpenedDocument> document;
     if (opening.folder) {
-        const lisorama::FolderChoice choice = lisorama::list_documents(opening.path);
-        if (choice.names.empty()) {
-            con::web_refuse(choice.message);
+        const con::Outcome<std::vector<std::string>> listed =
+            lisorama::list_documents(opening.path);
+        if (!listed) {
+            con::web_refuse(listed.message());
         } else {
-            lisorama::run_folder(console, opening.path, choice.names, "");
+            lisorama::run_folder(console, opening.path, *listed, "");
             return 0;
         }
     } else if (!opening.path.empty()) {
-        lisorama::DocumentLoad load =
+        con::Outcome<lisorama::OpenedDocument> load =
             lisorama::load_document_file(opening.path, "", con::base_name(opening.path));
-        if (load.document)
-            document = std::move(load.document);
+        if (load)
+            document = std::move(*load);
         else
-            con::web_refuse(load.message);
+            con::web_refuse(load.message());
     }
     lisorama::run_program(console, document ? &*document : nullptr);
     return 0;

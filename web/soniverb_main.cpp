@@ -23,15 +23,15 @@ int main() {
     const con::WebOpening opening = con::web_opening();
     lesson.forced_test = opening.test;
     if (!opening.path.empty()) {
-        std::string problem;
-        std::vector<std::string> names;
         if (opening.folder) {
-            if (soniverb::list_exercises(opening.path, names, problem))
+            const auto listed = soniverb::list_exercises(opening.path);
+            if (listed)
                 lesson.folder = opening.path;
             else
-                con::web_refuse(problem);
-        } else if (!soniverb::open_exercise(lesson, opening.path, problem)) {
-            con::web_refuse(problem);
+                con::web_refuse(listed.message());
+        } else if (const con::Outcome<> opened = soniverb::open_exercise(lesson, opening.path);
+                   !opened) {
+            con::web_refuse(opened.message());
         }
     }
     con::Console console(*platform);

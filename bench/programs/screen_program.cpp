@@ -11,7 +11,11 @@
 int main(int argc, char** argv) {
     const bool poll = argc > 1 && std::string(argv[1]) == "poll";
     auto platform = con::make_terminal_platform();
-    con::Console c(*platform);
+    if (!platform) {
+        con::say_problem(platform.message());
+        return 1;
+    }
+    con::Console c(**platform);
     int round = 0;
     for (;;) {
         con::Key key;

@@ -546,6 +546,13 @@ std::string failure_message(const TextRead& result, const std::string& name) {
     return quoted + " : fichier inutilisable.";
 }
 
+std::string failure_message(const FolderListing& listing, const std::string& name) {
+    TextRead read;
+    read.failure = listing.failure;
+    read.system_error = listing.system_error;
+    return failure_message(read, name);
+}
+
 PathKind path_kind(const std::string& path) {
     struct stat st {};
     if (path.empty()) return PathKind::missing;

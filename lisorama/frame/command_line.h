@@ -24,6 +24,7 @@ std::string version_text();
 
 // Exit statuses.
 constexpr int kExitNormal = 0;
-constexpr int kExitUsage = 2;  // a usage error, or a document that can't be used
+constexpr int kExitNoTerminal = 1;  // not in a terminal, or one that can't be used
+constexpr int kExitUsage = 2;       // a usage error, or a document that can't be used
 
 }  // namespace lisorama

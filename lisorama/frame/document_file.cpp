@@ -67,41 +67,31 @@ std::string document_name_for(const std::string& path) {
     return name;
 }
 
-DocumentLoad load_document_file(const std::string& path, const std::string& encoding,
-                                const std::string& shown_name) {
+con::Outcome<OpenedDocument> load_document_file(const std::string& path,
+                                                const std::string& encoding,
+                                                const std::string& shown_name) {
     con::TextOptions options;
     options.encoding = encoding;
     options.wrap_width = kDocumentWrapWidth;
     options.max_lines = kDocumentLineLimit;
     con::TextRead read = con::read_text_file(path, options);
-    DocumentLoad load;
-    if (!read.ok()) {
-        load.message = con::failure_message(
+    if (!read.ok())
+        return con::Failure{con::failure_message(
             read, read.failure == con::TextFailure::unknown_encoding
                       ? encoding
-                      : con::file_name_utf8(shown_name.empty() ? path : shown_name));
-        return load;
-    }
+                      : con::file_name_utf8(shown_name.empty() ? path : shown_name))};
     OpenedDocument doc;
     doc.lines = std::move(read.lines);
     doc.name = document_name_for(path);
     doc.unfolded = read.unfolded;
-    load.document = std::move(doc);
-    return load;
+    return doc;
 }
 
-FolderChoice list_documents(const std::string& folder) {
-    FolderChoice choice;
-    const con::FolderListing listing = con::list_folder_files(folder, ".txt");
-    if (!listing.ok()) {
-        con::TextRead r;
-        r.failure = listing.failure;
-        r.system_error = listing.system_error;
-        choice.message = con::failure_message(r, con::file_name_utf8(folder));
-        return choice;
-    }
-    choice.names = listing.names;
-    return choice;
+con::Outcome<std::vector<std::string>> list_documents(const std::string& folder) {
+    con::FolderListing listing = con::list_folder_files(folder, ".txt");
+    if (!listing.ok())
+        return con::Failure{con::failure_message(listing, con::file_name_utf8(folder))};
+    return std::move(listing.names);
 }
 
 std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
@@ -137,9 +127,10 @@ std::optional<OpenedDocument> pick_document(con::Console& console, const std::st
         const std::optional<std::size_t> picked = con::pick_from_list(console, shown, style, start);
         if (!picked) return std::nullopt;
         if (picked_at) *picked_at = *picked;
-        DocumentLoad load = load_document_file(prefix + names[*picked], encoding, names[*picked]);
-        if (load.document) return std::move(load.document);
-        message = folded(load.message);  // shown when the list is drawn again
+        con::Outcome<OpenedDocument> load =
+            load_document_file(prefix + names[*picked], encoding, names[*picked]);
+        if (load) return std::move(*load);
+        message = folded(load.message());  // shown when the list is drawn again
         start = *picked;
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/outcome.h"
 
 namespace lisorama {
 
@@ -25,28 +26,21 @@ struct OpenedDocument {
     int unfolded = 0;                // characters shown as "?"
 };
 
-struct DocumentLoad {
-    std::optional<OpenedDocument> document;
-    std::string message;  // why it can't be used: one French line (UTF-8)
-};
-
-// Reads a document file (encoding as for con::TextOptions). The message
-// names the file as shown_name, or as its path when that is empty.
-DocumentLoad load_document_file(const std::string& path, const std::string& encoding,
-                                const std::string& shown_name = "");
+// Reads a document file (encoding as for con::TextOptions). A file that
+// can't be used is a failure naming the file as shown_name, or as its path
+// when that is empty.
+con::Outcome<OpenedDocument> load_document_file(const std::string& path,
+                                                const std::string& encoding,
+                                                const std::string& shown_name = "");
 
 // The document name shown for a file: its name without the folder, folded to
 // code page 437 (a name that is not UTF-8 read as Windows-1252) and cut to
 // kDocumentNameLength.
 std::string document_name_for(const std::string& path);
 
-// The ".txt" files of a folder, in French order; a folder without any is a
-// failure.
-struct FolderChoice {
-    std::vector<std::string> names;  // file names as the system spells them
-    std::string message;             // when there is nothing to pick from (UTF-8)
-};
-FolderChoice list_documents(const std::string& folder);
+// The ".txt" files of a folder (names as the system spells them), in French
+// order; a folder without any, or one that can't be read, is a failure.
+con::Outcome<std::vector<std::string>> list_documents(const std::string& folder);
 
 // The list of a folder's documents, starting on the name at start: the
 // arrows choose, Enter opens, Escape leaves (nothing is returned). A file

@@ -164,8 +164,8 @@ void run_folder(con::Console& console, const std::string& folder,
         run_document(console, &*document, &screen);
         // The folder as it is now; the list comes back on the text just read
         // (or where it was, when that text has gone).
-        const FolderChoice again = list_documents(folder);
-        if (!again.names.empty()) listed = again.names;
+        con::Outcome<std::vector<std::string>> again = list_documents(folder);
+        if (again && !again->empty()) listed = std::move(*again);
         const auto same = std::find(listed.begin(), listed.end(), opened);
         at = same != listed.end() ? static_cast<std::size_t>(same - listed.begin())
                                   : std::min(at, listed.size() - 1);

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "console/audio.h"
@@ -50,11 +51,13 @@ TEST_F(HostileFiles, AFifoOrADeviceAsADocumentIsRefusedAtOnce) {
 TEST_F(HostileFiles, AFifoOrADeviceAsARecordingIsRefusedAtOnce) {
     auto codec = con::make_sound_file_codec();
     for (const std::string& path : {fifo("marche.wav"), std::string("/dev/zero")}) {
-        std::string why;
-        bool loaded = true;
-        ASSERT_TRUE(comes_back([&] { loaded = codec->load(path, why).has_value(); })) << path;
-        EXPECT_FALSE(loaded);
-        EXPECT_EQ(why, "ce n'est pas un fichier ordinaire") << path;
+        std::optional<con::Outcome<con::Recording>> loaded;
+        ASSERT_TRUE(comes_back([&] { loaded = codec->load(path); })) << path;
+        ASSERT_FALSE(*loaded) << path;
+        EXPECT_EQ(loaded->message(), "« " + con::base_name(path) +
+                                         " » : enregistrement illisible (ce n'est pas un fichier "
+                                         "ordinaire).")
+            << path;
     }
 }
 
@@ -88,14 +91,19 @@ TEST_F(HostileFiles, ARecordingLongerThanHalfAnHourIsRefusedFromItsHeader) {
         return path;
     };
     auto codec = con::make_sound_file_codec();
-    std::string why;
-    EXPECT_FALSE(codec->load(wav("long.wav", 8000, 30 * 60 + 1), why));
-    EXPECT_EQ(why, "enregistrement trop long (30 minutes au plus)");
-    why.clear();
-    EXPECT_FALSE(codec->load(wav("treize-heures.wav", 8000, 13 * 3600), why));
-    EXPECT_EQ(why, "enregistrement trop long (30 minutes au plus)");
-    why.clear();
-    EXPECT_TRUE(codec->load(wav("court.wav", 8000, 2), why)) << why;
+    const struct {
+        const char* name;
+        int seconds;
+    } too_long[] = {{"long.wav", 30 * 60 + 1}, {"treize-heures.wav", 13 * 3600}};
+    for (const auto& [name, seconds] : too_long) {
+        const auto rec = codec->load(wav(name, 8000, seconds));
+        ASSERT_FALSE(rec) << name;
+        EXPECT_EQ(rec.message(), "« " + std::string(name) +
+                                     " » : enregistrement illisible (enregistrement trop long "
+                                     "(30 minutes au plus)).");
+    }
+    const auto short_one = codec->load(wav("court.wav", 8000, 2));
+    EXPECT_TRUE(short_one) << short_one.message();
 }
 
 TEST_F(HostileFiles, ADocumentOverTheSizeLimitNamesTheSizeNotTheLines) {

@@ -44,9 +44,8 @@ TEST(RecordedSound, EveryFormatReadsAsMonoAtTheQueueRate) {
         const auto path = dir.path / ("tone" + std::to_string(k.rate) + std::to_string(k.channels) +
                                       test_support::extension_of(k.format));
         ASSERT_TRUE(write_tone(path, k.format, 1.5, 441, k.rate, k.channels)) << path;
-        std::string error;
-        const auto rec = codec->load(path.string(), error);
-        ASSERT_TRUE(rec) << path << ": " << error;
+        const auto rec = codec->load(path.string());
+        ASSERT_TRUE(rec) << rec.message();
         EXPECT_NEAR(rec->seconds(), 1.5, k.tolerance + 1e-9) << path;
         const std::size_t mid = rec->samples.size() / 2;
         EXPECT_NEAR(frequency_of(rec->samples, mid - 11025, mid + 11025), 441, 5) << path;
@@ -66,9 +65,10 @@ TEST(RecordedSound, FilesThatAreNoRecordingGiveAReason) {
                           {"texte.wav", "format de son non reconnu"},
                           {"vide.wav", "enregistrement vide"}};
     for (const Case& k : cases) {
-        std::string error;
-        EXPECT_FALSE(codec->load((dir.path / k.name).string(), error)) << k.name;
-        EXPECT_EQ(error, k.reason) << k.name;
+        const auto rec = codec->load((dir.path / k.name).string());
+        ASSERT_FALSE(rec) << k.name;
+        EXPECT_EQ(rec.message(),
+                  "« " + k.name + " » : enregistrement illisible (" + k.reason + ").");
     }
 }
 

@@ -193,9 +193,8 @@ TEST(Stretch, EmptyAndShortInputsGiveTheirLengthAtTheSpeed) {
 // stretching matters here.
 class OwnStretching : public con::AudioCodec {
   public:
-    std::optional<con::Recording> load(const std::string&, std::string& error) override {
-        error = "non utilisé";
-        return std::nullopt;
+    con::Outcome<con::Recording> load(const std::string& path) override {
+        return con::unreadable_recording(path, "non utilisé");
     }
     std::unique_ptr<con::Stretcher> stretcher(double speed) override {
         return con::make_time_stretcher(speed);

@@ -59,7 +59,11 @@ void draw_graphics_screen(con::Console& c) {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "screen";
     auto platform = con::make_terminal_platform();
-    con::Console c(*platform);
+    if (!platform) {
+        con::say_problem(platform.message());
+        return 1;
+    }
+    con::Console c(**platform);
     if (what == "graphics")
         draw_graphics_screen(c);
     else

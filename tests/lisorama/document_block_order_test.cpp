@@ -20,10 +20,10 @@ using lisorama_test::LisoramaSessionTest;
 class DocumentPuzzle : public LisoramaSessionTest {
   protected:
     void open_example() {
-        const lisorama::DocumentLoad load = lisorama::load_document_file(
+        const con::Outcome<lisorama::OpenedDocument> load = lisorama::load_document_file(
             std::string(TEST_SOURCE_DIR) + "/../examples/le-marche.txt", "");
-        ASSERT_TRUE(load.document) << load.message;
-        lisorama::open_document(run, *load.document);
+        ASSERT_TRUE(load) << load.message();
+        lisorama::open_document(run, *load);
     }
 };
 

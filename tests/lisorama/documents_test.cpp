@@ -25,10 +25,10 @@ void write_file(const std::string& path, const std::string& bytes) {
 class Documents : public LisoramaSessionTest {
   protected:
     lisorama::OpenedDocument open(const std::string& path) {
-        lisorama::DocumentLoad load = lisorama::load_document_file(path, "");
-        EXPECT_TRUE(load.document) << load.message;
-        lisorama::open_document(run, *load.document);
-        return *load.document;
+        con::Outcome<lisorama::OpenedDocument> load = lisorama::load_document_file(path, "");
+        EXPECT_TRUE(load) << load.message();
+        lisorama::open_document(run, *load);
+        return *load;
     }
     TempDir dir;
 };
@@ -117,8 +117,10 @@ class DocumentPicker : public Documents {
 };
 
 TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
-    const lisorama::FolderChoice choice = lisorama::list_documents(dir.path().string());
-    ASSERT_EQ(choice.names, (std::vector<std::string>{"a-conte.txt", "b-poeme.txt", "c-vide.txt"}));
+    const con::Outcome<std::vector<std::string>> choice =
+        lisorama::list_documents(dir.path().string());
+    ASSERT_TRUE(choice) << choice.message();
+    ASSERT_EQ(*choice, (std::vector<std::string>{"a-conte.txt", "b-poeme.txt", "c-vide.txt"}));
     std::vector<Shot> seen;
     platform.down().down().enter();  // the empty file: refused, the list stays
     platform.set_idle_hook([&](con::HeadlessPlatform& p) {
@@ -128,7 +130,7 @@ TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
         return true;
     });
     std::optional<lisorama::OpenedDocument> doc;
-    play([&] { doc = lisorama::pick_document(console, dir.path().string(), choice.names, ""); });
+    play([&] { doc = lisorama::pick_document(console, dir.path().string(), *choice, ""); });
     ASSERT_EQ(seen.size(), 1u);
     const Shot& s = seen[0];
     EXPECT_EQ(s.row(1),
@@ -147,17 +149,20 @@ TEST_F(DocumentPicker, ListsTheFolderInTheProgramsStyleAndOpensThePickedFile) {
 
 TEST_F(DocumentPicker, EscapeLeavesWithoutADocument) {
     platform.down().escape();
-    const lisorama::FolderChoice choice = lisorama::list_documents(dir.path().string());
-    EXPECT_FALSE(lisorama::pick_document(console, dir.path().string(), choice.names, ""));
+    const con::Outcome<std::vector<std::string>> choice =
+        lisorama::list_documents(dir.path().string());
+    ASSERT_TRUE(choice);
+    EXPECT_FALSE(lisorama::pick_document(console, dir.path().string(), *choice, ""));
 }
 
 TEST_F(DocumentPicker, AFolderWithoutTextFilesIsRefused) {
     TempDir empty;
     write_file(empty.file("notes.md"), "x\n");
-    const lisorama::FolderChoice choice = lisorama::list_documents(empty.path().string());
-    EXPECT_TRUE(choice.names.empty());
-    EXPECT_EQ(choice.message, "le dossier « " + empty.path().string() +
-                                  " » ne contient aucun fichier de texte (.txt).");
+    const con::Outcome<std::vector<std::string>> choice =
+        lisorama::list_documents(empty.path().string());
+    EXPECT_FALSE(choice);
+    EXPECT_EQ(choice.message(), "le dossier « " + empty.path().string() +
+                                    " » ne contient aucun fichier de texte (.txt).");
 }
 
 }  // namespace
@@ -199,10 +204,11 @@ TEST_F(Documents, NoDemonstrationMarksWithTheReadersDocument) {
     play(lisorama::main_menu);
     ASSERT_GE(seen.size(), 7u);
     EXPECT_EQ(seen[0].row(2), screen_row(1,
-                                       "       un programme pour lire plus et plus loin...  "
-                                       "[ jardin.txt ]"));
+                                         "       un programme pour lire plus et plus loin...  "
+                                         "[ jardin.txt ]"));
     EXPECT_EQ(seen[3].row(3).substr(0, 45), "VOICI LA DESCRIPTION DU DOCUMENT   jardin.txt");
-    EXPECT_EQ(seen[6].row(6), screen_row(9, "LISORAMA, un programme pour lire plus et plus loin..."));
+    EXPECT_EQ(seen[6].row(6),
+              screen_row(9, "LISORAMA, un programme pour lire plus et plus loin..."));
     EXPECT_EQ(seen[6].row(8), screen_row(9, "Document lu : jardin.txt"));
     for (int r = 1; r <= 25; ++r)
         EXPECT_EQ(seen[6].row(r).find("monstration"), std::string::npos) << r;

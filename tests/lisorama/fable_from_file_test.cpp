@@ -56,8 +56,9 @@ TEST(FableFromFile, SameScreensAndFiguresAsTheBuiltInFable) {
         const auto& fable = lisorama_test::fable();
         for (std::size_t n = 1; n < fable.size(); ++n) out << fable[n] << "\r\n";
     }
-    const lisorama::DocumentLoad load = lisorama::load_document_file(dir.file(kFileName), "");
-    ASSERT_TRUE(load.document) << load.message;
+    const con::Outcome<lisorama::OpenedDocument> load =
+        lisorama::load_document_file(dir.file(kFileName), "");
+    ASSERT_TRUE(load) << load.message();
 
     const std::vector<ActivityKeys> activities = {
         {"description", lisorama::run_description, {"\r", " "}},
@@ -81,7 +82,7 @@ TEST(FableFromFile, SameScreensAndFiguresAsTheBuiltInFable) {
         Session built_in, from_file;
         lisorama::start_up(built_in.run);
         lisorama::start_up(from_file.run);
-        lisorama::open_document(from_file.run, *load.document);
+        lisorama::open_document(from_file.run, *load);
         built_in.play(a.activity, a.keys);
         from_file.play(a.activity, a.keys);
         ASSERT_EQ(from_file.screens.size(), built_in.screens.size()) << a.name;
@@ -104,14 +105,15 @@ TEST(FableFromFile, TheDocumentModelIsTheBuiltInOne) {
         const auto& fable = lisorama_test::fable();
         for (std::size_t n = 1; n < fable.size(); ++n) out << fable[n] << "\n";
     }
-    const lisorama::DocumentLoad load = lisorama::load_document_file(dir.file("fable.txt"), "");
-    ASSERT_TRUE(load.document);
+    const con::Outcome<lisorama::OpenedDocument> load =
+        lisorama::load_document_file(dir.file("fable.txt"), "");
+    ASSERT_TRUE(load);
     con::HeadlessPlatform platform;
     con::Console console(platform);
     lisorama::Run built_in(console), from_file(console);
     lisorama::start_up(built_in);
     lisorama::start_up(from_file);
-    lisorama::open_document(from_file, *load.document);
+    lisorama::open_document(from_file, *load);
     EXPECT_EQ(from_file.doc.line_count, built_in.doc.line_count);
     EXPECT_EQ(from_file.doc.longest_line, built_in.doc.longest_line);
     EXPECT_EQ(from_file.doc.max_lines, built_in.doc.max_lines);

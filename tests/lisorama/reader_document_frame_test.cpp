@@ -42,9 +42,10 @@ class ReaderDocumentFrame : public LisoramaSessionTest {
   protected:
     void open(const std::string& name, const std::string& bytes) {
         std::ofstream(dir.file(name), std::ios::binary) << bytes;
-        const lisorama::DocumentLoad load = lisorama::load_document_file(dir.file(name), "");
-        ASSERT_TRUE(load.document) << load.message;
-        lisorama::open_document(run, *load.document);
+        const con::Outcome<lisorama::OpenedDocument> load =
+            lisorama::load_document_file(dir.file(name), "");
+        ASSERT_TRUE(load) << load.message();
+        lisorama::open_document(run, *load);
     }
     TempDir dir;
 };
@@ -65,9 +66,10 @@ TEST_F(ReaderDocumentFrame, TheDescriptionsHeadingGivesTheDocumentsOwnNumberOfLi
         SCOPED_TRACE(k.name);
         LisoramaSession s;
         std::ofstream(dir.file(k.name), std::ios::binary) << k.text;
-        const lisorama::DocumentLoad load = lisorama::load_document_file(dir.file(k.name), "");
-        ASSERT_TRUE(load.document) << load.message;
-        lisorama::open_document(s.run, *load.document);
+        const con::Outcome<lisorama::OpenedDocument> load =
+            lisorama::load_document_file(dir.file(k.name), "");
+        ASSERT_TRUE(load) << load.message();
+        lisorama::open_document(s.run, *load);
         // The width notice, then I at the end footer: the page printed.
         std::string heading_row;
         s.on_each_wait({[](HeadlessPlatform& p) { p.enter(); },

@@ -94,9 +94,10 @@ inline void open_reader_document(lisorama::Run& run, testsupport::TempDir& dir,
         std::ofstream out(dir.file(name), std::ios::binary);
         for (const std::string& line : utf8_lines) out << line << "\n";
     }
-    const lisorama::DocumentLoad load = lisorama::load_document_file(dir.file(name), "");
-    ASSERT_TRUE(load.document) << load.message;
-    lisorama::open_document(run, *load.document);
+    const con::Outcome<lisorama::OpenedDocument> load =
+        lisorama::load_document_file(dir.file(name), "");
+    ASSERT_TRUE(load) << load.message();
+    lisorama::open_document(run, *load);
 }
 
 }  // namespace lisorama_test

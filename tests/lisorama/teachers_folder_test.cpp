@@ -58,7 +58,9 @@ class TeachersFolder : public LisoramaSessionTest {
         write_file(dir.file("notes.md"), "pas dans la liste\n");
     }
     std::vector<std::string> listed() const {
-        return lisorama::list_documents(dir.path().string()).names;
+        con::Outcome<std::vector<std::string>> names =
+            lisorama::list_documents(dir.path().string());
+        return names ? *names : std::vector<std::string>{};
     }
     TempDir dir{"classe"};
 };
@@ -135,9 +137,9 @@ TEST_F(TeachersFolder, ALatin1NameIsShownByItsLettersInTheListTheMenuAndTheMessa
               closing.end());
 
     // A message written before the screen starts names it in UTF-8.
-    const lisorama::DocumentLoad missing =
+    const con::Outcome<lisorama::OpenedDocument> missing =
         lisorama::load_document_file(dir.file("absent\xe9.txt"), "", "absent\xe9.txt");
-    EXPECT_EQ(missing.message, "« absenté.txt » : fichier introuvable.");
+    EXPECT_EQ(missing.message(), "« absenté.txt » : fichier introuvable.");
 }
 
 TEST_F(TeachersFolder, AfterTheClosingScreenTheListComesBackOnTheTextJustRead) {

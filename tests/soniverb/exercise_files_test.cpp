@@ -22,6 +22,13 @@ namespace fs = std::filesystem;
 using testsupport::comes_back;
 using testsupport::TempDir;
 
+// Opens the exercise; its reason, when it can't be used, in problem.
+bool open_exercise(soniverb::Lesson& lesson, const std::string& path, std::string& problem) {
+    const con::Outcome<> opened = soniverb::open_exercise(lesson, path);
+    problem = opened ? "" : opened.message();
+    return opened.ok();
+}
+
 struct ExerciseFolder : ::testing::Test {
     ExerciseFolder() {
         fs::create_directories(folder / "classe");
@@ -39,7 +46,7 @@ struct ExerciseFolder : ::testing::Test {
         std::ofstream(folder / "dictee.txt") << header << "\n\nLe marchand crie.\n";
         bool opened = false;
         EXPECT_TRUE(comes_back([&] {
-            opened = soniverb::open_exercise(lesson, (folder / "dictee.txt").string(), problem);
+            opened = open_exercise(lesson, (folder / "dictee.txt").string(), problem);
         })) << header;
         return opened;
     }
@@ -106,7 +113,7 @@ TEST_F(ExerciseFolder, TheResultFileIsNeitherTheExerciseNorItsRecording) {
     EXPECT_EQ(problem, "« dictee.txt » : résultats : « son.csv » est son enregistrement.");
 
     std::ofstream(folder / "dictee.csv") << "résultats: ./dictee.csv\n\nLe marchand crie.\n";
-    EXPECT_FALSE(soniverb::open_exercise(lesson, (folder / "dictee.csv").string(), problem));
+    EXPECT_FALSE(open_exercise(lesson, (folder / "dictee.csv").string(), problem));
     EXPECT_EQ(problem, "« dictee.csv » : résultats : « ./dictee.csv » est l'exercice lui-même.");
 }
 
@@ -148,9 +155,8 @@ TEST_F(ExerciseFolder, AFifoAsTheExerciseIsRefusedAtOnce) {
     ::mkfifo((folder / "tube.txt").c_str(), 0644);
     std::string problem;
     bool opened = true;
-    ASSERT_TRUE(comes_back([&] {
-        opened = soniverb::open_exercise(lesson, (folder / "tube.txt").string(), problem);
-    }));
+    ASSERT_TRUE(comes_back(
+        [&] { opened = open_exercise(lesson, (folder / "tube.txt").string(), problem); }));
     EXPECT_FALSE(opened);
     EXPECT_EQ(problem, "« tube.txt » : lecture impossible (ce n'est pas un fichier ordinaire).");
 }
@@ -162,11 +168,10 @@ TEST_F(ExerciseFolder, AnExerciseOfMoreThan2000LinesIsRefusedNamingTheLimit) {
     };
     std::string problem;
     write(2001);
-    EXPECT_FALSE(soniverb::open_exercise(lesson, (folder / "long.txt").string(), problem));
+    EXPECT_FALSE(open_exercise(lesson, (folder / "long.txt").string(), problem));
     EXPECT_EQ(problem, "« long.txt » : texte trop long (2000 lignes au plus).");
     write(2000);
-    EXPECT_TRUE(soniverb::open_exercise(lesson, (folder / "long.txt").string(), problem))
-        << problem;
+    EXPECT_TRUE(open_exercise(lesson, (folder / "long.txt").string(), problem)) << problem;
 }
 
 }  // namespace

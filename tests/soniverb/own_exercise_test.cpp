@@ -62,9 +62,9 @@ struct OwnRun : SoniverbSession {
     // Writes the exercise (and a recording beside it) and opens it.
     void open(const std::string& text, const std::string& name = "dictee.txt") {
         std::ofstream(dir.path() / name) << text;
-        std::string problem;
-        ASSERT_TRUE(soniverb::open_exercise(run.lesson, (dir.path() / name).string(), problem))
-            << problem;
+        const con::Outcome<> opened =
+            soniverb::open_exercise(run.lesson, (dir.path() / name).string());
+        ASSERT_TRUE(opened) << opened.message();
     }
     std::size_t heard() const { return platform.pcm_heard().size(); }
     TempDir dir{"own_exercise"};

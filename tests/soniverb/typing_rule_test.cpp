@@ -33,9 +33,8 @@ constexpr int kFirstRow = 5;  // without an introduction, the text starts on row
 struct FileRun : SoniverbSession {
     void open(const std::string& text) {
         std::ofstream(dir.path() / "dictee.txt") << text;
-        std::string problem;
-        ASSERT_TRUE(soniverb::open_exercise(run.lesson, dir.file("dictee.txt"), problem))
-            << problem;
+        const con::Outcome<> opened = soniverb::open_exercise(run.lesson, dir.file("dictee.txt"));
+        ASSERT_TRUE(opened) << opened.message();
     }
     // Menu entry 2 and the opening screen: a key in training, the learner's
     // name in a test.

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "console/outcome.h"
+#include "console/text_file.h"
+
 namespace con {
 
 // Recorded sound is 16-bit mono at this rate, the rate of the melodies.
@@ -25,6 +28,12 @@ struct Recording {
     std::vector<std::int16_t> samples;
     double seconds() const { return static_cast<double>(samples.size()) / kPcmRate; }
 };
+
+// The failure of a recording that can't be read, for a short French reason:
+// "« marche.ogg » : enregistrement illisible (format de son non reconnu).".
+inline Failure unreadable_recording(const std::string& path, const std::string& reason) {
+    return Failure{"« " + base_name(path) + " » : enregistrement illisible (" + reason + ")."};
+}
 
 // A stream that plays what it is given at another speed, at the same pitch.
 class Stretcher {
@@ -40,9 +49,9 @@ class Stretcher {
 class AudioCodec {
   public:
     virtual ~AudioCodec() = default;
-    // The recording in a sound file, as mono at kPcmRate. Nothing when it
-    // cannot be read; error then holds a short French reason (UTF-8).
-    virtual std::optional<Recording> load(const std::string& path, std::string& error) = 0;
+    // The recording in a sound file, as mono at kPcmRate; one that cannot be
+    // read is a failure naming the file (unreadable_recording).
+    virtual Outcome<Recording> load(const std::string& path) = 0;
     // A stream playing at this speed (0.5 is twice as slow).
     virtual std::unique_ptr<Stretcher> stretcher(double speed) = 0;
 };

@@ -92,6 +92,10 @@ struct FolderListing {
 // in any case), hidden files left out, in French order (file_names.h).
 FolderListing list_folder_files(const std::string& folder, std::string_view extension);
 
+// The sentence for a folder that can't be listed, or holds no file of the
+// extension asked for, naming it (UTF-8), as failure_message above.
+std::string failure_message(const FolderListing& listing, const std::string& name);
+
 // Where a file named inside another file (an exercise's recording or result
 // file) really is, held to the folder of that file.
 enum class InsideFolder {

@@ -184,13 +184,16 @@ std::string too_long_reason() {
 
 class SoundFileCodec : public AudioCodec {
   public:
-    std::optional<Recording> load(const std::string& path, std::string& error) override {
+    Outcome<Recording> load(const std::string& path) override {
+        std::string error;
+        std::optional<Recording> recording;
         try {
-            return decoded(path, error);
+            recording = decoded(path, error);
         } catch (const std::bad_alloc&) {
             error = "mémoire insuffisante pour cet enregistrement";
-            return std::nullopt;
         }
+        if (!recording) return unreadable_recording(path, error);
+        return std::move(*recording);
     }
 
     std::unique_ptr<Stretcher> stretcher(double speed) override {

@@ -28,8 +28,8 @@
 #include <string>
 #include <thread>
 
-#include "console/cp437.h"
 #include "charset.h"
+#include "console/cp437.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -232,15 +232,12 @@ void use_locale_charset() {
     (void)set;
 }
 
-
 class TerminalPlatform final : public Platform {
   public:
     explicit TerminalPlatform(Settings settings)
         : settings_(std::move(settings)),
           sound_(make_sound(settings_.sound)),
-          printer_(settings_.printer, settings_.files) {
-        start_screen();
-    }
+          printer_(settings_.printer, settings_.files) {}
     ~TerminalPlatform() override { shutdown(); }
 
     bool accepts_mode(int mode) override {
@@ -361,15 +358,15 @@ class TerminalPlatform final : public Platform {
         }
     }
 
-  private:
-    void start_screen() {
+    // Takes over the terminal; a terminal that can't be used is a failure
+    // with its reason, and the terminal is left as it was.
+    Outcome<> start_screen() {
         // Only the character set matters here (numbers, dates and messages
         // are the programs' own): the user's, whose bytes the terminal
         // shows (UTF-8 in the C locale, which says nothing of it).
         use_locale_charset();
         if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-            say_problem("ce programme doit être lancé dans un terminal.");
-            std::exit(1);
+            return Failure{"ce programme doit être lancé dans un terminal."};
         }
         g_restore.fd = STDOUT_FILENO;
         g_restore.have_termios = tcgetattr(STDOUT_FILENO, &g_restore.saved) == 0;
@@ -378,9 +375,8 @@ class TerminalPlatform final : public Platform {
         screen_ = newterm(nullptr, stdout, stdin);
         if (!screen_) {
             const char* term = std::getenv("TERM");
-            say_problem(std::string("terminal inconnu (TERM=") + (term ? term : "") +
-                        ") : son type n'est pas dans terminfo.");
-            std::exit(1);
+            return Failure{std::string("terminal inconnu (TERM=") + (term ? term : "") +
+                           ") : son type n'est pas dans terminfo."};
         }
         set_term(screen_);
         // Keys are read through a pad: reading never refreshes it, so
@@ -393,9 +389,8 @@ class TerminalPlatform final : public Platform {
             // Without cursor addressing there is no screen to draw on.
             endwin();
             const char* term = std::getenv("TERM");
-            say_problem(std::string("ce terminal (TERM=") + (term ? term : "") +
-                        ") ne sait pas placer le curseur ; il faut un terminal plein écran.");
-            std::exit(1);
+            return Failure{std::string("ce terminal (TERM=") + (term ? term : "") +
+                           ") ne sait pas placer le curseur ; il faut un terminal plein écran."};
         }
         const std::string codeset = terminal_codeset();
         if (!codeset.empty()) caps.charset = std::make_shared<TerminalCharset>(codeset);
@@ -431,8 +426,10 @@ class TerminalPlatform final : public Platform {
         g_restore.main_thread = pthread_self();
         g_restore.up = 1;
         fit_to_terminal();
+        return {};
     }
 
+  private:
     // After a stop the terminal showed other things: everything is sent
     // again. True when it was.
     bool repaint_if_continued() {
@@ -534,11 +531,14 @@ void say_problem(std::string_view message) {
     std::fflush(stderr);
 }
 
-std::unique_ptr<Platform> make_terminal_platform() {
+Outcome<std::unique_ptr<Platform>> make_terminal_platform() {
     terminal::Settings settings = terminal::read_settings();
     // Said before the screen hides the terminal's own lines.
     terminal::report_problems(settings, stderr);
-    return std::make_unique<TerminalPlatform>(std::move(settings));
+    auto platform = std::make_unique<TerminalPlatform>(std::move(settings));
+    Outcome<> started = platform->start_screen();
+    if (!started) return started.failure();
+    return std::unique_ptr<Platform>(std::move(platform));
 }
 
 }  // namespace con

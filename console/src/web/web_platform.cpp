@@ -268,31 +268,27 @@ bool read_whole(const std::string& path, std::vector<std::uint8_t>& bytes) {
 
 class WebAudioCodec : public AudioCodec {
   public:
-    std::optional<Recording> load(const std::string& path, std::string& error) override {
+    Outcome<Recording> load(const std::string& path) override {
         std::vector<std::uint8_t> bytes;
         if (!read_whole(path, bytes)) {
-            error = "fichier introuvable";
-            return std::nullopt;
+            return unreadable_recording(path, "fichier introuvable");
         }
         if (bytes.empty()) {
-            error = "enregistrement vide";
-            return std::nullopt;
+            return unreadable_recording(path, "enregistrement vide");
         }
         std::array<char, 256> why{};
         const int count = pc_js_decode(bytes.data(), static_cast<int>(bytes.size()), why.data(),
                                        static_cast<int>(why.size()));
         if (count < 0) {
-            error = why.data();
-            return std::nullopt;
+            return unreadable_recording(path, why.data());
         }
         if (count == 0) {
-            error = "enregistrement vide";
-            return std::nullopt;
+            return unreadable_recording(path, "enregistrement vide");
         }
         if (count > kMaxRecordingSeconds * kPcmRate) {
-            error = "enregistrement trop long (" + std::to_string(kMaxRecordingSeconds / 60) +
-                    " minutes au plus)";
-            return std::nullopt;
+            return unreadable_recording(path, "enregistrement trop long (" +
+                                                  std::to_string(kMaxRecordingSeconds / 60) +
+                                                  " minutes au plus)");
         }
         Recording recording;
         recording.samples.resize(static_cast<std::size_t>(count));

@@ -7,13 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "console/outcome.h"
 #include "console/platform.h"
 
 namespace con {
 
 // Takes over the terminal (restored by shutdown(), at exit, on a signal or a
-// crash).
-std::unique_ptr<Platform> make_terminal_platform();
+// crash). Not a terminal, a type terminfo does not know or a terminal that
+// can't place its cursor is a failure with its French sentence, for
+// say_problem; the terminal is then left as it was.
+Outcome<std::unique_ptr<Platform>> make_terminal_platform();
 
 // A UTF-8 text for the terminal's standard output or error (help, version,
 // messages), in the character set of the user's locale: UTF-8 unchanged,
