@@ -271,8 +271,10 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
     Exercise ex;
     ex.name = name;
     Parser parser{ex, problem, {}};
-    const int count = static_cast<int>(lines.size());
-    int n = 0;
+    const std::size_t count = lines.size();
+    std::size_t n = 0;
+    // The file's line number of lines[n], from 1.
+    const auto line_number = [&n] { return static_cast<int>(n + 1); };
 
     // Leading empty lines and LRC tags, then perhaps a header.
     std::string tag, value;
@@ -286,7 +288,7 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
         std::string key, val;
         if (split_header_line(lines[n], key, val) && is_header_key(key)) {
             while (n < count && !trimmed(lines[n]).empty()) {
-                if (!parser.header_line(n + 1, lines[n])) return std::nullopt;
+                if (!parser.header_line(line_number(), lines[n])) return std::nullopt;
                 ++n;
             }
         }
@@ -309,19 +311,20 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
             const auto t =
                 close == std::string::npos ? std::nullopt : parse_time(line.substr(1, close - 1));
             if (!t)
-                return failed(problem, n + 1, "repère de temps mal formé (attendu : [mm:ss.cc])");
+                return failed(problem, line_number(),
+                              "repère de temps mal formé (attendu : [mm:ss.cc])");
             times.push_back(*t);
             line.erase(0, close + 1);
         }
         std::string text, reason;
-        if (!model_text(line, text, reason)) return failed(problem, n + 1, reason);
+        if (!model_text(line, text, reason)) return failed(problem, line_number(), reason);
         for (double t : times) ex.marks.push_back(t);
         if (trimmed(text).empty()) continue;  // a tag alone marks where a line ends
         if (times.empty()) {
             every_line_timed = false;
-            model.push_back({std::nullopt, text, n + 1});
+            model.push_back({std::nullopt, text, line_number()});
         }
-        for (double t : times) model.push_back({t, text, n + 1});
+        for (double t : times) model.push_back({t, text, line_number()});
     }
     if (model.empty()) {
         problem = {0, lines.empty() ? "fichier vide" : "aucune ligne de texte à taper"};
