@@ -358,7 +358,7 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
         if (audio.is_relative()) audio = fs::path(folder) / audio;
         ex.audio = audio.string();
     } else {
-        for (const char* ext : {".ogg", ".opus", ".mp3", ".flac", ".wav"}) {
+        for (const char* ext : kRecordingExtensions) {
             const fs::path candidate = fs::path(folder) / (base.string() + ext);
             std::error_code ec;
             if (fs::is_regular_file(candidate, ec)) {

@@ -56,6 +56,10 @@ struct Exercise {
     double line_end(int n) const;
 };
 
+// The sound files looked for beside an exercise that names no recording:
+// its own name with one of these, in this order.
+inline constexpr const char* kRecordingExtensions[] = {".ogg", ".opus", ".mp3", ".flac", ".wav"};
+
 struct ExerciseProblem {
     int line = 0;         // 0 when it is about the whole file
     std::string message;  // French, UTF-8

@@ -1,6 +1,9 @@
 // The listening program in a web page: on the exercise the page was asked to
 // open (one file, or several to choose from, with their recordings), or on
-// its built-in song.
+// its built-in song. Before it starts on an exercise named by the page's
+// address, the page asks it which recordings to fetch beside it.
+#include <emscripten/emscripten.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,20 @@
 #include "console/web.h"
 #include "soniverb/lesson.h"
 #include "soniverb/program.h"
+#include "soniverb/recording_names.h"
+
+// The recordings the exercise at this path may use (names relative to its
+// folder, one a line, in the order they are looked for); empty when it is
+// not an exercise. The answer stays until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* soniverb_recording_names(const char* exercise_path) {
+    static std::string answer;
+    answer.clear();
+    for (const std::string& name : soniverb::recording_names(exercise_path)) {
+        answer += name;
+        answer += '\n';
+    }
+    return answer.c_str();
+}
 
 int main() {
     auto platform = con::make_web_platform("soniverb");

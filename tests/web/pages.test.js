@@ -22,6 +22,7 @@ const { rows, waitFor, waitForRowStart, waitUntilGone, WAIT_MS, buildDir } = bro
 // pages and the files the tests put beside them.
 const site = fs.mkdtempSync(path.join(os.tmpdir(), "pages-site-"));
 let server, siteUrl;
+const requested = [];  // the paths the pages asked the server for
 const TYPES = { ".html": "text/html; charset=utf-8", ".txt": "text/plain; charset=utf-8",
                 ".wav": "audio/wav", ".ogg": "audio/ogg" };
 function serveSite() {
@@ -30,6 +31,7 @@ function serveSite() {
   fs.cpSync(path.join(buildDir, "exemples"), path.join(site, "exemples"), { recursive: true });
   server = http.createServer((request, response) => {
     const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    requested.push(wanted);
     const file = path.join(site, wanted);
     if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404);
@@ -420,6 +422,30 @@ test("soniverb: an exercise opened with its recording, a line heard at two speed
   } else {
     console.log("# no exemples/marche.ogg (espeak-ng or sox missing): the Ogg recording is not tried");
   }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("soniverb: by the page's address, the recording the exercise's header names and nothing else", async () => {
+  // The header in Windows-1252, read as the program reads it: the name is
+  // the accented one, in a folder below the exercise's.
+  besideThePages("dictees/sons/chat-été.wav", toneWav(2));
+  besideThePages("dictees/chat-ete.txt",
+                 Buffer.from("titre: L'été\naudio: sons/chat-\xe9t\xe9.wav\n\nLe chat dort.\n", "latin1"));
+  // Named out of its folder: not fetched, and the program says why.
+  besideThePages("dictees/dehors.txt", "audio: ../chat.wav\n\nLe chat dort.\n");
+  besideThePages("chat.wav", toneWav(1));
+  requested.length = 0;
+  const { page, context, errors } = await openPage("soniverb", siteUrl + "soniverb.html?exercice=dictees/chat-ete.txt");
+  await waitFor(page, "2.  L'été");
+  await page.keyboard.press("2");
+  await waitFor(page, "║ 00:00 / 00:02  x1");
+  assert.deepEqual(requested.filter((p) => p.startsWith("/dictees/")),
+                   ["/dictees/chat-ete.txt", "/dictees/sons/chat-été.wav"]);
+  requested.length = 0;
+  await page.goto(siteUrl + "soniverb.html?exercice=dictees/dehors.txt");
+  await page.locator("#notice").getByText("« dehors.txt », ligne 1").waitFor({ timeout: WAIT_MS });
+  assert.deepEqual(requested.filter((p) => p.endsWith(".wav")), []);
   assert.deepEqual(errors, []);
   await context.close();
 });

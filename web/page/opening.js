@@ -8,7 +8,6 @@ PC.makeOpening = function (store, program, options) {
   "use strict";
   const OPENED = program === "soniverb" ? "/Exercices" : "/Documents";
   const AUDIO = /\.(ogg|oga|opus|mp3|flac|wav|m4a|aac|webm)$/i;
-  const EXERCISE_AUDIO = [".ogg", ".opus", ".mp3", ".flac", ".wav"];
   const urlKey = program === "soniverb" ? "exercice" : "doc";
   const loading = options.loading;
   let files = [];          // what this tab opened: { name, bytes }
@@ -103,18 +102,6 @@ PC.makeOpening = function (store, program, options) {
     return value && value.files ? value.files : [];
   }
 
-  // The recording an exercise names in its header ("audio: ..."), or the
-  // candidates beside it.
-  function recordingNames(text, name) {
-    for (const line of text.split(/\r\n|\r|\n/)) {
-      if (!line.trim()) break;
-      const m = /^\s*audio\s*:\s*(.*?)\s*$/i.exec(line);
-      if (m && m[1]) return [m[1]];
-    }
-    const stem = name.replace(/\.[^.]*$/, "");
-    return EXERCISE_AUDIO.map((ext) => stem + ext);
-  }
-
   async function fetched(url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(String(response.status));
@@ -142,8 +129,10 @@ PC.makeOpening = function (store, program, options) {
       }
       out.push({ name: name, bytes: bytes });
       if (program !== "soniverb") continue;
-      const text = new TextDecoder().decode(bytes.subarray(0, 65536));
-      for (const audioName of recordingNames(text, name)) {
+      // The program says which recordings it looks for beside the exercise.
+      const path = inside(name);
+      const names = path ? await options.recordings(path, bytes) : [];
+      for (const audioName of names) {
         if (!inside(audioName)) continue;
         loading("Chargement de l'enregistrement de « " + name + " »…");
         try {

@@ -40,7 +40,8 @@ var PCPage = (function () {
   // leaves them there (a keyboard's user goes on beside the screen).
   const after = (e) => { if (!e || e.detail !== 0) keys.focus(); };
   const files = PC.makeFiles(store, program, { after: after, kept: keptNote });
-  const opening = PC.makeOpening(store, program, { loading: loading, notice: notice });
+  const opening = PC.makeOpening(store, program,
+                                 { loading: loading, notice: notice, recordings: recordings });
 
   function showOpened() {
     const names = opening.names();
@@ -63,12 +64,28 @@ var PCPage = (function () {
     sound.pcmClear();
     screen.stop();
     $("ended").hidden = true;
-    // The WebAssembly the page carries, compiled once (web/make_page.py).
-    factory(typeof PCWasm === "undefined" ? {} : {
+    factory(carried());
+  }
+
+  // The WebAssembly the page carries, compiled once (web/make_page.py).
+  function carried() {
+    return typeof PCWasm === "undefined" ? {} : {
       instantiateWasm: (imports, done) => {
         PCWasm.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => done(instance));
         return {};
       },
+    };
+  }
+
+  // The recordings the program looks for beside the exercise at this path of
+  // its folder (names relative to the exercise's): asked of an instance of
+  // its own, which reads the exercise as the program will and never starts.
+  function recordings(path, bytes) {
+    return new Promise((resolve) => {
+      const options = carried();
+      options.noInitialRun = true;
+      options.pcAsk = { path: path, bytes: bytes, done: resolve };
+      factory(options).catch(() => resolve([]));
     });
   }
 
