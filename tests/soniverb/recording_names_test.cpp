@@ -83,8 +83,8 @@ TEST_F(RecordingNames, OpeningFindsTheRecordingUnderEachNameGiven) {
         ASSERT_TRUE(test_support::write_tone(dir.path() / name, format, 0.5, 440, 48000)) << name;
         soniverb::Lesson lesson;
         lesson.codec = codec.get();
-        std::string problem;
-        ASSERT_TRUE(soniverb::open_exercise(lesson, exercise.string(), problem)) << problem;
+        const con::Outcome<> opened = soniverb::open_exercise(lesson, exercise.string());
+        ASSERT_TRUE(opened) << opened.message();
         ASSERT_TRUE(lesson.exercise);
         EXPECT_EQ(fs::path(lesson.exercise->audio).filename().string(), name);
         fs::remove(dir.path() / name);
@@ -96,8 +96,8 @@ TEST_F(RecordingNames, OpeningFindsTheRecordingUnderEachNameGiven) {
     ASSERT_EQ(soniverb::recording_names(exercise.string()), Names{"sons/chat dort.flac"});
     soniverb::Lesson lesson;
     lesson.codec = codec.get();
-    std::string problem;
-    ASSERT_TRUE(soniverb::open_exercise(lesson, exercise.string(), problem)) << problem;
+    const con::Outcome<> opened = soniverb::open_exercise(lesson, exercise.string());
+    ASSERT_TRUE(opened) << opened.message();
     EXPECT_EQ(fs::path(lesson.exercise->audio),
               fs::canonical(dir.path() / "sons" / "chat dort.flac"));
 }
