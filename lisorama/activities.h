@@ -23,8 +23,11 @@ void run_cloze(Run& run);           // item 3, U
 void run_masks(Run& run);           // item 2, M
 void run_speaker_marks(Run& run);   // item 16, L
 void run_shuffled_words(Run& run);  // item 11, E then Enter
-void run_block_order(Run& run);     // item 11, E then A
-void run_zigzag(Run& run);          // item 7, Z
-void run_silhouette(Run& run);      // item 1, S
+// Item 11, E then H (a document of the reader's): each line's words in an
+// order drawn at random.
+void run_shuffled_words_at_random(Run& run);
+void run_block_order(Run& run);  // item 11, E then A
+void run_zigzag(Run& run);       // item 7, Z
+void run_silhouette(Run& run);   // item 1, S
 
 }  // namespace lisorama

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/filter_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -89,12 +90,12 @@ bool choose_mode(Run& run) {
         const con::Key key = run.con.wait_key();
         if (key == con::Key::Escape) return false;
         if (key.is_letter_ci('A')) {
-            run.analysis.filter.filter_mode = FilterMode::up_to;
+            filter_state(run).filter_mode = FilterMode::up_to;
             blank_row(run, 25);
             return true;
         }
         if (key.is_letter_ci('B')) {
-            run.analysis.filter.filter_mode = FilterMode::at_least;
+            filter_state(run).filter_mode = FilterMode::at_least;
             blank_row(run, 24);
             return true;
         }
@@ -102,7 +103,7 @@ bool choose_mode(Run& run) {
 }
 
 void choose_length(Run& run) {
-    FilterState& fs = run.analysis.filter;
+    FilterState& fs = filter_state(run);
     const int row = fs.filter_mode == FilterMode::up_to ? 24 : 25;
     const int lowest = fs.filter_mode == FilterMode::up_to ? 2 : 1;
     for (;;) {
@@ -139,7 +140,7 @@ bool page_full_prompt(Run& run) {
 void filter_pass(Run& run) {
     con::Console& con = run.con;
     ReadingCursor& cur = run.cursor;
-    const FilterState& fs = run.analysis.filter;
+    const FilterState& fs = filter_state(run);
     con.set_colours(7);
     cur.line_index = 0;
     cur.end_of_document = false;
@@ -177,7 +178,7 @@ void filter_pass(Run& run) {
 void run_filter(Run& run) {
     const Texts& t = texts();
     con::Console& con = run.con;
-    FilterState& fs = run.analysis.filter;
+    FilterState& fs = filter_state(run);
     con.move_cursor(25, 1);
     con.set_colours(14);
     con.write_text(t.help_offer);

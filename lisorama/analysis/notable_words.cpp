@@ -11,7 +11,9 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/analysis/figures.h"
+#include "lisorama/analysis/notable_words_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -78,14 +80,14 @@ int table_count(const Run& run, int i) {
 
 // The integer part of the average length of the different words.
 int average_length(const Run& run) {
-    const DescriptionStats& st = run.analysis.description;
+    const DescriptionStats& st = description_stats(run);
     return whole_ratio(st.letters_distinct, st.distinct_count);
 }
 
 // The highest count of the table, but at least 3.
 int top_frequency(const Run& run) {
     int top = kMinFrequency;
-    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+    for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         if (table_count(run, i) > top) top = table_count(run, i);
     }
     return top;
@@ -123,7 +125,7 @@ void add_listed_word(Run& run, ListRows& rows, const std::string& word) {
         ++page.page_row;
         ++rows.stored;
     }
-    std::string& line = stored_line(run.analysis.notable.notable_lines, rows.stored);
+    std::string& line = stored_line(notable_state(run).notable_lines, rows.stored);
     if (PageBuffer::has_row(page.page_row)) {
         page.append_to_current_row(word);
         if (page.current_row().size() < 80) page.append_to_current_row(" ");
@@ -145,7 +147,7 @@ bool footer_before_word(Run& run, ListRows& rows) {
         // The lists go on from the first column of the new page.
         run.con.move_cursor(1, 1);
         rows.first_page = false;
-        if (!stored_line(run.analysis.notable.notable_lines, rows.stored).empty()) ++rows.stored;
+        if (!stored_line(notable_state(run).notable_lines, rows.stored).empty()) ++rows.stored;
     }
     return false;
 }
@@ -169,7 +171,7 @@ int turn_page_before(Run& run, ListRows& rows, int height) {
 // notice on row 6.
 void draw_notable_heading(Run& run, int avg_len) {
     const Texts& t = texts();
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     con::Console& con = run.con;
     con.clear_screen();
     con.set_colours(colour::Yellow);
@@ -207,9 +209,9 @@ void draw_notable_heading(Run& run, int avg_len) {
 // its frequency; notes the top frequency on the way. False when the reader
 // has left.
 bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     nb.top_frequency = kMinFrequency;
-    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+    for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         const int count = table_count(run, i);
         if (count > nb.top_frequency) nb.top_frequency = count;
@@ -229,7 +231,7 @@ bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
 // when the reader has left.
 bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     const Texts& t = texts();
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     PageBuffer& page = run.page;
     con::Console& con = run.con;
     // Two empty rows, the heading, an empty row and a first row of hapax.
@@ -253,7 +255,7 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     stored_line(nb.notable_lines, rows.stored - 1).clear();
 
     con.set_colours(colour::LightGrey);
-    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+    for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         if (table_count(run, i) > 1 || static_cast<int>(word.size()) < avg_len) continue;
         if (footer_before_word(run, rows)) return false;
@@ -286,7 +288,7 @@ bool draw_record_word(Run& run, ListRows& rows) {
     con.end_line();
     con.end_line();
     page.page_row += 2;
-    const DescriptionStats& st = run.analysis.description;
+    const DescriptionStats& st = description_stats(run);
     const std::string record =
         t.record + table_word(run, st.record_index) + "   " + number_text(st.record_count);
     page.set_current_row(record);
@@ -314,7 +316,7 @@ void draw_more_offer(Run& run, const ListRows& rows) {
 
 // The first screen, computed. False when the reader has left.
 bool compute_notable_screen(Run& run) {
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     nb.notable_done = true;
     nb.notable_lines.clear();
     run.page.clear();
@@ -358,7 +360,7 @@ bool redisplay_notable_screen(Run& run) {
     run.con.clear_screen();
     run.page.clear();
     run.page.page_row = 1;
-    for (const std::string& line : run.analysis.notable.notable_lines) {
+    for (const std::string& line : notable_state(run).notable_lines) {
         if (!show_stored_line(run, line)) return false;
     }
     run.con.move_cursor(24, 1);
@@ -377,7 +379,7 @@ std::string frequency_line(const std::string& word, int count) {
 
 void compute_frequency_screen(Run& run) {
     const Texts& t = texts();
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     PageBuffer& page = run.page;
     con::Console& con = run.con;
     con.clear_screen();
@@ -396,7 +398,7 @@ void compute_frequency_screen(Run& run) {
     // first screen was left before the end of its list.
     nb.top_frequency = top_frequency(run);
     for (int f = nb.top_frequency; f >= kMinFrequency; --f) {
-        for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+        for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
             if (table_count(run, i) != f) continue;
             page_footer(run);
             if (page.back_to_menu) return;
@@ -420,7 +422,7 @@ void redisplay_frequency_screen(Run& run) {
     run.con.clear_screen();
     run.page.clear();
     run.page.page_row = 2;
-    for (const std::string& line : run.analysis.notable.frequency_lines) {
+    for (const std::string& line : notable_state(run).frequency_lines) {
         if (!show_stored_line(run, line)) return;
     }
 }
@@ -434,10 +436,10 @@ void run_notable_words(Run& run) {
     use_page_settings(run, PageSettings().printing());
     run.page.back_to_menu = false;
     run.cursor.end_of_document = false;
-    const bool stay = run.analysis.notable.notable_done ? redisplay_notable_screen(run)
-                                                        : compute_notable_screen(run);
+    const bool stay = notable_state(run).notable_done ? redisplay_notable_screen(run)
+                                                      : compute_notable_screen(run);
     if (!stay) return;
-    if (run.analysis.notable.frequency_done) {
+    if (notable_state(run).frequency_done) {
         redisplay_frequency_screen(run);
     } else {
         compute_frequency_screen(run);

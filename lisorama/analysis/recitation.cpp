@@ -14,6 +14,19 @@ namespace {
 
 constexpr int kRecitationItem = 13;
 
+enum class RecitationMode { line_by_line, line_ends, first_words, last_words };
+
+struct RecitationState {
+    RecitationMode recitation_mode = RecitationMode::line_by_line;
+    int first_space = 0;
+    int last_word_start = 1;
+    std::string detached_marks;
+};
+
+RecitationState& recitation_state(Run& run) {
+    return run.records.of<RecitationState>();
+}
+
 struct Texts {
     std::string title = con::cp437("Récitation");
     std::string line_by_line = con::cp437("ligne à ligne");
@@ -95,7 +108,7 @@ void trim_trailing_spaces(std::string& line) {
 // after it.
 void show_cues(Run& run, std::string line) {
     const Texts& t = texts();
-    RecitationState& rs = run.analysis.recitation;
+    RecitationState& rs = recitation_state(run);
     con::Console& con = run.con;
     std::size_t indent = 0;
     while (indent < line.size() && line[indent] == ' ') ++indent;
@@ -165,7 +178,7 @@ void show_with_cues(Run& run) {
 }  // namespace
 
 void run_recitation(Run& run) {
-    RecitationState& rs = run.analysis.recitation;
+    RecitationState& rs = recitation_state(run);
     for (;;) {
         draw_options(run);
         for (;;) {

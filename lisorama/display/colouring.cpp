@@ -16,6 +16,21 @@ namespace {
 
 constexpr int kColouringItem = 12;
 
+// Colouring walks the text line by line or word by word.
+enum class ColourUnit { lines, words };
+
+// The unit shown before each colour key, and the colours of the last colour
+// key (7 on 0, the normal pair, before each key).
+struct ColouringState {
+    ColourUnit colour_unit = ColourUnit::lines;
+    int chosen_fg = 7;
+    int chosen_bg = 0;
+};
+
+ColouringState& colouring_state(Run& run) {
+    return run.records.of<ColouringState>();
+}
+
 struct ColourKey {
     char key;  // upper case; the lower case letter is the same key
     int fg;
@@ -45,8 +60,8 @@ enum class Outcome { finished, abandoned };
 
 void draw_option_screen(Run& run) {
     if (run.display.forty_columns) run.con.set_width(80);
-    run.surface.chosen_fg = colour::LightGrey;
-    run.surface.chosen_bg = colour::Black;
+    colouring_state(run).chosen_fg = colour::LightGrey;
+    colouring_state(run).chosen_bg = colour::Black;
     show_activity_frame(run, {kActivityTitle, PageSettings(), FrameWidth::narrow});
     draw_option(run, kLinesLabel, 22, "l", 32);
     draw_option(run, kWordsLabel, 43, "m", 52);
@@ -65,14 +80,14 @@ void draw_legend(Run& run) {
 
 // Reads one colour key into chosen_fg/chosen_bg; false on Escape.
 bool read_colour_key(Run& run) {
-    run.surface.chosen_fg = 7;
-    run.surface.chosen_bg = 0;
+    colouring_state(run).chosen_fg = 7;
+    colouring_state(run).chosen_bg = 0;
     const con::Key key = run.con.wait_key();
     if (key == con::Key::Escape) return false;
     for (const ColourKey& k : kColourKeys) {
         if (key.is_letter_ci(k.key)) {
-            run.surface.chosen_fg = k.fg;
-            run.surface.chosen_bg = k.bg;
+            colouring_state(run).chosen_fg = k.fg;
+            colouring_state(run).chosen_bg = k.bg;
         }
     }
     return true;
@@ -127,7 +142,7 @@ Outcome show_lines(Run& run) {
         if (!read_colour_key(run)) return Outcome::abandoned;
         run.con.move_cursor(line_row, line_column);
         run.con.write_spaces(run.display.margin);
-        run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
+        run.con.set_colours(colouring_state(run).chosen_fg, colouring_state(run).chosen_bg);
         run.con.write_text(run.cursor.line_text);
         run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.end_line();
@@ -166,7 +181,7 @@ WordStep colour_word(Run& run) {
     run.con.write_text(run.cursor.current_word);
     if (!read_colour_key(run)) return WordStep::abandoned;
     run.con.move_cursor(row, column);
-    run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
+    run.con.set_colours(colouring_state(run).chosen_fg, colouring_state(run).chosen_bg);
     run.con.write_text(run.cursor.current_word);
     run.cursor.current_word.clear();
     run.con.set_colours(colour::LightGrey, colour::Black);
@@ -221,9 +236,11 @@ void run_colouring(Run& run) {
             run.frame.narrow_frame = false;
             return;
         }
-        run.surface.colour_unit = key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
-        const Outcome outcome =
-            run.surface.colour_unit == ColourUnit::lines ? show_lines(run) : show_words(run);
+        colouring_state(run).colour_unit =
+            key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
+        const Outcome outcome = colouring_state(run).colour_unit == ColourUnit::lines
+                                    ? show_lines(run)
+                                    : show_words(run);
         if (outcome == Outcome::finished) run.menu.items[kColouringItem].visited = true;
     }
 }

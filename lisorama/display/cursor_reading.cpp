@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lisorama/activities.h"
+#include "lisorama/display/cursor_reading_state.h"
 #include "lisorama/display/pacing.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -26,7 +27,7 @@ enum class CursorRun { finished, stopped };
 // The pause at one cursor step, reading the keyboard all along. Returns true
 // when the reader pressed Enter.
 bool pause_step(Run& run) {
-    PacingState& s = run.pacing;
+    CursorReadingState& s = cursor_reading_state(run);
     const double start = run.con.seconds_since_midnight();
     while (!passed(start, run.con.seconds_since_midnight(), s.step_delay)) {
         const con::Key key = run.con.read_key_now();
@@ -44,7 +45,7 @@ bool pause_step(Run& run) {
 
 // The cursor runs over the lines of the page, one screen row each.
 CursorRun run_cursor(Run& run) {
-    PacingState& s = run.pacing;
+    CursorReadingState& s = cursor_reading_state(run);
     int row = 1;
     for (int n = s.page_first_line; n <= s.page_last_line; ++n, ++row) {
         run.con.set_colours(kBlockColour);
@@ -85,16 +86,16 @@ bool change_page(Run& run) {
 
 void leave(Run& run) {
     run.menu.items[kCourseurItem].visited = true;
-    run.pacing.pause_key_hidden = false;
+    pacing_key_bar(run).pause_key_hidden = false;
 }
 
 }  // namespace
 
 void run_cursor_reading(Run& run) {
-    PacingState& s = run.pacing;
+    CursorReadingState& s = cursor_reading_state(run);
     run.con.clear_keyboard_buffer();
     run.con.set_colours(7);
-    s.pause_key_hidden = true;
+    pacing_key_bar(run).pause_key_hidden = true;
     s.step_delay = kNormalStep;
     s.page_first_line = 1;
     open_text_screen(run);

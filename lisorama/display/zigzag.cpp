@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/zigzag_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -22,7 +23,7 @@ constexpr int kLastUpperRow = 12;
 void run_zigzag(Run& run) {
     static const std::string kHint = con::cp437("BARRE pour AVANCER VERS LE CENTRE");
     con::Console& c = run.con;
-    ShapeState& z = run.shape;
+    ZigzagState& z = zigzag_state(run);
     use_page_settings(run, PageSettings().printing());
     // The excerpt covers the whole screen; rows this activity leaves empty
     // must not carry an earlier page.

@@ -323,13 +323,11 @@ Choice wait_for_choice(Run& run) {
         draw_item(run, n);
         const con::Key answer = c.wait_key();
         item.selected = false;
-        if (n == kShuffledItem) run.shape.random_disorder = false;
         if (answer == con::Key::Enter) {
             return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
         }
         if (n == kShuffledItem && !run.doc.built_in && answer.is_letter_ci('H')) {
-            run.shape.random_disorder = true;
-            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+            return {Outcome::Start, run.menu.random_variant_activity};
         }
         if (n == kShuffledItem && answer.is_letter_ci('A')) {
             return {Outcome::Start, run.menu.variant_activity};
@@ -346,6 +344,7 @@ void set_activity_table(Run& run) {
         run.menu.activities[static_cast<std::size_t>(n)] = kItemLayouts[n - 1].activity;
     }
     run.menu.variant_activity = run_block_order;
+    run.menu.random_variant_activity = run_shuffled_words_at_random;
 }
 
 void reset_activity_state(Run& run) {

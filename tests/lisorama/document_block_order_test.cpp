@@ -145,10 +145,9 @@ TEST_F(DocumentPuzzle, ThePuzzleAndItsAnswerArePrintedAndSaved) {
 
 TEST_F(DocumentPuzzle, ShuffledWordsAtRandomKeepEachLinesWords) {
     open_example();
-    run.shape.random_disorder = true;
     platform.enter().enter();  // the width notice; the title, validated directly
     platform.set_idle_hook([&](con::HeadlessPlatform&) { return false; });
-    play(lisorama::run_shuffled_words);
+    play(lisorama::run_shuffled_words_at_random);
     // The first line after the title: its words, in another order.
     const std::string shown = con::utf8_from_cp437(run.page.page_buffer[3]);
     const std::string line = con::utf8_from_cp437(run.doc.doc_lines[3]);

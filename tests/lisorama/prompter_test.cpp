@@ -15,6 +15,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/prompter_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -178,7 +179,7 @@ TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
         // each letter).
         double seen = -1;
         session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
-            seen = session.run.pacing.delay_unit;
+            seen = lisorama::prompter_state(session.run).delay_unit;
             return false;
         });
         session.play(lisorama::run_prompter);
@@ -281,14 +282,14 @@ TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
         if (paused && !ended && bottom == kEndRow80) {
             ended = true;
             EXPECT_EQ(c.screen().text(1), blank());
-            unit_at_end = run.pacing.delay_unit;
+            unit_at_end = lisorama::prompter_state(run).delay_unit;
             hp.space();
             return true;
         }
         if (ended && !replaying && bottom == kKeyBar80) {  // the first letter of the replay
             replaying = true;
             EXPECT_EQ(c.screen().text(1), blank());
-            unit_in_replay = run.pacing.delay_unit;
+            unit_in_replay = lisorama::prompter_state(run).delay_unit;
             return false;
         }
         if (replaying && !ended_again && bottom == kEndRow80) {

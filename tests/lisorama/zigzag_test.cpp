@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lisorama/display/zigzag_state.h"
 #include "lisorama_test_support.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST_F(ZigzagTest, ALongerDocumentShowsOnlyItsTwoEnds) {
     platform.enter();
     keys(11);
     EXPECT_EQ(play(), Ended::WaitingForKey);
-    EXPECT_EQ(run.shape.line_step, 1);
+    EXPECT_EQ(lisorama::zigzag_state(run).line_step, 1);
     EXPECT_EQ(row(1), screen_row(20, "ligne 1"));
     EXPECT_EQ(row(12), screen_row(20, "ligne 12"));
     EXPECT_EQ(row(13), screen_row(20, "ligne 19"));
