@@ -75,7 +75,7 @@ void show_line_by_line(Run& run) {
     con::Console& con = run.con;
     const SessionDisplay& d = run.display;
     start_showing(run);
-    for (int i = 1; i <= run.doc.line_count; ++i) {
+    for (int i = 1; i <= run.doc.last_line; ++i) {
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(i)];
         if (line.empty()) continue;
         con.move_cursor(12, d.margin);

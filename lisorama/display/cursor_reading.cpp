@@ -102,14 +102,14 @@ void run_cursor_reading(Run& run) {
     draw_key_bar(run, false);
     run.con.move_cursor(1, 1);
 
-    for (int n = 1; n <= run.doc.line_count; ++n) {
+    for (int n = 1; n <= run.doc.last_line; ++n) {
         if (run.con.cursor_row() > 23) {
             s.page_last_line = n - 1;
             if (run_cursor(run) == CursorRun::stopped || change_page(run)) return leave(run);
         }
         write_line(run, n);
     }
-    s.page_last_line = run.doc.line_count;
+    s.page_last_line = run.doc.last_line;
     run.cursor.end_of_document = true;
     draw_key_bar(run, false);
     if (run_cursor(run) == CursorRun::finished) change_page(run);

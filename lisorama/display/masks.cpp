@@ -179,7 +179,7 @@ void show_masked_text(Run& run) {
     }
     c.set_colours(colour::LightGrey);
 
-    const int last = std::min(run.doc.line_count, static_cast<int>(run.doc.doc_lines.size()) - 1);
+    const int last = std::min(run.doc.last_line, static_cast<int>(run.doc.doc_lines.size()) - 1);
     for (int n = 1; n <= last; ++n) {
         ++page.page_row;
         page_footer(run);

@@ -90,7 +90,7 @@ void start_display(Run& run) {
 
 void find_first_text_line(Run& run) {
     int n = 1;
-    while (n < run.doc.line_count && doc_line(run, n).empty()) ++n;
+    while (n < run.doc.last_line && doc_line(run, n).empty()) ++n;
     skimming_state(run).first_text_line = n;
 }
 
@@ -118,7 +118,7 @@ const std::string& last_stored_row(const Run& run) {
 // The document's last line closes the paragraph and line views, unless it
 // is the row shown last.
 void show_last_line(Run& run) {
-    const std::string& last = doc_line(run, run.doc.line_count);
+    const std::string& last = doc_line(run, run.doc.last_line);
     if (last_stored_row(run) == last) return;
     // A row written on row 25 would scroll the page: it goes to a new page.
     if (run.con.cursor_row() >= 25 && !rows_footer(run)) return;
@@ -134,7 +134,7 @@ void show_paragraph_ends(Run& run) {
     run.page.excerpt_title = kTitleParagraphs;
     start_display(run);
     find_first_text_line(run);
-    for (int n = skimming_state(run).first_text_line; n <= run.doc.line_count; ++n) {
+    for (int n = skimming_state(run).first_text_line; n <= run.doc.last_line; ++n) {
         if (!doc_line(run, n).empty()) continue;
         const std::string& before = doc_line(run, n - 1);
         if (last_stored_row(run) != before) {
@@ -166,13 +166,13 @@ long long read_step(Run& run, const std::string& prompt) {
 
 void show_one_line_in(Run& run) {
     long long step = read_step(run, kLinePrompt);
-    if (run.doc.line_count < step) step = run.doc.line_count - 1;
+    if (run.doc.last_line < step) step = run.doc.last_line - 1;
     skimming_state(run).skim_step = clamp_to_int(step);
     start_display(run);
     run.page.excerpt_title = kTitleLines + number_text(step);
     find_first_text_line(run);
     if (step > 0) {
-        for (long long n = skimming_state(run).first_text_line; n <= run.doc.line_count;
+        for (long long n = skimming_state(run).first_text_line; n <= run.doc.last_line;
              n += step) {
             if (!rows_footer(run)) return;
             show_line(run, doc_line(run, static_cast<int>(n)));

@@ -36,8 +36,8 @@ void run_zigzag(Run& run) {
     z.upper_row = 1;
     z.lower_row = 23;
     z.upper_line = 1;
-    z.lower_line = std::min(run.doc.line_count, last_slot);
-    z.line_step = std::max(1, run.doc.line_count / 23);
+    z.lower_line = std::min(run.doc.last_line, last_slot);
+    z.line_step = std::max(1, run.doc.last_line / 23);
     c.move_cursor(25, run.display.margin);
     c.set_colours(14);
     c.write_text(kHint);

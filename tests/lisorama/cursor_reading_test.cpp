@@ -180,7 +180,7 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
         SCOPED_TRACE(pc.name);
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "ab cd";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         const long long start = tick_of(session.platform.time());
         session.platform.enter();
         pc.keys(session.platform);
@@ -223,7 +223,7 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
         for (int n = 1; n <= 22; ++n) session.run.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
         session.run.doc.doc_lines[23] = fc.last_line;
         session.run.doc.doc_lines[24] = "yz";
-        session.run.doc.line_count = 25;
+        session.run.doc.last_line = 25;
         session.platform.enter();
         bool next_page_footer = false, second_page = false;
         session.platform.set_idle_hook([&](con::HeadlessPlatform& k) {

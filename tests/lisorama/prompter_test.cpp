@@ -172,7 +172,7 @@ TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
         SCOPED_TRACE(pc.name);
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         session.platform.enter().enter();
         pc.keys(session.platform);
         // Looked at on the end screen, once every key has been read (one at
@@ -225,7 +225,7 @@ TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
         SCOPED_TRACE(key[0] == ' ' ? "space" : "enter");
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "ab, cd!";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         session.platform.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
         const std::string whole = screen_row(20, "ab, cd!");
         bool shown = false, replayed = false;
@@ -359,7 +359,7 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
         SCOPED_TRACE(wc.width);
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "ab.";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         session.platform.enter().bytes(wc.width_key);
         int width_seen = 0;
         std::string bar, fg, bg, line;

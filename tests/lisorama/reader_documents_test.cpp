@@ -375,7 +375,7 @@ TEST_F(ReaderDocumentTest, BlockOrderCutsAtSentenceEndsAndWrapsEachBlock) {
         std::string document;
         std::vector<std::size_t> starts, ends;
         bool in_paragraph = false;
-        for (int n = 1; n <= session.run.doc.line_count; ++n) {
+        for (int n = 1; n <= session.run.doc.last_line; ++n) {
             const std::string& line = session.run.doc.doc_lines[static_cast<std::size_t>(n)];
             if (line.empty()) {
                 if (in_paragraph) ends.push_back(document.size());

@@ -43,7 +43,7 @@ TEST_F(TwoScreenText, DescriptionFiguresAsWorkedOutByHand) {
     platform.enter();  // the width notice
     play(lisorama::run_description);
     const lisorama::DescriptionStats& st = lisorama::description_stats(run);
-    EXPECT_EQ(run.doc.line_count, 46);
+    EXPECT_EQ(run.doc.last_line, 46);
     EXPECT_EQ(st.sentence_count, 45);  // one a line
     EXPECT_EQ(st.word_count, 90);      // two a line
     EXPECT_EQ(st.distinct_count, 30);  // two-letter words never merge
