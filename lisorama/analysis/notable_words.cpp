@@ -172,9 +172,9 @@ int turn_page_before(Run& run, ListRows& rows, int height) {
 void draw_notable_heading(Run& run, int avg_len) {
     const Texts& t = texts();
     NotableState& nb = notable_state(run);
-    con::Console& con = run.con;
-    con.clear_screen();
-    con.set_colours(colour::Yellow);
+    con::Console& c = run.con;
+    c.clear_screen();
+    c.set_colours(colour::Yellow);
     run.page.page_row = 1;
     const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
     const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
@@ -186,23 +186,23 @@ void draw_notable_heading(Run& run, int avg_len) {
     print_line(run, heading);
     print_line(run, from);
 
-    con.set_colours(colour::Cyan);
-    con.write_text(t.legend_3);
-    con.set_colours(colour::Red);
-    con.write_text(t.legend_4);
-    con.set_colours(colour::Magenta);
-    con.write_text(t.legend_5);
-    con.set_colours(colour::Brown);
-    con.write_text(t.legend_6);
-    con.set_colours(colour::LightGrey);
-    con.write_text(t.legend_7);
-    con.end_line();
+    c.set_colours(colour::Cyan);
+    c.write_text(t.legend_3);
+    c.set_colours(colour::Red);
+    c.write_text(t.legend_4);
+    c.set_colours(colour::Magenta);
+    c.write_text(t.legend_5);
+    c.set_colours(colour::Brown);
+    c.write_text(t.legend_6);
+    c.set_colours(colour::LightGrey);
+    c.write_text(t.legend_7);
+    c.end_line();
 
-    con.move_cursor(6, 30);
-    con.set_colours(colour::LightGrey + colour::Blink);
-    con.write_text(t.wait);
-    con.end_line();
-    con.end_line();
+    c.move_cursor(6, 30);
+    c.set_colours(colour::LightGrey + colour::Blink);
+    c.write_text(t.wait);
+    c.end_line();
+    c.end_line();
 }
 
 // The frequent long words that are not grammatical, each in the colour of
@@ -233,33 +233,33 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     const Texts& t = texts();
     NotableState& nb = notable_state(run);
     PageBuffer& page = run.page;
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     // Two empty rows, the heading, an empty row and a first row of hapax.
     const int turned = turn_page_before(run, rows, 5);
     if (turned < 0) return false;
     if (turned == 0) {
-        con.end_line();
-        con.end_line();
+        c.end_line();
+        c.end_line();
         page.page_row += 2;
     }
     rows.stored += 2;
-    con.set_colours(colour::Yellow);
+    c.set_colours(colour::Yellow);
     const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
     page.set_current_row(hapax_heading);
     stored_line(nb.notable_lines, rows.stored) = hapax_heading;
-    con.write_text(hapax_heading);
-    con.end_line();
-    con.end_line();
+    c.write_text(hapax_heading);
+    c.end_line();
+    c.end_line();
     page.page_row += 1;
     rows.stored += 2;
     stored_line(nb.notable_lines, rows.stored - 1).clear();
 
-    con.set_colours(colour::LightGrey);
+    c.set_colours(colour::LightGrey);
     for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         if (table_count(run, i) > 1 || static_cast<int>(word.size()) < avg_len) continue;
         if (footer_before_word(run, rows)) return false;
-        con.write_text(word + " ");
+        c.write_text(word + " ");
         add_listed_word(run, rows, word);
     }
     // The stored copy ends with the last line that holds something.
@@ -274,44 +274,44 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
 bool draw_record_word(Run& run, ListRows& rows) {
     const Texts& t = texts();
     PageBuffer& page = run.page;
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     const int turned = turn_page_before(run, rows, 8);
     if (turned < 0) return false;
     if (turned == 0) {
-        con.end_line();
-        con.end_line();
+        c.end_line();
+        c.end_line();
         page.page_row += 2;
     }
-    con.set_colours(colour::Yellow);
+    c.set_colours(colour::Yellow);
     page.set_current_row(t.most_frequent);
-    con.write_text(t.most_frequent);
-    con.end_line();
-    con.end_line();
+    c.write_text(t.most_frequent);
+    c.end_line();
+    c.end_line();
     page.page_row += 2;
     const DescriptionStats& st = description_stats(run);
     const std::string record =
         t.record + table_word(run, st.record_index) + "   " + number_text(st.record_count);
     page.set_current_row(record);
-    con.write_text(record);
-    con.end_line();
-    con.end_line();
-    con.end_line();
+    c.write_text(record);
+    c.end_line();
+    c.end_line();
+    c.end_line();
     return true;
 }
 
 // The waiting notice is wiped and the offer of the second screen shown.
 void draw_more_offer(Run& run, const ListRows& rows) {
-    con::Console& con = run.con;
-    con.set_colours(colour::LightCyan);
-    const int row = con.cursor_row();
+    con::Console& c = run.con;
+    c.set_colours(colour::LightCyan);
+    const int row = c.cursor_row();
     if (rows.first_page) {
-        con.move_cursor(6, 30);
-        con.write_spaces(20);
+        c.move_cursor(6, 30);
+        c.write_spaces(20);
     }
-    con.move_cursor(row, 1);
-    con.write_spaces(18);
-    con.write_text(texts().more_high);
-    con.end_line();
+    c.move_cursor(row, 1);
+    c.write_spaces(18);
+    c.write_text(texts().more_high);
+    c.end_line();
 }
 
 // The first screen, computed. False when the reader has left.
@@ -381,19 +381,19 @@ void compute_frequency_screen(Run& run) {
     const Texts& t = texts();
     NotableState& nb = notable_state(run);
     PageBuffer& page = run.page;
-    con::Console& con = run.con;
-    con.clear_screen();
+    con::Console& c = run.con;
+    c.clear_screen();
     nb.frequency_done = true;
     nb.frequency_lines.clear();
     run.page.clear();
-    con.set_colours(colour::Yellow);
+    c.set_colours(colour::Yellow);
     page.page_row = 1;
     run.page.set_row(1, t.frequency_heading);
     stored_line(nb.frequency_lines, 1) = t.frequency_heading;
     stored_line(nb.frequency_lines, 2).clear();
     print_line(run, t.frequency_heading);
-    con.end_line();
-    con.set_colours(colour::LightCyan);
+    c.end_line();
+    c.set_colours(colour::LightCyan);
     // The highest frequency is taken from the whole table, also when the
     // first screen was left before the end of its list.
     nb.top_frequency = top_frequency(run);
@@ -404,16 +404,16 @@ void compute_frequency_screen(Run& run) {
             if (page.back_to_menu) return;
             const std::string& word = table_word(run, i);
             // Each line starts in the first column, also after a page break.
-            con.move_cursor(con.cursor_row(), 1);
+            c.move_cursor(c.cursor_row(), 1);
             ++page.page_row;
             const std::string line = frequency_line(word, f);
             page.set_current_row(line);
             nb.frequency_lines.push_back(line);
-            con.write_spaces(10);
-            con.write_text(word);
-            con.tab_to(30);
-            con.write_number(static_cast<long long>(f));
-            con.end_line();
+            c.write_spaces(10);
+            c.write_text(word);
+            c.tab_to(30);
+            c.write_number(static_cast<long long>(f));
+            c.end_line();
         }
     }
 }

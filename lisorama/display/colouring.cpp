@@ -56,7 +56,7 @@ const std::string kWordsHeading1 = con::cp437("Le texte apparaît mot par mot");
 const std::string kWordsHeading2 = "dans la couleur choisie.";
 
 // What the colour display ends with.
-enum class Outcome { finished, abandoned };
+enum class ColourPass { finished, abandoned };
 
 void draw_option_screen(Run& run) {
     if (run.display.forty_columns) run.con.set_width(80);
@@ -115,7 +115,7 @@ void set_up_lines_page(Run& run, int& line_row, int& line_column) {
     run.con.move_cursor(line_row, line_column);
 }
 
-Outcome show_lines(Run& run) {
+ColourPass show_lines(Run& run) {
     use_chosen_width(run);
     int line_row = 4;
     int line_column = 1;
@@ -125,7 +125,7 @@ Outcome show_lines(Run& run) {
         if (run.cursor.end_of_document) break;
         if (run.con.cursor_row() >= 24) {
             page_footer(run);
-            if (run.page.back_to_menu) return Outcome::finished;
+            if (run.page.back_to_menu) return ColourPass::finished;
             set_up_lines_page(run, line_row, line_column);
         }
         if (run.cursor.empty_line) {
@@ -139,7 +139,7 @@ Outcome show_lines(Run& run) {
         run.con.write_spaces(run.display.margin);
         run.con.write_text(run.cursor.line_text);
         run.con.end_line();
-        if (!read_colour_key(run)) return Outcome::abandoned;
+        if (!read_colour_key(run)) return ColourPass::abandoned;
         run.con.move_cursor(line_row, line_column);
         run.con.write_spaces(run.display.margin);
         run.con.set_colours(colouring_state(run).chosen_fg, colouring_state(run).chosen_bg);
@@ -150,7 +150,7 @@ Outcome show_lines(Run& run) {
         line_column = run.con.cursor_column();
     }
     page_footer(run);
-    return Outcome::finished;
+    return ColourPass::finished;
 }
 
 void set_up_words_page(Run& run) {
@@ -188,7 +188,7 @@ WordStep colour_word(Run& run) {
     return WordStep::go_on;
 }
 
-Outcome show_words(Run& run) {
+ColourPass show_words(Run& run) {
     use_chosen_width(run);
     run.cursor.current_word.clear();
     set_up_words_page(run);
@@ -208,10 +208,10 @@ Outcome show_words(Run& run) {
             }
             if (!run.cursor.current_word.empty()) {
                 const WordStep step = colour_word(run);
-                if (step == WordStep::left) return Outcome::finished;
-                if (step == WordStep::abandoned) return Outcome::abandoned;
+                if (step == WordStep::left) return ColourPass::finished;
+                if (step == WordStep::abandoned) return ColourPass::abandoned;
             } else if (separator && !words_page_change(run)) {
-                return Outcome::finished;
+                return ColourPass::finished;
             }
             if (at_end) break;
             run.con.set_colours(colour::LightGrey, colour::Black);
@@ -219,7 +219,7 @@ Outcome show_words(Run& run) {
         }
     }
     page_footer(run);
-    return Outcome::finished;
+    return ColourPass::finished;
 }
 
 }  // namespace
@@ -238,10 +238,10 @@ void run_colouring(Run& run) {
         }
         colouring_state(run).colour_unit =
             key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
-        const Outcome outcome = colouring_state(run).colour_unit == ColourUnit::lines
+        const ColourPass pass = colouring_state(run).colour_unit == ColourUnit::lines
                                     ? show_lines(run)
                                     : show_words(run);
-        if (outcome == Outcome::finished) run.menu.items[kColouringItem].visited = true;
+        if (pass == ColourPass::finished) run.menu.items[kColouringItem].visited = true;
     }
 }
 

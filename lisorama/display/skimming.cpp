@@ -172,8 +172,7 @@ void show_one_line_in(Run& run) {
     run.page.excerpt_title = kTitleLines + number_text(step);
     find_first_text_line(run);
     if (step > 0) {
-        for (long long n = skimming_state(run).first_text_line; n <= run.doc.last_line;
-             n += step) {
+        for (long long n = skimming_state(run).first_text_line; n <= run.doc.last_line; n += step) {
             if (!rows_footer(run)) return;
             show_line(run, doc_line(run, static_cast<int>(n)));
         }

@@ -278,10 +278,11 @@ void show_description(Run& run, int n) {
     c.set_colours(colour::LightGrey);
 }
 
-enum class Outcome { Redraw, Close, Start };
+// What the menu does once the reader has answered.
+enum class MenuAction { redraw, close, start };
 
 struct Choice {
-    Outcome outcome = Outcome::Redraw;
+    MenuAction action = MenuAction::redraw;
     ActivityEntry activity = nullptr;
 };
 
@@ -298,13 +299,13 @@ Choice wait_for_choice(Run& run) {
         if (key.is_letter_ci('W')) {
             run.display.hotkey_fg = 0;
             run.display.hotkey_bg = 7;
-            return {Outcome::Redraw, nullptr};
+            return {MenuAction::redraw, nullptr};
         }
     } else {
         key = c.wait_key();
     }
     for (;; key = c.wait_key()) {
-        if (key == con::Key::Escape) return {Outcome::Close, nullptr};
+        if (key == con::Key::Escape) return {MenuAction::close, nullptr};
         if (key.is_letter_ci('Y')) {
             run.display.width_chosen = false;
             continue;
@@ -324,13 +325,13 @@ Choice wait_for_choice(Run& run) {
         const con::Key answer = c.wait_key();
         item.selected = false;
         if (answer == con::Key::Enter) {
-            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+            return {MenuAction::start, run.menu.activities[static_cast<std::size_t>(n)]};
         }
         if (n == kShuffledItem && !run.doc.built_in && answer.is_letter_ci('H')) {
-            return {Outcome::Start, run.menu.random_variant_activity};
+            return {MenuAction::start, run.menu.random_variant_activity};
         }
         if (n == kShuffledItem && answer.is_letter_ci('A')) {
-            return {Outcome::Start, run.menu.variant_activity};
+            return {MenuAction::start, run.menu.variant_activity};
         }
         blank(run, 24, 1, 80);
         draw_from(run, n);
@@ -374,11 +375,11 @@ void main_menu(Run& run) {
     for (;;) {
         draw_menu(run);
         const Choice choice = wait_for_choice(run);
-        if (choice.outcome == Outcome::Close) {
+        if (choice.action == MenuAction::close) {
             closing_screen(run);
             return;
         }
-        if (choice.outcome == Outcome::Start && choice.activity) choice.activity(run);
+        if (choice.action == MenuAction::start && choice.activity) choice.activity(run);
     }
 }
 

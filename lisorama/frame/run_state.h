@@ -149,7 +149,7 @@ class ActivityRecords {
 };
 
 struct Run {
-    explicit Run(con::Console& console) : con(console) {}
+    explicit Run(con::Console& c) : con(c) {}
 
     con::Console& con;
     BuiltInTexts texts;
