@@ -6,6 +6,26 @@ namespace lisorama {
 
 struct Run;
 
+// The items of the main menu, numbered as it lists them: item n is
+// MenuState::items[n] and MenuState::activities[n].
+inline constexpr int kSilhouetteItem = 1;
+inline constexpr int kMasksItem = 2;
+inline constexpr int kClozeItem = 3;
+inline constexpr int kFilterItem = 4;
+inline constexpr int kDescriptionItem = 5;
+inline constexpr int kNotableItem = 6;
+inline constexpr int kZigzagItem = 7;
+inline constexpr int kSkimmingItem = 8;
+inline constexpr int kLottoItem = 9;
+inline constexpr int kCompressionsItem = 10;
+inline constexpr int kShuffledItem = 11;  // and its variants: block order, at random
+inline constexpr int kColouringItem = 12;
+inline constexpr int kRecitationItem = 13;
+inline constexpr int kCursorReadingItem = 14;
+inline constexpr int kPrompterItem = 15;
+inline constexpr int kSpeakerMarksItem = 16;
+inline constexpr int kItemCount = 16;
+
 // Analysis activities (lisorama/analysis/).
 void run_description(Run& run);    // item 5, D
 void run_notable_words(Run& run);  // item 6, Q

@@ -24,8 +24,6 @@ using con::write_at;
 using con::number_text;
 using figures::whole_ratio;
 
-constexpr int kDescriptionItem = 5;
-
 struct Texts {
     std::string title = con::cp437("VOICI LA DESCRIPTION DU DOCUMENT   ");
     std::string of_lines = con::cp437("  (de");

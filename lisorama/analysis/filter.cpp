@@ -14,8 +14,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kFilterItem = 4;
-
 struct Texts {
     std::string help_offer = con::cp437("Taper C pour lire les consignes, sinon valider.");
     std::string type = con::cp437("Taper ");

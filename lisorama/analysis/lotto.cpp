@@ -11,8 +11,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kLottoItem = 9;
-
 // The number of entries of DocumentModel::seen_words in use.
 struct LottoState {
     int seen_count = 0;

@@ -41,7 +41,6 @@ namespace {
 using con::number_text;
 using figures::whole_ratio;
 
-constexpr int kNotableItem = 6;
 constexpr int kMinFrequency = 3;
 
 struct Texts {

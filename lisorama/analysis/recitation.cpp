@@ -12,8 +12,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kRecitationItem = 13;
-
 enum class RecitationMode { line_by_line, line_ends, first_words, last_words };
 
 struct RecitationState {

@@ -26,8 +26,6 @@ namespace {
 
 using hiding::start_page_buffer;
 
-constexpr int kClozeItem = 3;
-
 const std::string kActivityTitle = "Closures";
 const std::string kTitleStart = con::cp437(" ■ closures (masquage de mots) ");
 const std::string kAutomaticLabel = "automatique";

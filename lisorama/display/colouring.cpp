@@ -14,8 +14,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kColouringItem = 12;
-
 // Colouring walks the text line by line or word by word.
 enum class ColourUnit { lines, words };
 

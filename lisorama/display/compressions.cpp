@@ -16,8 +16,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kCompressionsItem = 10;
-
 const std::string kActivityTitle = "Compression";
 
 // The mode flags, the telegram's sentence end, and the sounds (music-macro

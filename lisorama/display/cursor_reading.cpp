@@ -14,7 +14,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kCourseurItem = 14;
 constexpr double kNormalStep = 0.01;
 constexpr double kBrakeStep = 0.03;
 constexpr double kAccelStep = 0.001;
@@ -85,7 +84,7 @@ bool change_page(Run& run) {
 }
 
 void leave(Run& run) {
-    run.menu.items[kCourseurItem].visited = true;
+    run.menu.items[kCursorReadingItem].visited = true;
     pacing_key_bar(run).pause_key_hidden = false;
 }
 

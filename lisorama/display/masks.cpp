@@ -21,8 +21,6 @@ namespace {
 
 using hiding::start_page_buffer;
 
-constexpr int kMasksItem = 2;
-
 // Which class of characters the masks hide.
 enum class MaskMode { unset, letters, consonants, vowels, punctuation };
 

@@ -15,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kPrompterItem = 15;
 constexpr double kNormalUnit = 0.01;
 constexpr double kUnitStep = 0.003;
 constexpr int kShortPause = 30;   // after ","

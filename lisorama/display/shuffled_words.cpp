@@ -15,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kShuffledItem = 11;
 const std::string kSplitSigns = "',-.";
 
 // The words of the current line in reading order (a space never belongs to a

@@ -15,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kSilhouetteItem = 1;
 constexpr int kFirstPenY = 8;
 constexpr int kLastPenY = 180;
 constexpr int kRowHeight = 5;

@@ -18,8 +18,6 @@ namespace {
 
 using con::write_at;
 
-constexpr int kSkimmingItem = 8;
-
 // The first non-empty line, the sampling step, and the sentence view's state.
 struct SkimmingState {
     int first_text_line = 0;

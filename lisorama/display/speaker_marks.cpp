@@ -20,8 +20,6 @@ namespace {
 
 using hiding::start_page_buffer;
 
-constexpr int kSpeakerMarksItem = 16;
-
 // The three person-mark lists: their key, the group of the built-in texts
 // that holds them and the excerpt title.
 struct MarkList {

@@ -15,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kZigzagItem = 7;
 constexpr int kLastUpperRow = 12;
 
 }  // namespace

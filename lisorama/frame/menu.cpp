@@ -26,7 +26,7 @@ struct ItemLayout {
 };
 
 // Item n is kItemLayouts[n - 1].
-const ItemLayout kItemLayouts[16] = {
+const ItemLayout kItemLayouts[kItemCount] = {
     {5, 7, "silhouette ≡", 7, 's', "L'image du texte apparaît à la façon d'une maquette.",
      run_silhouette},
     {5, 26, "masques ≡", 26, 'm', "Le texte apparaît masqué par des plots ", run_masks},
@@ -55,10 +55,6 @@ const ItemLayout kItemLayouts[16] = {
     {17, 64, "locuteur ≡", 64, 'l', "Voir des marques d'énonciation : moi je, toi, il etc. ",
      run_speaker_marks},
 };
-
-constexpr int kNotableItem = 6;
-constexpr int kCompressionsItem = 10;
-constexpr int kShuffledItem = 11;
 
 // Row 1 after the program's name: the publisher and its address (the whole
 // row is 73 characters).
@@ -113,7 +109,7 @@ void blank(Run& run, int row, int column, int count) {
 // The item of a key, 0 for a key that is not an item letter.
 int item_of_key(con::Key key) {
     if (!key.is_char()) return 0;
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= kItemCount; ++n) {
         if (key.is_letter_ci(kItemLayouts[n - 1].key)) return n;
     }
     return 0;
@@ -161,7 +157,7 @@ void draw_help_rows(Run& run) {
 
 // Draws items k to 16 and then the help rows, stopping at a selected item.
 void draw_from(Run& run, int k) {
-    for (int n = k; n <= 16; ++n) {
+    for (int n = k; n <= kItemCount; ++n) {
         if (!draw_item(run, n)) return;
     }
     draw_help_rows(run);
@@ -341,7 +337,7 @@ Choice wait_for_choice(Run& run) {
 }  // namespace
 
 void set_activity_table(Run& run) {
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= kItemCount; ++n) {
         run.menu.activities[static_cast<std::size_t>(n)] = kItemLayouts[n - 1].activity;
     }
     run.menu.variant_activity = run_block_order;
