@@ -6,6 +6,26 @@ namespace lisorama {
 
 struct Run;
 
+// The items of the main menu, numbered as it lists them: item n is
+// MenuState::items[n] and MenuState::activities[n].
+inline constexpr int kSilhouetteItem = 1;
+inline constexpr int kMasksItem = 2;
+inline constexpr int kClozeItem = 3;
+inline constexpr int kFilterItem = 4;
+inline constexpr int kDescriptionItem = 5;
+inline constexpr int kNotableItem = 6;
+inline constexpr int kZigzagItem = 7;
+inline constexpr int kSkimmingItem = 8;
+inline constexpr int kLottoItem = 9;
+inline constexpr int kCompressionsItem = 10;
+inline constexpr int kShuffledItem = 11;  // and its variants: block order, at random
+inline constexpr int kColouringItem = 12;
+inline constexpr int kRecitationItem = 13;
+inline constexpr int kCursorReadingItem = 14;
+inline constexpr int kPrompterItem = 15;
+inline constexpr int kSpeakerMarksItem = 16;
+inline constexpr int kItemCount = 16;
+
 // Analysis activities (lisorama/analysis/).
 void run_description(Run& run);    // item 5, D
 void run_notable_words(Run& run);  // item 6, Q
@@ -23,8 +43,11 @@ void run_cloze(Run& run);           // item 3, U
 void run_masks(Run& run);           // item 2, M
 void run_speaker_marks(Run& run);   // item 16, L
 void run_shuffled_words(Run& run);  // item 11, E then Enter
-void run_block_order(Run& run);     // item 11, E then A
-void run_zigzag(Run& run);          // item 7, Z
-void run_silhouette(Run& run);      // item 1, S
+// Item 11, E then H (a document of the reader's): each line's words in an
+// order drawn at random.
+void run_shuffled_words_at_random(Run& run);
+void run_block_order(Run& run);  // item 11, E then A
+void run_zigzag(Run& run);       // item 7, Z
+void run_silhouette(Run& run);   // item 1, S
 
 }  // namespace lisorama

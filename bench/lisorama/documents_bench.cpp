@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "console/headless.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/frame/document_file.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -105,8 +106,8 @@ void BM_DescriptionScan2000Lines(benchmark::State& state) {
         DocumentRun r(doc);
         state.ResumeTiming();
         run_until_keys_end(r.run, lisorama::run_description);
-        words = r.run.analysis.description.word_count;
-        distinct = r.run.analysis.description.distinct_count;
+        words = lisorama::description_stats(r.run).word_count;
+        distinct = lisorama::description_stats(r.run).distinct_count;
     }
     state.counters["words"] = words;
     state.counters["distinct"] = distinct;

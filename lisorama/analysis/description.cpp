@@ -8,6 +8,7 @@
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/analysis/figures.h"
 #include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/analysis/word_index.h"
@@ -22,8 +23,6 @@ using con::write_at;
 
 using con::number_text;
 using figures::whole_ratio;
-
-constexpr int kDescriptionItem = 5;
 
 struct Texts {
     std::string title = con::cp437("VOICI LA DESCRIPTION DU DOCUMENT   ");
@@ -115,7 +114,7 @@ std::string prepare_line(std::string line) {
 // with a one-letter-longer or shorter variant, or adding it, exactly as a scan
 // of the entries in order would (the index finds where that scan stops).
 void look_up_word(Run& run, WordIndex& index, const std::string& word) {
-    DescriptionStats& st = run.analysis.description;
+    DescriptionStats& st = description_stats(run);
     auto& list = run.doc.word_list;
     auto& counts = run.doc.word_counts;
     const WordIndex::Match match = index.find(word);
@@ -154,7 +153,7 @@ void look_up_word(Run& run, WordIndex& index, const std::string& word) {
 }
 
 void complete_word(Run& run, WordIndex& index) {
-    DescriptionStats& st = run.analysis.description;
+    DescriptionStats& st = description_stats(run);
     std::string& word = run.cursor.current_word;
     ++st.word_count;
     show_number_at(run, 9, 9, colour::LightCyan, st.word_count, kWordsLabelColumn);
@@ -170,7 +169,7 @@ bool is_letter(unsigned char c) {
 }
 
 void scan_document(Run& run) {
-    DescriptionStats& st = run.analysis.description;
+    DescriptionStats& st = description_stats(run);
     ReadingCursor& cur = run.cursor;
     std::string separators;  // the run of separators since the last letter
     WordIndex index;
@@ -212,7 +211,7 @@ void scan_document(Run& run) {
 
 void show_closing_figures(Run& run) {
     const Texts& t = texts();
-    DescriptionStats& st = run.analysis.description;
+    DescriptionStats& st = description_stats(run);
     st.hapax_count = 0;
     for (int i = 1; i <= st.distinct_count; ++i) {
         if (run.doc.word_counts[static_cast<std::size_t>(i)] == 1) ++st.hapax_count;
@@ -238,7 +237,7 @@ void show_closing_figures(Run& run) {
 // The result page: the rows that printing and saving write out.
 void build_result_rows(Run& run) {
     const Texts& t = texts();
-    const DescriptionStats& st = run.analysis.description;
+    const DescriptionStats& st = description_stats(run);
     auto& rows = run.page.page_buffer;
     for (auto& row : rows) row.clear();
     const std::string indent(11, ' ');
@@ -269,7 +268,7 @@ void run_description(Run& run) {
             run.con.end_line();
         }
     } else {
-        DescriptionStats& st = run.analysis.description;
+        DescriptionStats& st = description_stats(run);
         st = DescriptionStats{};
         draw_frame(run);
         scan_document(run);

@@ -6,14 +6,13 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/filter_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
 
 namespace {
-
-constexpr int kFilterItem = 4;
 
 struct Texts {
     std::string help_offer = con::cp437("Taper C pour lire les consignes, sinon valider.");
@@ -38,10 +37,10 @@ const Texts& texts() {
 }
 
 void show_help(Run& run) {
-    con::Console& con = run.con;
-    con.clear_screen();
-    con.set_colours(11);
-    con.move_cursor(5, 1);
+    con::Console& c = run.con;
+    c.clear_screen();
+    c.set_colours(11);
+    c.move_cursor(5, 1);
     restart_built_in_texts(run, 3);
     // The help holds 17 items; the bound only guards against a list that
     // would lack its end mark.
@@ -49,12 +48,12 @@ void show_help(Run& run) {
         const std::string item = read_built_in_text(run);
         if (item == "*") break;
         if (item != "=") {
-            con.write_spaces(7);
-            con.write_text(item);
+            c.write_spaces(7);
+            c.write_text(item);
         }
-        con.end_line();
+        c.end_line();
     }
-    con.wait_key();
+    c.wait_key();
 }
 
 // One row of the mode choice: "Taper ", the key, the lengths it offers and
@@ -62,18 +61,18 @@ void show_help(Run& run) {
 void show_choice_row(Run& run, int row, const char* key, const std::string& lengths,
                      const std::string& closing) {
     const Texts& t = texts();
-    con::Console& con = run.con;
-    con.move_cursor(row, 1);
-    con.set_colours(14);
-    con.write_text(t.type);
-    con.set_colours(11);
-    con.write_text(key);
-    con.set_colours(14);
-    con.write_text(t.to_see);
-    con.set_colours(11);
-    con.write_text(lengths);
-    con.set_colours(14);
-    con.write_text(closing);
+    con::Console& c = run.con;
+    c.move_cursor(row, 1);
+    c.set_colours(14);
+    c.write_text(t.type);
+    c.set_colours(11);
+    c.write_text(key);
+    c.set_colours(14);
+    c.write_text(t.to_see);
+    c.set_colours(11);
+    c.write_text(lengths);
+    c.set_colours(14);
+    c.write_text(closing);
 }
 
 void show_mode_choice(Run& run) {
@@ -89,12 +88,12 @@ bool choose_mode(Run& run) {
         const con::Key key = run.con.wait_key();
         if (key == con::Key::Escape) return false;
         if (key.is_letter_ci('A')) {
-            run.analysis.filter.filter_mode = FilterMode::up_to;
+            filter_state(run).filter_mode = FilterMode::up_to;
             blank_row(run, 25);
             return true;
         }
         if (key.is_letter_ci('B')) {
-            run.analysis.filter.filter_mode = FilterMode::at_least;
+            filter_state(run).filter_mode = FilterMode::at_least;
             blank_row(run, 24);
             return true;
         }
@@ -102,7 +101,7 @@ bool choose_mode(Run& run) {
 }
 
 void choose_length(Run& run) {
-    FilterState& fs = run.analysis.filter;
+    FilterState& fs = filter_state(run);
     const int row = fs.filter_mode == FilterMode::up_to ? 24 : 25;
     const int lowest = fs.filter_mode == FilterMode::up_to ? 2 : 1;
     for (;;) {
@@ -123,31 +122,31 @@ bool shown_in_clear(const FilterState& fs, std::size_t length) {
 
 // The page-full prompt; true when the reader asks to end the pass.
 bool page_full_prompt(Run& run) {
-    con::Console& con = run.con;
-    con.set_colours(14);
-    con.move_cursor(24, run.display.margin);
-    con.write_text(texts().page_full);
-    if (con.wait_key().is_letter_ci('R')) return true;
-    con.set_colours(7);
-    con.clear_screen();
-    con.move_cursor(1, run.display.margin);
+    con::Console& c = run.con;
+    c.set_colours(14);
+    c.move_cursor(24, run.display.margin);
+    c.write_text(texts().page_full);
+    if (c.wait_key().is_letter_ci('R')) return true;
+    c.set_colours(7);
+    c.clear_screen();
+    c.move_cursor(1, run.display.margin);
     return false;
 }
 
 // One pass over the document; returns at its end or when the reader asks
 // to go back to the start.
 void filter_pass(Run& run) {
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     ReadingCursor& cur = run.cursor;
-    const FilterState& fs = run.analysis.filter;
-    con.set_colours(7);
+    const FilterState& fs = filter_state(run);
+    c.set_colours(7);
     cur.line_index = 0;
     cur.end_of_document = false;
     cur.current_word.clear();
     for (;;) {
         next_line(run);
         if (cur.end_of_document) return;
-        con.move_cursor(con.cursor_row(), run.display.margin);
+        c.move_cursor(c.cursor_row(), run.display.margin);
         for (;;) {
             next_char(run);
             const bool line_end = cur.end_of_line;
@@ -157,17 +156,17 @@ void filter_pass(Run& run) {
             }
             std::string shown = cur.current_word;
             if (!shown_in_clear(fs, shown.size())) shown.assign(shown.size(), run.chars.plot[0]);
-            if (con.cursor_row() >= 23 && page_full_prompt(run)) {
+            if (c.cursor_row() >= 23 && page_full_prompt(run)) {
                 cur.current_word.clear();
                 return;
             }
             cur.current_word.clear();
             if (line_end) {
-                con.write_text(shown);
-                con.end_line();
+                c.write_text(shown);
+                c.end_line();
                 break;
             }
-            con.write_text(shown + cur.current_char);
+            c.write_text(shown + cur.current_char);
         }
     }
 }
@@ -176,12 +175,12 @@ void filter_pass(Run& run) {
 
 void run_filter(Run& run) {
     const Texts& t = texts();
-    con::Console& con = run.con;
-    FilterState& fs = run.analysis.filter;
-    con.move_cursor(25, 1);
-    con.set_colours(14);
-    con.write_text(t.help_offer);
-    if (con.wait_key().is_letter_ci('C')) show_help(run);
+    con::Console& c = run.con;
+    FilterState& fs = filter_state(run);
+    c.move_cursor(25, 1);
+    c.set_colours(14);
+    c.write_text(t.help_offer);
+    if (c.wait_key().is_letter_ci('C')) show_help(run);
     show_mode_choice(run);
     if (!choose_mode(run)) return;
     choose_length(run);
@@ -191,20 +190,20 @@ void run_filter(Run& run) {
         filter_pass(run);
         fs.filter_length += fs.filter_mode == FilterMode::at_least ? -1 : 1;
         if (fs.filter_length < 1 || fs.filter_length > 25) {
-            con.wait_key();
+            c.wait_key();
             break;
         }
-        con.set_colours(14);
-        con.move_cursor(24, run.display.margin);
-        con.write_text(t.next_pass);
-        con.move_cursor(25, run.display.margin);
-        con.write_text(t.words_of);
-        con.write_number(static_cast<long long>(fs.filter_length));
-        con.write_text(t.characters);
-        con.write_text(fs.filter_mode == FilterMode::up_to ? t.and_less : t.and_more);
-        con.set_colours(7);
-        if (con.wait_key() == con::Key::Escape) break;
-        con.clear_screen();
+        c.set_colours(14);
+        c.move_cursor(24, run.display.margin);
+        c.write_text(t.next_pass);
+        c.move_cursor(25, run.display.margin);
+        c.write_text(t.words_of);
+        c.write_number(static_cast<long long>(fs.filter_length));
+        c.write_text(t.characters);
+        c.write_text(fs.filter_mode == FilterMode::up_to ? t.and_less : t.and_more);
+        c.set_colours(7);
+        if (c.wait_key() == con::Key::Escape) break;
+        c.clear_screen();
     }
     run.menu.items[kFilterItem].visited = true;
 }

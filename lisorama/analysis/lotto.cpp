@@ -11,7 +11,14 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kLottoItem = 9;
+// The number of entries of DocumentModel::seen_words in use.
+struct LottoState {
+    int seen_count = 0;
+};
+
+LottoState& lotto_state(Run& run) {
+    return run.records.of<LottoState>();
+}
 
 int seen_capacity(const Run& run) {
     const int wanted = 7 * run.doc.max_lines;
@@ -19,8 +26,8 @@ int seen_capacity(const Run& run) {
     return wanted < slots ? wanted : slots;
 }
 
-bool already_seen(const Run& run, const std::string& word) {
-    for (int i = 1; i <= run.analysis.lotto.seen_count; ++i) {
+bool already_seen(Run& run, const std::string& word) {
+    for (int i = 1; i <= lotto_state(run).seen_count; ++i) {
         if (run.doc.seen_words[static_cast<std::size_t>(i)] == word) return true;
     }
     return false;
@@ -45,9 +52,9 @@ bool show_word(Run& run) {
         }
     } else {
         // A full table stops growing: later new words are shown, never masked.
-        if (run.analysis.lotto.seen_count < seen_capacity(run)) {
-            ++run.analysis.lotto.seen_count;
-            run.doc.seen_words[static_cast<std::size_t>(run.analysis.lotto.seen_count)] =
+        if (lotto_state(run).seen_count < seen_capacity(run)) {
+            ++lotto_state(run).seen_count;
+            run.doc.seen_words[static_cast<std::size_t>(lotto_state(run).seen_count)] =
                 cur.current_word;
         }
         page_footer(run);
@@ -100,7 +107,7 @@ void run_lotto(Run& run) {
     run.page.page_row = 0;
     open_text_screen(run);
     type_prompt_line(run);
-    run.analysis.lotto.seen_count = 0;
+    lotto_state(run).seen_count = 0;
     play(run);
     run.cursor.current_word.clear();
     run.menu.items[kLottoItem].visited = true;

@@ -11,7 +11,9 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/analysis/figures.h"
+#include "lisorama/analysis/notable_words_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -39,7 +41,6 @@ namespace {
 using con::number_text;
 using figures::whole_ratio;
 
-constexpr int kNotableItem = 6;
 constexpr int kMinFrequency = 3;
 
 struct Texts {
@@ -78,14 +79,14 @@ int table_count(const Run& run, int i) {
 
 // The integer part of the average length of the different words.
 int average_length(const Run& run) {
-    const DescriptionStats& st = run.analysis.description;
+    const DescriptionStats& st = description_stats(run);
     return whole_ratio(st.letters_distinct, st.distinct_count);
 }
 
 // The highest count of the table, but at least 3.
 int top_frequency(const Run& run) {
     int top = kMinFrequency;
-    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+    for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         if (table_count(run, i) > top) top = table_count(run, i);
     }
     return top;
@@ -123,7 +124,7 @@ void add_listed_word(Run& run, ListRows& rows, const std::string& word) {
         ++page.page_row;
         ++rows.stored;
     }
-    std::string& line = stored_line(run.analysis.notable.notable_lines, rows.stored);
+    std::string& line = stored_line(notable_state(run).notable_lines, rows.stored);
     if (PageBuffer::has_row(page.page_row)) {
         page.append_to_current_row(word);
         if (page.current_row().size() < 80) page.append_to_current_row(" ");
@@ -145,7 +146,7 @@ bool footer_before_word(Run& run, ListRows& rows) {
         // The lists go on from the first column of the new page.
         run.con.move_cursor(1, 1);
         rows.first_page = false;
-        if (!stored_line(run.analysis.notable.notable_lines, rows.stored).empty()) ++rows.stored;
+        if (!stored_line(notable_state(run).notable_lines, rows.stored).empty()) ++rows.stored;
     }
     return false;
 }
@@ -169,10 +170,10 @@ int turn_page_before(Run& run, ListRows& rows, int height) {
 // notice on row 6.
 void draw_notable_heading(Run& run, int avg_len) {
     const Texts& t = texts();
-    NotableState& nb = run.analysis.notable;
-    con::Console& con = run.con;
-    con.clear_screen();
-    con.set_colours(colour::Yellow);
+    NotableState& nb = notable_state(run);
+    con::Console& c = run.con;
+    c.clear_screen();
+    c.set_colours(colour::Yellow);
     run.page.page_row = 1;
     const std::string heading = t.heading_start + number_text(avg_len + 1) + t.heading_end;
     const std::string from = t.from_frequency + number_text(kMinFrequency) + t.colon;
@@ -184,32 +185,32 @@ void draw_notable_heading(Run& run, int avg_len) {
     print_line(run, heading);
     print_line(run, from);
 
-    con.set_colours(colour::Cyan);
-    con.write_text(t.legend_3);
-    con.set_colours(colour::Red);
-    con.write_text(t.legend_4);
-    con.set_colours(colour::Magenta);
-    con.write_text(t.legend_5);
-    con.set_colours(colour::Brown);
-    con.write_text(t.legend_6);
-    con.set_colours(colour::LightGrey);
-    con.write_text(t.legend_7);
-    con.end_line();
+    c.set_colours(colour::Cyan);
+    c.write_text(t.legend_3);
+    c.set_colours(colour::Red);
+    c.write_text(t.legend_4);
+    c.set_colours(colour::Magenta);
+    c.write_text(t.legend_5);
+    c.set_colours(colour::Brown);
+    c.write_text(t.legend_6);
+    c.set_colours(colour::LightGrey);
+    c.write_text(t.legend_7);
+    c.end_line();
 
-    con.move_cursor(6, 30);
-    con.set_colours(colour::LightGrey + colour::Blink);
-    con.write_text(t.wait);
-    con.end_line();
-    con.end_line();
+    c.move_cursor(6, 30);
+    c.set_colours(colour::LightGrey + colour::Blink);
+    c.write_text(t.wait);
+    c.end_line();
+    c.end_line();
 }
 
 // The frequent long words that are not grammatical, each in the colour of
 // its frequency; notes the top frequency on the way. False when the reader
 // has left.
 bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     nb.top_frequency = kMinFrequency;
-    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+    for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         const int count = table_count(run, i);
         if (count > nb.top_frequency) nb.top_frequency = count;
@@ -229,35 +230,35 @@ bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
 // when the reader has left.
 bool list_hapax(Run& run, ListRows& rows, int avg_len) {
     const Texts& t = texts();
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     PageBuffer& page = run.page;
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     // Two empty rows, the heading, an empty row and a first row of hapax.
     const int turned = turn_page_before(run, rows, 5);
     if (turned < 0) return false;
     if (turned == 0) {
-        con.end_line();
-        con.end_line();
+        c.end_line();
+        c.end_line();
         page.page_row += 2;
     }
     rows.stored += 2;
-    con.set_colours(colour::Yellow);
+    c.set_colours(colour::Yellow);
     const std::string hapax_heading = t.hapax_start + number_text(avg_len) + t.hapax_end;
     page.set_current_row(hapax_heading);
     stored_line(nb.notable_lines, rows.stored) = hapax_heading;
-    con.write_text(hapax_heading);
-    con.end_line();
-    con.end_line();
+    c.write_text(hapax_heading);
+    c.end_line();
+    c.end_line();
     page.page_row += 1;
     rows.stored += 2;
     stored_line(nb.notable_lines, rows.stored - 1).clear();
 
-    con.set_colours(colour::LightGrey);
-    for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+    c.set_colours(colour::LightGrey);
+    for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
         const std::string& word = table_word(run, i);
         if (table_count(run, i) > 1 || static_cast<int>(word.size()) < avg_len) continue;
         if (footer_before_word(run, rows)) return false;
-        con.write_text(word + " ");
+        c.write_text(word + " ");
         add_listed_word(run, rows, word);
     }
     // The stored copy ends with the last line that holds something.
@@ -272,49 +273,49 @@ bool list_hapax(Run& run, ListRows& rows, int avg_len) {
 bool draw_record_word(Run& run, ListRows& rows) {
     const Texts& t = texts();
     PageBuffer& page = run.page;
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     const int turned = turn_page_before(run, rows, 8);
     if (turned < 0) return false;
     if (turned == 0) {
-        con.end_line();
-        con.end_line();
+        c.end_line();
+        c.end_line();
         page.page_row += 2;
     }
-    con.set_colours(colour::Yellow);
+    c.set_colours(colour::Yellow);
     page.set_current_row(t.most_frequent);
-    con.write_text(t.most_frequent);
-    con.end_line();
-    con.end_line();
+    c.write_text(t.most_frequent);
+    c.end_line();
+    c.end_line();
     page.page_row += 2;
-    const DescriptionStats& st = run.analysis.description;
+    const DescriptionStats& st = description_stats(run);
     const std::string record =
         t.record + table_word(run, st.record_index) + "   " + number_text(st.record_count);
     page.set_current_row(record);
-    con.write_text(record);
-    con.end_line();
-    con.end_line();
-    con.end_line();
+    c.write_text(record);
+    c.end_line();
+    c.end_line();
+    c.end_line();
     return true;
 }
 
 // The waiting notice is wiped and the offer of the second screen shown.
 void draw_more_offer(Run& run, const ListRows& rows) {
-    con::Console& con = run.con;
-    con.set_colours(colour::LightCyan);
-    const int row = con.cursor_row();
+    con::Console& c = run.con;
+    c.set_colours(colour::LightCyan);
+    const int row = c.cursor_row();
     if (rows.first_page) {
-        con.move_cursor(6, 30);
-        con.write_spaces(20);
+        c.move_cursor(6, 30);
+        c.write_spaces(20);
     }
-    con.move_cursor(row, 1);
-    con.write_spaces(18);
-    con.write_text(texts().more_high);
-    con.end_line();
+    c.move_cursor(row, 1);
+    c.write_spaces(18);
+    c.write_text(texts().more_high);
+    c.end_line();
 }
 
 // The first screen, computed. False when the reader has left.
 bool compute_notable_screen(Run& run) {
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     nb.notable_done = true;
     nb.notable_lines.clear();
     run.page.clear();
@@ -358,7 +359,7 @@ bool redisplay_notable_screen(Run& run) {
     run.con.clear_screen();
     run.page.clear();
     run.page.page_row = 1;
-    for (const std::string& line : run.analysis.notable.notable_lines) {
+    for (const std::string& line : notable_state(run).notable_lines) {
         if (!show_stored_line(run, line)) return false;
     }
     run.con.move_cursor(24, 1);
@@ -377,41 +378,41 @@ std::string frequency_line(const std::string& word, int count) {
 
 void compute_frequency_screen(Run& run) {
     const Texts& t = texts();
-    NotableState& nb = run.analysis.notable;
+    NotableState& nb = notable_state(run);
     PageBuffer& page = run.page;
-    con::Console& con = run.con;
-    con.clear_screen();
+    con::Console& c = run.con;
+    c.clear_screen();
     nb.frequency_done = true;
     nb.frequency_lines.clear();
     run.page.clear();
-    con.set_colours(colour::Yellow);
+    c.set_colours(colour::Yellow);
     page.page_row = 1;
     run.page.set_row(1, t.frequency_heading);
     stored_line(nb.frequency_lines, 1) = t.frequency_heading;
     stored_line(nb.frequency_lines, 2).clear();
     print_line(run, t.frequency_heading);
-    con.end_line();
-    con.set_colours(colour::LightCyan);
+    c.end_line();
+    c.set_colours(colour::LightCyan);
     // The highest frequency is taken from the whole table, also when the
     // first screen was left before the end of its list.
     nb.top_frequency = top_frequency(run);
     for (int f = nb.top_frequency; f >= kMinFrequency; --f) {
-        for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+        for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
             if (table_count(run, i) != f) continue;
             page_footer(run);
             if (page.back_to_menu) return;
             const std::string& word = table_word(run, i);
             // Each line starts in the first column, also after a page break.
-            con.move_cursor(con.cursor_row(), 1);
+            c.move_cursor(c.cursor_row(), 1);
             ++page.page_row;
             const std::string line = frequency_line(word, f);
             page.set_current_row(line);
             nb.frequency_lines.push_back(line);
-            con.write_spaces(10);
-            con.write_text(word);
-            con.tab_to(30);
-            con.write_number(static_cast<long long>(f));
-            con.end_line();
+            c.write_spaces(10);
+            c.write_text(word);
+            c.tab_to(30);
+            c.write_number(static_cast<long long>(f));
+            c.end_line();
         }
     }
 }
@@ -420,7 +421,7 @@ void redisplay_frequency_screen(Run& run) {
     run.con.clear_screen();
     run.page.clear();
     run.page.page_row = 2;
-    for (const std::string& line : run.analysis.notable.frequency_lines) {
+    for (const std::string& line : notable_state(run).frequency_lines) {
         if (!show_stored_line(run, line)) return;
     }
 }
@@ -434,10 +435,10 @@ void run_notable_words(Run& run) {
     use_page_settings(run, PageSettings().printing());
     run.page.back_to_menu = false;
     run.cursor.end_of_document = false;
-    const bool stay = run.analysis.notable.notable_done ? redisplay_notable_screen(run)
-                                                        : compute_notable_screen(run);
+    const bool stay = notable_state(run).notable_done ? redisplay_notable_screen(run)
+                                                      : compute_notable_screen(run);
     if (!stay) return;
-    if (run.analysis.notable.frequency_done) {
+    if (notable_state(run).frequency_done) {
         redisplay_frequency_screen(run);
     } else {
         compute_frequency_screen(run);

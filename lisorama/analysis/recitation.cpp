@@ -12,7 +12,18 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kRecitationItem = 13;
+enum class RecitationMode { line_by_line, line_ends, first_words, last_words };
+
+struct RecitationState {
+    RecitationMode recitation_mode = RecitationMode::line_by_line;
+    int first_space = 0;
+    int last_word_start = 1;
+    std::string detached_marks;
+};
+
+RecitationState& recitation_state(Run& run) {
+    return run.records.of<RecitationState>();
+}
 
 struct Texts {
     std::string title = con::cp437("Récitation");
@@ -32,26 +43,26 @@ const Texts& texts() {
 
 void draw_options(Run& run) {
     const Texts& t = texts();
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     show_activity_frame(run, {t.title, PageSettings()});
-    con.set_colours(11, 0);
-    con.move_cursor(8, 7);
-    con.write_text(t.line_by_line);
-    con.move_cursor(8, 22);
-    con.write_text(t.line_ends);
-    con.move_cursor(8, 45);
-    con.write_text(t.first_words);
-    con.move_cursor(8, 64);
-    con.write_text(t.last_words);
-    con.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
-    con.move_cursor(8, 7);
-    con.write_text("l");
-    con.move_cursor(8, 22);
-    con.write_text("d");
-    con.move_cursor(8, 45);
-    con.write_text("p");
-    con.move_cursor(8, 66);
-    con.write_text("r");
+    c.set_colours(11, 0);
+    c.move_cursor(8, 7);
+    c.write_text(t.line_by_line);
+    c.move_cursor(8, 22);
+    c.write_text(t.line_ends);
+    c.move_cursor(8, 45);
+    c.write_text(t.first_words);
+    c.move_cursor(8, 64);
+    c.write_text(t.last_words);
+    c.set_colours(run.display.hotkey_fg, run.display.hotkey_bg);
+    c.move_cursor(8, 7);
+    c.write_text("l");
+    c.move_cursor(8, 22);
+    c.write_text("d");
+    c.move_cursor(8, 45);
+    c.write_text("p");
+    c.move_cursor(8, 66);
+    c.write_text("r");
 }
 
 void start_showing(Run& run) {
@@ -59,18 +70,18 @@ void start_showing(Run& run) {
 }
 
 void show_line_by_line(Run& run) {
-    con::Console& con = run.con;
+    con::Console& c = run.con;
     const SessionDisplay& d = run.display;
     start_showing(run);
-    for (int i = 1; i <= run.doc.line_count; ++i) {
+    for (int i = 1; i <= run.doc.last_line; ++i) {
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(i)];
         if (line.empty()) continue;
-        con.move_cursor(12, d.margin);
-        con.write_spaces(d.screen_width - d.margin);
-        con.move_cursor(12, d.margin);
-        con.set_colours(11);
-        con.write_text(line);
-        con.move_cursor(24, 1);
+        c.move_cursor(12, d.margin);
+        c.write_spaces(d.screen_width - d.margin);
+        c.move_cursor(12, d.margin);
+        c.set_colours(11);
+        c.write_text(line);
+        c.move_cursor(24, 1);
         page_footer(run);
         if (run.page.back_to_menu) return;
     }
@@ -95,27 +106,27 @@ void trim_trailing_spaces(std::string& line) {
 // after it.
 void show_cues(Run& run, std::string line) {
     const Texts& t = texts();
-    RecitationState& rs = run.analysis.recitation;
-    con::Console& con = run.con;
+    RecitationState& rs = recitation_state(run);
+    con::Console& c = run.con;
     std::size_t indent = 0;
     while (indent < line.size() && line[indent] == ' ') ++indent;
     line.erase(0, indent);
-    con.move_cursor(con.cursor_row(), run.display.margin + static_cast<int>(indent));
+    c.move_cursor(c.cursor_row(), run.display.margin + static_cast<int>(indent));
     trim_trailing_spaces(line);
     if (line.empty()) {
-        con.end_line();
+        c.end_line();
         return;
     }
     // Straight double quotes become guillemets, opening and closing in turn
     // along the line.
     std::string quoted;
     bool opening = true;
-    for (const char c : line) {
-        if (c == '"') {
+    for (const char ch : line) {
+        if (ch == '"') {
             quoted += opening ? t.opening_quote : t.closing_quote;
             opening = !opening;
         } else {
-            quoted += c;
+            quoted += ch;
         }
     }
     line = quoted;
@@ -142,8 +153,8 @@ void show_cues(Run& run, std::string line) {
              (rs.recitation_mode == RecitationMode::first_words && i >= rs.last_word_start));
         shown += hidden ? run.chars.plot : ch;
     }
-    con.write_text(shown + rs.detached_marks);
-    con.end_line();
+    c.write_text(shown + rs.detached_marks);
+    c.end_line();
 }
 
 void show_with_cues(Run& run) {
@@ -165,7 +176,7 @@ void show_with_cues(Run& run) {
 }  // namespace
 
 void run_recitation(Run& run) {
-    RecitationState& rs = run.analysis.recitation;
+    RecitationState& rs = recitation_state(run);
     for (;;) {
         draw_options(run);
         for (;;) {

@@ -147,7 +147,7 @@ std::vector<Piece> text_pieces(const Run& run) {
         if (!paragraph.empty()) add_sentences(paragraph, pieces);
         paragraph.clear();
     };
-    for (int n = 1; n < run.doc.line_count && rows < enough; ++n) {
+    for (int n = 1; n < run.doc.last_line && rows < enough; ++n) {
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
         if (line.empty()) {
             close();

@@ -14,6 +14,8 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/chosen_words.h"
+#include "lisorama/display/cloze_state.h"
 #include "lisorama/display/hiding.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -23,8 +25,6 @@ namespace lisorama {
 namespace {
 
 using hiding::start_page_buffer;
-
-constexpr int kClozeItem = 3;
 
 const std::string kActivityTitle = "Closures";
 const std::string kTitleStart = con::cp437(" ■ closures (masquage de mots) ");
@@ -59,10 +59,11 @@ enum class ClozeRule { left, by_numbers, by_list };
 // word list) and names the excerpt after them.
 ClozeRule read_cloze_rule(Run& run) {
     con::Console& c = run.con;
-    HidingState& h = run.hiding;
+    ClozeState& h = cloze_state(run);
+    ChosenWords& w = chosen_words(run);
     h.cloze_by_list = false;
-    h.chosen_count = 0;
-    h.initial_either_case = !run.doc.built_in;
+    w.count = 0;
+    w.initial_either_case = !run.doc.built_in;
     for (;;) {
         const con::Key key = c.wait_key().upper();
         c.set_colours(colour::LightGrey, colour::Black);
@@ -104,7 +105,7 @@ ClozeRule read_cloze_rule(Run& run) {
 // The summary of a rule by numbers on row 23, then any key.
 void show_cloze_summary(Run& run) {
     con::Console& c = run.con;
-    const HidingState& h = run.hiding;
+    const ClozeState& h = cloze_state(run);
     blank_row(run, 23);
     c.move_cursor(23, 1);
     c.set_colours(colour::Yellow);
@@ -146,9 +147,9 @@ bool choose_cloze_mode(Run& run) {
 // for the reader to type back, or shown. Returns false when the reader left at
 // a page footer.
 bool complete_word(Run& run, const std::string& trailing) {
-    HidingState& h = run.hiding;
+    ClozeState& h = cloze_state(run);
     const std::string word = run.cursor.current_word;
-    if (cloze_hides_word(h, word)) {
+    if (cloze_hides_word(h, chosen_words(run), word)) {
         h.shown_since_hidden = 0;
         run.cursor.current_word = word;
         run.cursor.current_char = trailing;
@@ -178,7 +179,7 @@ void show_cloze(Run& run) {
 
     open_text_screen(run);
     type_prompt_line(run);
-    run.hiding.shown_since_hidden = 0;
+    cloze_state(run).shown_since_hidden = 0;
     cur.current_word.clear();
     start_page_buffer(run);
 
@@ -316,17 +317,16 @@ bool matches(const std::string& chosen, std::string_view written, bool initial_e
 
 }  // namespace
 
-bool is_chosen_word(const HidingState& h, std::string_view word) {
-    for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i) {
-        if (matches(h.chosen_words.entries[static_cast<std::size_t>(i)], word,
-                    h.initial_either_case))
+bool is_chosen_word(const ChosenWords& w, std::string_view word) {
+    for (int i = 1; i <= w.count && i <= ChosenWords::kCapacity; ++i) {
+        if (matches(w.entries[static_cast<std::size_t>(i)], word, w.initial_either_case))
             return true;
     }
     return false;
 }
 
-bool cloze_hides_word(const HidingState& h, std::string_view word) {
-    if (h.cloze_by_list) return is_chosen_word(h, word);
+bool cloze_hides_word(const ClozeState& h, const ChosenWords& w, std::string_view word) {
+    if (h.cloze_by_list) return is_chosen_word(w, word);
     const auto length = static_cast<double>(word.size());
     if (h.cloze_min_length != 0 && length <= h.cloze_min_length) return false;
     if (h.cloze_interval == 0) return true;
@@ -354,7 +354,7 @@ std::vector<std::string> typed_words(const Run& run, const std::string& line) {
 
 void word_choice_entry(Run& run) {
     con::Console& c = run.con;
-    HidingState& h = run.hiding;
+    ChosenWords& w = chosen_words(run);
     for (;;) {
         c.move_cursor(14, 10);
         c.write_text(std::string(60, ' '));
@@ -367,12 +367,12 @@ void word_choice_entry(Run& run) {
         c.write_text(" ");
         list_row = c.cursor_row();
         list_column = c.cursor_column();
-        int listed = h.chosen_count;   // entries up to here are on the list
+        int listed = w.count;          // entries up to here are on the list
         std::size_t typed_length = 0;  // the cells of the previous input
         auto list_new_words = [&] {
-            for (; listed < h.chosen_count; ++listed) {
+            for (; listed < w.count; ++listed) {
                 c.move_cursor(list_row, list_column);
-                c.write_text(h.chosen_words.entries[static_cast<std::size_t>(listed + 1)]);
+                c.write_text(w.entries[static_cast<std::size_t>(listed + 1)]);
                 c.write_text(" ");
                 list_row = c.cursor_row();
                 list_column = c.cursor_column();
@@ -391,21 +391,21 @@ void word_choice_entry(Run& run) {
             const std::string typed = c.read_line();
             typed_length = typed.size();
             const std::vector<std::string> words = typed_words(run, typed);
-            if (words.empty() || h.chosen_count >= ChosenWords::kTypedLimit) break;
+            if (words.empty() || w.count >= ChosenWords::kTypedLimit) break;
             // Words beyond the twentieth are dropped and end the list.
             bool full = false;
             for (const std::string& word : words) {
-                full = h.chosen_count >= ChosenWords::kTypedLimit;
+                full = w.count >= ChosenWords::kTypedLimit;
                 if (full) break;
-                ++h.chosen_count;
-                h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = word;
+                ++w.count;
+                w.entries[static_cast<std::size_t>(w.count)] = word;
             }
             if (full) {
                 list_new_words();
                 break;
             }
         }
-        if (h.chosen_count > 0) return;
+        if (w.count > 0) return;
     }
 }
 

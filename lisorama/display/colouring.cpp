@@ -14,7 +14,20 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kColouringItem = 12;
+// Colouring walks the text line by line or word by word.
+enum class ColourUnit { lines, words };
+
+// The unit shown before each colour key, and the colours of the last colour
+// key (7 on 0, the normal pair, before each key).
+struct ColouringState {
+    ColourUnit colour_unit = ColourUnit::lines;
+    int chosen_fg = 7;
+    int chosen_bg = 0;
+};
+
+ColouringState& colouring_state(Run& run) {
+    return run.records.of<ColouringState>();
+}
 
 struct ColourKey {
     char key;  // upper case; the lower case letter is the same key
@@ -41,12 +54,12 @@ const std::string kWordsHeading1 = con::cp437("Le texte apparaît mot par mot");
 const std::string kWordsHeading2 = "dans la couleur choisie.";
 
 // What the colour display ends with.
-enum class Outcome { finished, abandoned };
+enum class ColourPass { finished, abandoned };
 
 void draw_option_screen(Run& run) {
     if (run.display.forty_columns) run.con.set_width(80);
-    run.surface.chosen_fg = colour::LightGrey;
-    run.surface.chosen_bg = colour::Black;
+    colouring_state(run).chosen_fg = colour::LightGrey;
+    colouring_state(run).chosen_bg = colour::Black;
     show_activity_frame(run, {kActivityTitle, PageSettings(), FrameWidth::narrow});
     draw_option(run, kLinesLabel, 22, "l", 32);
     draw_option(run, kWordsLabel, 43, "m", 52);
@@ -65,14 +78,14 @@ void draw_legend(Run& run) {
 
 // Reads one colour key into chosen_fg/chosen_bg; false on Escape.
 bool read_colour_key(Run& run) {
-    run.surface.chosen_fg = 7;
-    run.surface.chosen_bg = 0;
+    colouring_state(run).chosen_fg = 7;
+    colouring_state(run).chosen_bg = 0;
     const con::Key key = run.con.wait_key();
     if (key == con::Key::Escape) return false;
     for (const ColourKey& k : kColourKeys) {
         if (key.is_letter_ci(k.key)) {
-            run.surface.chosen_fg = k.fg;
-            run.surface.chosen_bg = k.bg;
+            colouring_state(run).chosen_fg = k.fg;
+            colouring_state(run).chosen_bg = k.bg;
         }
     }
     return true;
@@ -100,7 +113,7 @@ void set_up_lines_page(Run& run, int& line_row, int& line_column) {
     run.con.move_cursor(line_row, line_column);
 }
 
-Outcome show_lines(Run& run) {
+ColourPass show_lines(Run& run) {
     use_chosen_width(run);
     int line_row = 4;
     int line_column = 1;
@@ -110,7 +123,7 @@ Outcome show_lines(Run& run) {
         if (run.cursor.end_of_document) break;
         if (run.con.cursor_row() >= 24) {
             page_footer(run);
-            if (run.page.back_to_menu) return Outcome::finished;
+            if (run.page.back_to_menu) return ColourPass::finished;
             set_up_lines_page(run, line_row, line_column);
         }
         if (run.cursor.empty_line) {
@@ -124,10 +137,10 @@ Outcome show_lines(Run& run) {
         run.con.write_spaces(run.display.margin);
         run.con.write_text(run.cursor.line_text);
         run.con.end_line();
-        if (!read_colour_key(run)) return Outcome::abandoned;
+        if (!read_colour_key(run)) return ColourPass::abandoned;
         run.con.move_cursor(line_row, line_column);
         run.con.write_spaces(run.display.margin);
-        run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
+        run.con.set_colours(colouring_state(run).chosen_fg, colouring_state(run).chosen_bg);
         run.con.write_text(run.cursor.line_text);
         run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.end_line();
@@ -135,7 +148,7 @@ Outcome show_lines(Run& run) {
         line_column = run.con.cursor_column();
     }
     page_footer(run);
-    return Outcome::finished;
+    return ColourPass::finished;
 }
 
 void set_up_words_page(Run& run) {
@@ -166,14 +179,14 @@ WordStep colour_word(Run& run) {
     run.con.write_text(run.cursor.current_word);
     if (!read_colour_key(run)) return WordStep::abandoned;
     run.con.move_cursor(row, column);
-    run.con.set_colours(run.surface.chosen_fg, run.surface.chosen_bg);
+    run.con.set_colours(colouring_state(run).chosen_fg, colouring_state(run).chosen_bg);
     run.con.write_text(run.cursor.current_word);
     run.cursor.current_word.clear();
     run.con.set_colours(colour::LightGrey, colour::Black);
     return WordStep::go_on;
 }
 
-Outcome show_words(Run& run) {
+ColourPass show_words(Run& run) {
     use_chosen_width(run);
     run.cursor.current_word.clear();
     set_up_words_page(run);
@@ -193,10 +206,10 @@ Outcome show_words(Run& run) {
             }
             if (!run.cursor.current_word.empty()) {
                 const WordStep step = colour_word(run);
-                if (step == WordStep::left) return Outcome::finished;
-                if (step == WordStep::abandoned) return Outcome::abandoned;
+                if (step == WordStep::left) return ColourPass::finished;
+                if (step == WordStep::abandoned) return ColourPass::abandoned;
             } else if (separator && !words_page_change(run)) {
-                return Outcome::finished;
+                return ColourPass::finished;
             }
             if (at_end) break;
             run.con.set_colours(colour::LightGrey, colour::Black);
@@ -204,7 +217,7 @@ Outcome show_words(Run& run) {
         }
     }
     page_footer(run);
-    return Outcome::finished;
+    return ColourPass::finished;
 }
 
 }  // namespace
@@ -221,10 +234,12 @@ void run_colouring(Run& run) {
             run.frame.narrow_frame = false;
             return;
         }
-        run.surface.colour_unit = key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
-        const Outcome outcome =
-            run.surface.colour_unit == ColourUnit::lines ? show_lines(run) : show_words(run);
-        if (outcome == Outcome::finished) run.menu.items[kColouringItem].visited = true;
+        colouring_state(run).colour_unit =
+            key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
+        const ColourPass pass = colouring_state(run).colour_unit == ColourUnit::lines
+                                    ? show_lines(run)
+                                    : show_words(run);
+        if (pass == ColourPass::finished) run.menu.items[kColouringItem].visited = true;
     }
 }
 

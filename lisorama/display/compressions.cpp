@@ -16,9 +16,24 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kCompressionsItem = 10;
-
 const std::string kActivityTitle = "Compression";
+
+// The mode flags, the telegram's sentence end, and the sounds (music-macro
+// texts; empty is silence).
+struct CompressionsState {
+    bool no_punctuation = false;
+    bool no_spaces = false;
+    bool no_vowels = false;
+    bool telex = false;
+    bool sentence_end = false;  // the character read last is one of ".;:!?"
+    std::string letter_sound;
+    std::string stop_sound;
+    std::string row_sound;  // played by make_room when a row is full
+};
+
+CompressionsState& compressions_state(Run& run) {
+    return run.records.of<CompressionsState>();
+}
 const std::string kSoundQuestion = "Taper S pour des signaux sonores, sinon valider.";
 const std::string kLetterSound = "o0l64c";
 const std::string kStopSound = "o2l4a";
@@ -57,10 +72,10 @@ bool contains(const std::string& set, const std::string& c) {
 }
 
 void draw_option_screen(Run& r) {
-    r.surface.no_punctuation = false;
-    r.surface.no_spaces = false;
-    r.surface.no_vowels = false;
-    r.surface.telex = false;
+    compressions_state(r).no_punctuation = false;
+    compressions_state(r).no_spaces = false;
+    compressions_state(r).no_vowels = false;
+    compressions_state(r).telex = false;
     show_activity_frame(r, {kActivityTitle, PageSettings().printing()});
     for (const ModeOption& option : kModeOptions)
         draw_option(r, con::cp437(option.label), option.label_column, option.key_letter,
@@ -76,20 +91,20 @@ bool choose_mode(Run& run) {
         if (!key.is_char()) continue;
         switch (key.code()) {
             case 'P':
-                run.surface.no_punctuation = true;
+                compressions_state(run).no_punctuation = true;
                 run.page.excerpt_title = kTitleNoPunctuation;
                 return true;
             case 'E':
-                run.surface.no_spaces = true;
+                compressions_state(run).no_spaces = true;
                 run.page.excerpt_title = kTitleNoSpaces;
                 return true;
             case 'V':
-                run.surface.no_punctuation = true;
-                run.surface.no_vowels = true;
+                compressions_state(run).no_punctuation = true;
+                compressions_state(run).no_vowels = true;
                 run.page.excerpt_title = kTitleNoVowels;
                 return true;
             case 'X':
-                run.surface.telex = true;
+                compressions_state(run).telex = true;
                 run.page.excerpt_title = kTitleTelex;
                 return true;
             default:
@@ -103,14 +118,14 @@ void ask_for_sounds(Run& run) {
     run.con.set_colours(colour::Yellow);
     run.con.write_text(kSoundQuestion);
     const bool sounds = run.con.wait_key().is_letter_ci('S');
-    run.surface.letter_sound = sounds ? kLetterSound : "";
-    run.surface.stop_sound = sounds ? kStopSound : "";
-    run.surface.row_sound = sounds ? kRowSound : "";
+    compressions_state(run).letter_sound = sounds ? kLetterSound : "";
+    compressions_state(run).stop_sound = sounds ? kStopSound : "";
+    compressions_state(run).row_sound = sounds ? kRowSound : "";
 }
 
 // The column where the text of the flowing modes starts its rows.
-int flow_column(const Run& run) {
-    if (run.surface.no_punctuation || run.surface.telex) return 1;
+int flow_column(Run& run) {
+    if (compressions_state(run).no_punctuation || compressions_state(run).telex) return 1;
     return run.display.margin;
 }
 
@@ -118,7 +133,7 @@ int flow_column(const Run& run) {
 bool footer_passed(Run& run) {
     // Without vowels each document line starts its own row at the margin,
     // after the footer: the cursor is placed there for each line.
-    flowing_page_footer(run, run.surface.no_vowels ? 0 : flow_column(run));
+    flowing_page_footer(run, compressions_state(run).no_vowels ? 0 : flow_column(run));
     return !run.page.back_to_menu;
 }
 
@@ -134,14 +149,14 @@ void end_row(Run& run) {
     store_page_row(run);
     if (wrapped) return;
     run.con.end_line();
-    run.con.play_melody(run.surface.row_sound);
+    run.con.play_melody(compressions_state(run).row_sound);
 }
 
 // Writes a completed word according to the mode; false when the reader
 // leaves at a page footer. ended_by is the separator read after the word
 // ("" at the end of a line).
 bool write_word(Run& run, const std::string& word, const std::string& ended_by) {
-    SurfaceState& s = run.surface;
+    CompressionsState& s = compressions_state(run);
     if (s.no_spaces) {
         if (!footer_passed(run)) return false;
         for (char c : word) {
@@ -186,7 +201,7 @@ bool write_word(Run& run, const std::string& word, const std::string& ended_by) 
 
 // One character of the line; false when the reader leaves.
 bool take_char(Run& run, std::string c) {
-    SurfaceState& s = run.surface;
+    CompressionsState& s = compressions_state(run);
     if (s.telex) s.sentence_end = contains(kSentenceEnds, c);
     if (s.no_vowels && contains(run.chars.vowel_chars, c)) return true;
     if (c.size() == 1 && c[0] >= 'A' && c[0] <= 'Z') c[0] = static_cast<char>(c[0] + 32);
@@ -208,7 +223,7 @@ bool take_char(Run& run, std::string c) {
 // Shows the document in the chosen mode; false when the reader left at a
 // page footer.
 bool show_document(Run& run) {
-    SurfaceState& s = run.surface;
+    CompressionsState& s = compressions_state(run);
     for (;;) {
         next_line(run);
         if (run.cursor.end_of_document) break;
@@ -268,7 +283,7 @@ void make_room(Run& run, const std::string& word) {
     if (needed > width) {
         store_page_row(run);
         run.con.end_line();
-        run.con.play_melody(run.surface.row_sound);
+        run.con.play_melody(compressions_state(run).row_sound);
     }
 }
 
@@ -277,18 +292,18 @@ void run_compressions(Run& run) {
         draw_option_screen(run);
         if (!choose_mode(run)) return;
         run.page.page_rows_frozen = true;
-        if (run.surface.telex) ask_for_sounds(run);
+        if (compressions_state(run).telex) ask_for_sounds(run);
 
         use_chosen_width(run);
         run.con.set_colours(colour::LightGrey, colour::Black);
         run.con.clear_screen();
         run.cursor.current_word.clear();
-        run.surface.sentence_end = false;
+        compressions_state(run).sentence_end = false;
         run.con.move_cursor(1, flow_column(run));
 
         show_document(run);
 
-        run.surface.row_sound.clear();
+        compressions_state(run).row_sound.clear();
         if (run.page.back_to_menu) store_page_row(run);
         run.page.row_text.clear();
         run.page.page_row = 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lisorama/activities.h"
+#include "lisorama/display/cursor_reading_state.h"
 #include "lisorama/display/pacing.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -13,7 +14,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kCourseurItem = 14;
 constexpr double kNormalStep = 0.01;
 constexpr double kBrakeStep = 0.03;
 constexpr double kAccelStep = 0.001;
@@ -26,7 +26,7 @@ enum class CursorRun { finished, stopped };
 // The pause at one cursor step, reading the keyboard all along. Returns true
 // when the reader pressed Enter.
 bool pause_step(Run& run) {
-    PacingState& s = run.pacing;
+    CursorReadingState& s = cursor_reading_state(run);
     const double start = run.con.seconds_since_midnight();
     while (!passed(start, run.con.seconds_since_midnight(), s.step_delay)) {
         const con::Key key = run.con.read_key_now();
@@ -44,7 +44,7 @@ bool pause_step(Run& run) {
 
 // The cursor runs over the lines of the page, one screen row each.
 CursorRun run_cursor(Run& run) {
-    PacingState& s = run.pacing;
+    CursorReadingState& s = cursor_reading_state(run);
     int row = 1;
     for (int n = s.page_first_line; n <= s.page_last_line; ++n, ++row) {
         run.con.set_colours(kBlockColour);
@@ -84,31 +84,31 @@ bool change_page(Run& run) {
 }
 
 void leave(Run& run) {
-    run.menu.items[kCourseurItem].visited = true;
-    run.pacing.pause_key_hidden = false;
+    run.menu.items[kCursorReadingItem].visited = true;
+    pacing_key_bar(run).pause_key_hidden = false;
 }
 
 }  // namespace
 
 void run_cursor_reading(Run& run) {
-    PacingState& s = run.pacing;
+    CursorReadingState& s = cursor_reading_state(run);
     run.con.clear_keyboard_buffer();
     run.con.set_colours(7);
-    s.pause_key_hidden = true;
+    pacing_key_bar(run).pause_key_hidden = true;
     s.step_delay = kNormalStep;
     s.page_first_line = 1;
     open_text_screen(run);
     draw_key_bar(run, false);
     run.con.move_cursor(1, 1);
 
-    for (int n = 1; n <= run.doc.line_count; ++n) {
+    for (int n = 1; n <= run.doc.last_line; ++n) {
         if (run.con.cursor_row() > 23) {
             s.page_last_line = n - 1;
             if (run_cursor(run) == CursorRun::stopped || change_page(run)) return leave(run);
         }
         write_line(run, n);
     }
-    s.page_last_line = run.doc.line_count;
+    s.page_last_line = run.doc.last_line;
     run.cursor.end_of_document = true;
     draw_key_bar(run, false);
     if (run_cursor(run) == CursorRun::finished) change_page(run);

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
-
-#include "lisorama/display/hiding_state.h"
 
 namespace lisorama {
 
@@ -15,16 +12,6 @@ struct Run;
 // entry ends the list (not before one word is kept), and so does a word typed
 // when 20 words are already kept (that word is dropped).
 void word_choice_entry(Run& run);
-
-// Whether the word is one of entries 1 to chosen_count (exact match).
-bool is_chosen_word(const HidingState& h, std::string_view word);
-
-// Whether the cloze hides a word. By list: exactly the chosen words. By
-// numbers: a word is eligible with more characters than cloze_min_length (any
-// word when it is 0); an eligible word is hidden when cloze_interval is 0, or
-// when shown_since_hidden eligible words have been shown since the last hidden
-// one and that equals cloze_interval (a number with decimals hides none).
-bool cloze_hides_word(const HidingState& h, std::string_view word);
 
 // Small helpers of the three activities.
 namespace hiding {

@@ -21,7 +21,16 @@ namespace {
 
 using hiding::start_page_buffer;
 
-constexpr int kMasksItem = 2;
+// Which class of characters the masks hide.
+enum class MaskMode { unset, letters, consonants, vowels, punctuation };
+
+struct MaskChoice {
+    MaskMode mask_mode = MaskMode::unset;
+};
+
+MaskMode& mask_mode(Run& run) {
+    return run.records.of<MaskChoice>().mask_mode;
+}
 
 const std::string kActivityTitle = "Masquage";
 const std::string kDefaultPlot = "\xFE";
@@ -88,7 +97,7 @@ void change_plot(Run& run) {
 bool choose_mask_mode(Run& run) {
     con::Console& c = run.con;
     show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
-    run.hiding.mask_mode = MaskMode::unset;
+    mask_mode(run) = MaskMode::unset;
     draw_option(run, con::cp437("les lettres ≡"), 7, "l", 11);
     draw_option(run, "les consonnes", 24, "c", 28);
     draw_option(run, "les voyelles", 45, "v", 49);
@@ -106,7 +115,7 @@ bool choose_mask_mode(Run& run) {
         }
         for (const ModeChoice& choice : kModes) {
             if (key.is_letter_ci(choice.lower)) {
-                run.hiding.mask_mode = choice.mode;
+                mask_mode(run) = choice.mode;
                 run.page.excerpt_title = con::cp437(choice.title);
                 return true;
             }
@@ -122,7 +131,7 @@ bool show_char(Run& run, char ch) {
     const std::string text(1, ch);
     const bool punctuation = contains(classes.punctuation_chars, ch);
     std::string shown;
-    switch (run.hiding.mask_mode) {
+    switch (mask_mode(run)) {
         case MaskMode::letters:
             shown = punctuation ? text : classes.plot;
             break;
@@ -162,13 +171,13 @@ void show_masked_text(Run& run) {
 
     open_text_screen(run);
     start_page_buffer(run);
-    if (run.hiding.mask_mode == MaskMode::punctuation) {
+    if (mask_mode(run) == MaskMode::punctuation) {
         page.type_word = "signe";
         type_prompt_line(run);
     }
     c.set_colours(colour::LightGrey);
 
-    const int last = std::min(run.doc.line_count, static_cast<int>(run.doc.doc_lines.size()) - 1);
+    const int last = std::min(run.doc.last_line, static_cast<int>(run.doc.doc_lines.size()) - 1);
     for (int n = 1; n <= last; ++n) {
         ++page.page_row;
         page_footer(run);

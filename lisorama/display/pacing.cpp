@@ -42,7 +42,7 @@ void draw_key_bar(Run& run, bool clear_first) {
     blank_key_row(run);
     draw_key_cap(run, 2, run.chars.left_key_sign, kBrakeLabel);
     draw_key_cap(run, 20, kNormalCap, kNormalLabel);
-    if (!run.pacing.pause_key_hidden) draw_key_cap(run, 26, kPauseCap, kPauseLabel);
+    if (!pacing_key_bar(run).pause_key_hidden) draw_key_cap(run, 26, kPauseCap, kPauseLabel);
     draw_key_cap(run, 48, run.chars.enter_key_sign, kEndLabel);
     draw_key_cap(run, 64, run.chars.right_key_sign, kAccelLabel);
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "lisorama/frame/run_state.h"
+
 namespace lisorama {
 
 struct Run;
@@ -18,8 +20,18 @@ void blank_key_row(Run& run);
 // row 25, at the 80-column position column80 (divided by the divisor).
 void draw_key_cap(Run& run, int column80, const std::string& cap, const std::string& label);
 
+// What the key bar shows: the cursor-paced reading leaves out the pause key
+// while it runs.
+struct PacingKeyBar {
+    bool pause_key_hidden = false;
+};
+
+inline PacingKeyBar& pacing_key_bar(Run& run) {
+    return run.records.of<PacingKeyBar>();
+}
+
 // The key bar: brake, "=" for the normal pace, pause (unless
-// pacing.pause_key_hidden), end and accelerator. Clears the screen first when
+// pause_key_hidden), end and accelerator. Clears the screen first when
 // clear_first is set.
 void draw_key_bar(Run& run, bool clear_first);
 

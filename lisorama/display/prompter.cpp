@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/display/pacing.h"
+#include "lisorama/display/prompter_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -14,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kPrompterItem = 15;
 constexpr double kNormalUnit = 0.01;
 constexpr double kUnitStep = 0.003;
 constexpr int kShortPause = 30;   // after ","
@@ -45,20 +45,20 @@ enum class Scroll { finished, stopped };
 // Waits `units` delay units from now, against the time of day and its tick.
 // The keyboard is not read meanwhile: keys are held for the next letter.
 void wait_units(Run& run, int units) {
-    const double seconds = units * run.pacing.delay_unit;
+    const double seconds = units * prompter_state(run).delay_unit;
     const double start = run.con.seconds_since_midnight();
     while (!reached(start, run.con.seconds_since_midnight(), seconds))
         run.con.idle_until_next_tick();
 }
 
 void slow_down(Run& run) {
-    run.pacing.delay_unit += kUnitStep;
+    prompter_state(run).delay_unit += kUnitStep;
 }
 
 void speed_up(Run& run) {
-    run.pacing.delay_unit -= kUnitStep;
+    prompter_state(run).delay_unit -= kUnitStep;
     // Below a trillionth the unit is the rounding left over from the steps.
-    if (run.pacing.delay_unit < 1e-12) run.pacing.delay_unit = 0;
+    if (prompter_state(run).delay_unit < 1e-12) prompter_state(run).delay_unit = 0;
 }
 
 // The pause: the scroll stops until Space (resume) or Enter (stop). Returns
@@ -87,7 +87,7 @@ bool poll_scroll_keys(Run& run) {
     const con::Key key = run.con.read_key_immediately();
     if (key == con::Key::Space) return pause_scroll(run);
     if (key == con::Key::Enter) return true;
-    if (key.is_char('=')) run.pacing.delay_unit = kNormalUnit;
+    if (key.is_char('=')) prompter_state(run).delay_unit = kNormalUnit;
     if (key.is_extended(con::scan::kLeft)) slow_down(run);
     if (key.is_extended(con::scan::kRight)) speed_up(run);
     return false;
@@ -185,7 +185,7 @@ Scroll show_line(Run& run) {
 // One pass over the document, from its first line to its end or to the
 // reader's stop.
 void scroll_document(Run& run) {
-    PacingState& s = run.pacing;
+    PrompterState& s = prompter_state(run);
     for (;;) {
         ++s.text_row;
         if (s.text_row == 24) s.page_full = true;
@@ -231,7 +231,7 @@ void start_pass(Run& run) {
     open_text_screen(run);
     run.con.set_colours(7);
 
-    PacingState& s = run.pacing;
+    PrompterState& s = prompter_state(run);
     s.carry_line.clear();
     run.cursor.current_word.clear();
     s.text_row = 0;

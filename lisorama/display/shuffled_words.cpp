@@ -15,10 +15,25 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kShuffledItem = 11;
 const std::string kSplitSigns = "',-.";
 
-void store_word(ShapeState& shape, std::string& word) {
+// The words of the current line in reading order (a space never belongs to a
+// word; "'", ",", "-" and "." after a word are words of their own) and the
+// reader's typed answer; the words of each line are shuffled at random
+// instead of sorted by length when the reader chose it on the menu (with a
+// document of the reader's).
+struct ShuffledWordsState {
+    std::vector<std::string> line_words;
+    int line_word_count = 0;
+    std::string answer;
+    bool random_disorder = false;
+};
+
+ShuffledWordsState& shuffled_state(Run& run) {
+    return run.records.of<ShuffledWordsState>();
+}
+
+void store_word(ShuffledWordsState& shape, std::string& word) {
     shape.line_words.push_back(word);
     ++shape.line_word_count;
     word.clear();
@@ -26,7 +41,7 @@ void store_word(ShapeState& shape, std::string& word) {
 
 // Splits the current line into line_words, reading it through next_char.
 void split_line(Run& run) {
-    ShapeState& shape = run.shape;
+    ShuffledWordsState& shape = shuffled_state(run);
     std::string word;
     for (;;) {
         next_char(run);
@@ -50,7 +65,7 @@ void split_line(Run& run) {
 // there is one).
 std::vector<std::string> display_order(Run& run, const std::vector<std::string>& words) {
     std::vector<std::string> order = words;
-    if (run.shape.random_disorder) {
+    if (shuffled_state(run).random_disorder) {
         for (int tries = 0; tries < 20 && order == words; ++tries) {
             for (std::size_t i = order.size(); i > 1; --i) {
                 const auto j = std::min(i - 1, static_cast<std::size_t>(run.con.random_unit() *
@@ -78,13 +93,12 @@ bool answer_accepted(const std::vector<std::string>& words, const std::string& a
     return true;
 }
 
-}  // namespace
-
-void run_shuffled_words(Run& run) {
+void shuffle_lines(Run& run, bool at_random) {
     static const std::string kTitle = con::cp437(" ■  mots en désordre dans chaque ligne.");
     static const std::string kHint = con::cp437("Rectifier ou valider directement.");
     con::Console& c = run.con;
-    ShapeState& shape = run.shape;
+    ShuffledWordsState& shape = shuffled_state(run);
+    shape.random_disorder = at_random;
 
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;
@@ -153,6 +167,16 @@ void run_shuffled_words(Run& run) {
 
     page_footer(run);
     run.menu.items[kShuffledItem].visited = true;
+}
+
+}  // namespace
+
+void run_shuffled_words(Run& run) {
+    shuffle_lines(run, false);
+}
+
+void run_shuffled_words_at_random(Run& run) {
+    shuffle_lines(run, true);
 }
 
 }  // namespace lisorama

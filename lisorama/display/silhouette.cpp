@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/silhouette_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -14,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kSilhouetteItem = 1;
 constexpr int kFirstPenY = 8;
 constexpr int kLastPenY = 180;
 constexpr int kRowHeight = 5;
@@ -37,14 +37,14 @@ Shape shape_of(char ch) {
 
 // The colour of the signs. The two-colour mode has only colour 1 to draw
 // with, so the signs take it there and stay visible.
-int sign_colour(const Run& run, int colour) {
-    return run.shape.graphics_mode == 2 ? 1 : colour;
+int sign_colour(Run& run, int colour) {
+    return silhouette_state(run).graphics_mode == 2 ? 1 : colour;
 }
 
 void draw_pixels(Run& run, Shape shape) {
     con::Console& c = run.con;
-    const int x = run.shape.pen_x;
-    const int y = run.shape.pen_y;
+    const int x = silhouette_state(run).pen_x;
+    const int y = silhouette_state(run).pen_y;
     switch (shape) {
         case Shape::none:
             break;
@@ -96,14 +96,14 @@ void draw_cell(Run& run, Shape shape, int column) {
             colour = 15;
             break;
     }
-    c.move_cursor(run.shape.text_row, column);
+    c.move_cursor(silhouette_state(run).text_row, column);
     c.set_colours(colour);
     c.write_text(glyph);
 }
 
 // Draws the current line at the pen.
 void draw_line_shape(Run& run) {
-    ShapeState& s = run.shape;
+    SilhouetteState& s = silhouette_state(run);
     int column = run.display.margin;
     for (;;) {
         next_char(run);
@@ -122,7 +122,7 @@ void draw_line_shape(Run& run) {
 // Moves the pen to the next row; shows the page footer when the page is
 // full. Returns false when the reader leaves.
 bool next_row(Run& run) {
-    ShapeState& s = run.shape;
+    SilhouetteState& s = silhouette_state(run);
     if (s.graphics_mode == 0) {
         ++s.text_row;
         return true;
@@ -140,7 +140,7 @@ bool next_row(Run& run) {
 // In the text layer a page is full when a line would fall on the footer row;
 // empty lines at the end of a page do not ask for another page.
 bool text_page_room(Run& run) {
-    ShapeState& s = run.shape;
+    SilhouetteState& s = silhouette_state(run);
     if (s.graphics_mode != 0 || s.text_row <= kLastTextRow) return true;
     run.con.set_colours(7);
     page_footer(run);
@@ -153,7 +153,7 @@ bool text_page_room(Run& run) {
 
 void run_silhouette(Run& run) {
     con::Console& c = run.con;
-    ShapeState& s = run.shape;
+    SilhouetteState& s = silhouette_state(run);
 
     run.cursor.line_index = 0;
     run.cursor.end_of_document = false;

@@ -6,6 +6,7 @@
 #include "console/colour.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/display/surface.h"
 #include "lisorama/frame/frame.h"
@@ -17,7 +18,17 @@ namespace {
 
 using con::write_at;
 
-constexpr int kSkimmingItem = 8;
+// The first non-empty line, the sampling step, and the sentence view's state.
+struct SkimmingState {
+    int first_text_line = 0;
+    int skim_step = 5;
+    bool sentence_hidden = false;
+    int sentences_skipped = 0;
+};
+
+SkimmingState& skimming_state(Run& run) {
+    return run.records.of<SkimmingState>();
+}
 constexpr int kLongWord = 6;
 
 const std::string kActivityTitle = "Survol";
@@ -52,7 +63,7 @@ const std::string& doc_line(const Run& run, int n) {
 
 void draw_option_screen(Run& run) {
     run.page.row_text.clear();
-    run.surface.first_text_line = 0;
+    skimming_state(run).first_text_line = 0;
     show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
     draw_option(run, kParagraphLabel1, 5, "d", 5);
     write_at(run.con, 9, 5, colour::LightCyan, colour::Black, kParagraphLabel2);
@@ -77,8 +88,8 @@ void start_display(Run& run) {
 
 void find_first_text_line(Run& run) {
     int n = 1;
-    while (n < run.doc.line_count && doc_line(run, n).empty()) ++n;
-    run.surface.first_text_line = n;
+    while (n < run.doc.last_line && doc_line(run, n).empty()) ++n;
+    skimming_state(run).first_text_line = n;
 }
 
 // The page footer before a row the view stores itself; false when the
@@ -105,7 +116,7 @@ const std::string& last_stored_row(const Run& run) {
 // The document's last line closes the paragraph and line views, unless it
 // is the row shown last.
 void show_last_line(Run& run) {
-    const std::string& last = doc_line(run, run.doc.line_count);
+    const std::string& last = doc_line(run, run.doc.last_line);
     if (last_stored_row(run) == last) return;
     // A row written on row 25 would scroll the page: it goes to a new page.
     if (run.con.cursor_row() >= 25 && !rows_footer(run)) return;
@@ -121,7 +132,7 @@ void show_paragraph_ends(Run& run) {
     run.page.excerpt_title = kTitleParagraphs;
     start_display(run);
     find_first_text_line(run);
-    for (int n = run.surface.first_text_line; n <= run.doc.line_count; ++n) {
+    for (int n = skimming_state(run).first_text_line; n <= run.doc.last_line; ++n) {
         if (!doc_line(run, n).empty()) continue;
         const std::string& before = doc_line(run, n - 1);
         if (last_stored_row(run) != before) {
@@ -153,13 +164,13 @@ long long read_step(Run& run, const std::string& prompt) {
 
 void show_one_line_in(Run& run) {
     long long step = read_step(run, kLinePrompt);
-    if (run.doc.line_count < step) step = run.doc.line_count - 1;
-    run.surface.skim_step = clamp_to_int(step);
+    if (run.doc.last_line < step) step = run.doc.last_line - 1;
+    skimming_state(run).skim_step = clamp_to_int(step);
     start_display(run);
     run.page.excerpt_title = kTitleLines + number_text(step);
     find_first_text_line(run);
     if (step > 0) {
-        for (long long n = run.surface.first_text_line; n <= run.doc.line_count; n += step) {
+        for (long long n = skimming_state(run).first_text_line; n <= run.doc.last_line; n += step) {
             if (!rows_footer(run)) return;
             show_line(run, doc_line(run, static_cast<int>(n)));
         }
@@ -176,13 +187,13 @@ void keep_char(Run& run, const std::string& c) {
 
 void show_one_sentence_in(Run& run) {
     long long step = read_step(run, kSentencePrompt);
-    if (run.analysis.description.sentence_count < step)
-        step = run.analysis.description.sentence_count - 1;
-    run.surface.skim_step = clamp_to_int(step);
+    if (description_stats(run).sentence_count < step)
+        step = description_stats(run).sentence_count - 1;
+    skimming_state(run).skim_step = clamp_to_int(step);
     run.page.excerpt_title = kTitleSentences + number_text(step);
     start_display(run);
     run.con.move_cursor(1, run.display.margin);
-    SurfaceState& s = run.surface;
+    SkimmingState& s = skimming_state(run);
     s.sentence_hidden = false;
     s.sentences_skipped = 0;
     bool ended = false;  // from a sentence end to the next letter
@@ -247,7 +258,7 @@ void show_long_words(Run& run) {
     run.con.end_line();
     run.con.end_line();
     run.con.set_colours(colour::LightCyan);
-    const int count = run.analysis.description.distinct_count;
+    const int count = description_stats(run).distinct_count;
     for (int i = 1; i <= count && i < static_cast<int>(run.doc.word_list.size()); ++i) {
         const std::string& word = run.doc.word_list[static_cast<std::size_t>(i)];
         if (static_cast<int>(word.size()) < kLongWord) continue;

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/chosen_words.h"
 #include "lisorama/display/hiding.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -18,8 +19,6 @@ namespace lisorama {
 namespace {
 
 using hiding::start_page_buffer;
-
-constexpr int kSpeakerMarksItem = 16;
 
 // The three person-mark lists: their key, the group of the built-in texts
 // that holds them and the excerpt title.
@@ -39,15 +38,15 @@ const std::string kChosenTitle = con::cp437(" ■ marques choisies.");
 
 // Reads one list of person marks into the chosen words, from entry 1.
 void load_marks(Run& run, int group) {
-    HidingState& h = run.hiding;
-    h.chosen_count = 0;
+    ChosenWords& w = chosen_words(run);
+    w.count = 0;
     restart_built_in_texts(run, group);
     for (;;) {
         const std::string item = read_built_in_text(run);
         if (item == "*") break;
-        if (h.chosen_count >= ChosenWords::kCapacity) continue;
-        ++h.chosen_count;
-        h.chosen_words.entries[static_cast<std::size_t>(h.chosen_count)] = item;
+        if (w.count >= ChosenWords::kCapacity) continue;
+        ++w.count;
+        w.entries[static_cast<std::size_t>(w.count)] = item;
     }
 }
 
@@ -55,8 +54,8 @@ void load_marks(Run& run, int group) {
 // main menu), true once the words to show are in place.
 bool choose_marks(Run& run) {
     con::Console& c = run.con;
-    run.hiding.chosen_count = 0;
-    run.hiding.initial_either_case = !run.doc.built_in;
+    chosen_words(run).count = 0;
+    chosen_words(run).initial_either_case = !run.doc.built_in;
     show_activity_frame(run, {kActivityTitle, PageSettings().printing()});
     draw_option(run, "moi je nous", 7, "j", 11);
     draw_option(run, "toi tu vous", 26, "t", 30);
@@ -90,7 +89,7 @@ bool complete_word(Run& run, const std::string& trailing) {
     std::string& word = run.cursor.current_word;
     page_footer(run);
     if (run.page.back_to_menu) return false;
-    if (is_chosen_word(run.hiding, word)) {
+    if (is_chosen_word(chosen_words(run), word)) {
         c.set_colours(colour::LightCyan);
         c.write_text(word);
         c.set_colours(colour::LightGrey);
@@ -140,10 +139,10 @@ void run_speaker_marks(Run& run) {
         if (!choose_marks(run)) return;
         show_marks(run);
         run.menu.items[kSpeakerMarksItem].visited = true;
-        HidingState& h = run.hiding;
-        for (int i = 1; i <= h.chosen_count && i <= ChosenWords::kCapacity; ++i)
-            h.chosen_words.entries[static_cast<std::size_t>(i)].clear();
-        h.chosen_count = 0;
+        ChosenWords& w = chosen_words(run);
+        for (int i = 1; i <= w.count && i <= ChosenWords::kCapacity; ++i)
+            w.entries[static_cast<std::size_t>(i)].clear();
+        w.count = 0;
     }
 }
 

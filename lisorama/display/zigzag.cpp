@@ -7,6 +7,7 @@
 
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/zigzag_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 
@@ -14,7 +15,6 @@ namespace lisorama {
 
 namespace {
 
-constexpr int kZigzagItem = 7;
 constexpr int kLastUpperRow = 12;
 
 }  // namespace
@@ -22,7 +22,7 @@ constexpr int kLastUpperRow = 12;
 void run_zigzag(Run& run) {
     static const std::string kHint = con::cp437("BARRE pour AVANCER VERS LE CENTRE");
     con::Console& c = run.con;
-    ShapeState& z = run.shape;
+    ZigzagState& z = zigzag_state(run);
     use_page_settings(run, PageSettings().printing());
     // The excerpt covers the whole screen; rows this activity leaves empty
     // must not carry an earlier page.
@@ -35,8 +35,8 @@ void run_zigzag(Run& run) {
     z.upper_row = 1;
     z.lower_row = 23;
     z.upper_line = 1;
-    z.lower_line = std::min(run.doc.line_count, last_slot);
-    z.line_step = std::max(1, run.doc.line_count / 23);
+    z.lower_line = std::min(run.doc.last_line, last_slot);
+    z.line_step = std::max(1, run.doc.last_line / 23);
     c.move_cursor(25, run.display.margin);
     c.set_colours(14);
     c.write_text(kHint);

@@ -15,7 +15,7 @@ namespace {
 void place_lines(DocumentModel& doc, const std::vector<std::string>& lines) {
     const int count = static_cast<int>(lines.size());
     doc.max_lines = std::max(doc.max_lines, count + 1);
-    doc.line_count = count + 1;
+    doc.last_line = count + 1;
     doc.doc_lines.assign(static_cast<std::size_t>(doc.max_lines) + 1, std::string());
     for (int n = 1; n <= count; ++n)
         doc.doc_lines[static_cast<std::size_t>(n)] = lines[static_cast<std::size_t>(n - 1)];
@@ -43,7 +43,7 @@ void load_document(DocumentModel& doc, const std::vector<std::string>& lines) {
 }
 
 int shown_line_count(const DocumentModel& doc) {
-    return doc.built_in ? doc.line_count : static_cast<int>(doc.own_lines.size());
+    return doc.built_in ? doc.last_line : static_cast<int>(doc.own_lines.size());
 }
 
 void narrow_document(DocumentModel& doc, int width) {

@@ -20,7 +20,7 @@ inline constexpr int kWordsPerLine = 7;
 struct DocumentModel {
     std::vector<std::string> doc_lines;  // slot n holds line n; slot 0 unused
     int max_lines = 0;                   // the line capacity; doc_lines has max_lines + 1 slots
-    int line_count = 0;                  // loaded lines plus one
+    int last_line = 0;                   // the final empty line: loaded lines plus one
     int longest_line = 0;                // characters in the longest line
     std::string document_name;           // six plots, or the name of the reader's file
     bool built_in = true;                // the demonstration's fable, not a file of the reader's
@@ -30,7 +30,7 @@ struct DocumentModel {
     std::vector<int> word_counts;
     std::vector<std::string> seen_words;
     // The lines as loaded. While an activity shows a wide document at 40
-    // columns, doc_lines and line_count hold these lines wrapped to the
+    // columns, doc_lines and last_line hold these lines wrapped to the
     // screen instead (narrowed).
     std::vector<std::string> own_lines;
     bool narrowed = false;
@@ -49,8 +49,9 @@ void narrow_document(DocumentModel& doc, int width);
 void widen_document(DocumentModel& doc);
 
 // Makes lines the document: line n of the list goes to slot n + 1,
-// line_count becomes the number of lines plus one (the slot after the last
-// line stays empty and reads as a final empty line), longest_line the length
+// last_line becomes the number of lines plus one (the slot after the last
+// line stays empty and reads as a final empty line, the last line every walk
+// of the document reads), longest_line the length
 // of the longest line, and the capacity max_lines the larger of the
 // demonstration's and the number of lines plus one, so no line is dropped.
 // The word tables are emptied and sized from max_lines. The document's name

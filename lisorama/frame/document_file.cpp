@@ -94,7 +94,7 @@ con::Outcome<std::vector<std::string>> list_documents(const std::string& folder)
     return std::move(listing.names);
 }
 
-std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
+std::optional<OpenedDocument> pick_document(con::Console& c, const std::string& folder,
                                             const std::vector<std::string>& names,
                                             const std::string& encoding, std::size_t start,
                                             std::size_t* picked_at) {
@@ -113,18 +113,18 @@ std::optional<OpenedDocument> pick_document(con::Console& console, const std::st
     style.mark_bg = colour::Black;
     const std::string folder_name = con::file_name_cp437(con::base_name(folder));
     std::string message;
-    style.draw_screen = [&](con::Console& c) {
-        draw_picker_screen(c, folder_name);
+    style.draw_screen = [&](con::Console& screen) {
+        draw_picker_screen(screen, folder_name);
         if (!message.empty()) {
-            c.set_colours(colour::LightRed, colour::Black);
-            c.move_cursor(kMessageRow, 1);
-            c.write_text(message.substr(0, 79));
-            c.set_colours(colour::LightGrey);
+            screen.set_colours(colour::LightRed, colour::Black);
+            screen.move_cursor(kMessageRow, 1);
+            screen.write_text(message.substr(0, 79));
+            screen.set_colours(colour::LightGrey);
         }
     };
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (;;) {
-        const std::optional<std::size_t> picked = con::pick_from_list(console, shown, style, start);
+        const std::optional<std::size_t> picked = con::pick_from_list(c, shown, style, start);
         if (!picked) return std::nullopt;
         if (picked_at) *picked_at = *picked;
         con::Outcome<OpenedDocument> load =

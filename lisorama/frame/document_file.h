@@ -46,7 +46,7 @@ con::Outcome<std::vector<std::string>> list_documents(const std::string& folder)
 // arrows choose, Enter opens, Escape leaves (nothing is returned). A file
 // that can't be used is reported on the screen, and the reader picks again.
 // The index of the name opened goes to picked_at.
-std::optional<OpenedDocument> pick_document(con::Console& console, const std::string& folder,
+std::optional<OpenedDocument> pick_document(con::Console& c, const std::string& folder,
                                             const std::vector<std::string>& names,
                                             const std::string& encoding, std::size_t start = 0,
                                             std::size_t* picked_at = nullptr);

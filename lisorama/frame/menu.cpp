@@ -26,7 +26,7 @@ struct ItemLayout {
 };
 
 // Item n is kItemLayouts[n - 1].
-const ItemLayout kItemLayouts[16] = {
+const ItemLayout kItemLayouts[kItemCount] = {
     {5, 7, "silhouette ≡", 7, 's', "L'image du texte apparaît à la façon d'une maquette.",
      run_silhouette},
     {5, 26, "masques ≡", 26, 'm', "Le texte apparaît masqué par des plots ", run_masks},
@@ -55,10 +55,6 @@ const ItemLayout kItemLayouts[16] = {
     {17, 64, "locuteur ≡", 64, 'l', "Voir des marques d'énonciation : moi je, toi, il etc. ",
      run_speaker_marks},
 };
-
-constexpr int kNotableItem = 6;
-constexpr int kCompressionsItem = 10;
-constexpr int kShuffledItem = 11;
 
 // Row 1 after the program's name: the publisher and its address (the whole
 // row is 73 characters).
@@ -113,7 +109,7 @@ void blank(Run& run, int row, int column, int count) {
 // The item of a key, 0 for a key that is not an item letter.
 int item_of_key(con::Key key) {
     if (!key.is_char()) return 0;
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= kItemCount; ++n) {
         if (key.is_letter_ci(kItemLayouts[n - 1].key)) return n;
     }
     return 0;
@@ -161,7 +157,7 @@ void draw_help_rows(Run& run) {
 
 // Draws items k to 16 and then the help rows, stopping at a selected item.
 void draw_from(Run& run, int k) {
-    for (int n = k; n <= 16; ++n) {
+    for (int n = k; n <= kItemCount; ++n) {
         if (!draw_item(run, n)) return;
     }
     draw_help_rows(run);
@@ -278,10 +274,11 @@ void show_description(Run& run, int n) {
     c.set_colours(colour::LightGrey);
 }
 
-enum class Outcome { Redraw, Close, Start };
+// What the menu does once the reader has answered.
+enum class MenuAction { redraw, close, start };
 
 struct Choice {
-    Outcome outcome = Outcome::Redraw;
+    MenuAction action = MenuAction::redraw;
     ActivityEntry activity = nullptr;
 };
 
@@ -298,13 +295,13 @@ Choice wait_for_choice(Run& run) {
         if (key.is_letter_ci('W')) {
             run.display.hotkey_fg = 0;
             run.display.hotkey_bg = 7;
-            return {Outcome::Redraw, nullptr};
+            return {MenuAction::redraw, nullptr};
         }
     } else {
         key = c.wait_key();
     }
     for (;; key = c.wait_key()) {
-        if (key == con::Key::Escape) return {Outcome::Close, nullptr};
+        if (key == con::Key::Escape) return {MenuAction::close, nullptr};
         if (key.is_letter_ci('Y')) {
             run.display.width_chosen = false;
             continue;
@@ -323,16 +320,14 @@ Choice wait_for_choice(Run& run) {
         draw_item(run, n);
         const con::Key answer = c.wait_key();
         item.selected = false;
-        if (n == kShuffledItem) run.shape.random_disorder = false;
         if (answer == con::Key::Enter) {
-            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+            return {MenuAction::start, run.menu.activities[static_cast<std::size_t>(n)]};
         }
         if (n == kShuffledItem && !run.doc.built_in && answer.is_letter_ci('H')) {
-            run.shape.random_disorder = true;
-            return {Outcome::Start, run.menu.activities[static_cast<std::size_t>(n)]};
+            return {MenuAction::start, run.menu.random_variant_activity};
         }
         if (n == kShuffledItem && answer.is_letter_ci('A')) {
-            return {Outcome::Start, run.menu.variant_activity};
+            return {MenuAction::start, run.menu.variant_activity};
         }
         blank(run, 24, 1, 80);
         draw_from(run, n);
@@ -342,10 +337,11 @@ Choice wait_for_choice(Run& run) {
 }  // namespace
 
 void set_activity_table(Run& run) {
-    for (int n = 1; n <= 16; ++n) {
+    for (int n = 1; n <= kItemCount; ++n) {
         run.menu.activities[static_cast<std::size_t>(n)] = kItemLayouts[n - 1].activity;
     }
     run.menu.variant_activity = run_block_order;
+    run.menu.random_variant_activity = run_shuffled_words_at_random;
 }
 
 void reset_activity_state(Run& run) {
@@ -375,11 +371,11 @@ void main_menu(Run& run) {
     for (;;) {
         draw_menu(run);
         const Choice choice = wait_for_choice(run);
-        if (choice.outcome == Outcome::Close) {
+        if (choice.action == MenuAction::close) {
             closing_screen(run);
             return;
         }
-        if (choice.outcome == Outcome::Start && choice.activity) choice.activity(run);
+        if (choice.action == MenuAction::start && choice.activity) choice.activity(run);
     }
 }
 

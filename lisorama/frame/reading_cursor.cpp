@@ -13,7 +13,7 @@ void next_line(Run& run) {
     r.end_of_document = false;
     r.empty_line = false;
     ++r.line_index;
-    if (r.line_index > run.doc.line_count) {
+    if (r.line_index > run.doc.last_line) {
         r.end_of_document = true;
         return;
     }

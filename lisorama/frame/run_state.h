@@ -1,21 +1,22 @@
-// The state of one run of lisorama: every record the program shares, in one
-// plain object handed by reference to the menu and to every activity. A test
-// starts a fresh run by making a new Run.
+// The state of one run of lisorama: what the frame and the activities share
+// (the console, the document, the page, the settings), in one plain object
+// handed by reference to the menu and to every activity, and the records each
+// activity keeps for itself from one visit to the next. A test starts a fresh
+// run by making a new Run.
 //
 // Texts are code page 437 bytes.
 #pragma once
 
+#include <any>
 #include <array>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "console/colour.h"
 #include "console/console.h"
-#include "lisorama/analysis/analysis_state.h"
-#include "lisorama/display/hiding_state.h"
-#include "lisorama/display/pacing_state.h"
-#include "lisorama/display/shape_state.h"
-#include "lisorama/display/surface_state.h"
 #include "lisorama/frame/document.h"
 #include "lisorama/frame/page_buffer.h"
 
@@ -106,9 +107,11 @@ struct MenuState {
     // while it is there, a description first blanks the row.
     bool unfolded_reported = false;
     bool unfolded_on_row_24 = false;
-    // What each item starts (slot 0 unused), and the variant of item 11.
+    // What each item starts (slot 0 unused), and the two variants of item
+    // 11: the block order, and the words shuffled at random.
     std::array<ActivityEntry, 17> activities{};
     ActivityEntry variant_activity = nullptr;
+    ActivityEntry random_variant_activity = nullptr;
 };
 
 struct FrameState {
@@ -116,8 +119,37 @@ struct FrameState {
     bool narrow_frame = false;
 };
 
+// The records the activities keep for the whole run, one of each type. An
+// activity names its record type in its own header (or in its source when no
+// test looks at it), so that only it and its tests see the type; a record is
+// made, value-initialised, at its first use.
+class ActivityRecords {
+  public:
+    template <class Record>
+    Record& of() {
+        std::any& slot = slots_[std::type_index(typeid(Record))];
+        if (!slot.has_value()) slot.emplace<Record>();
+        return *std::any_cast<Record>(&slot);
+    }
+
+    // A record read without changing the run: one not made yet reads as a
+    // fresh one.
+    template <class Record>
+    const Record& of() const {
+        const auto found = slots_.find(std::type_index(typeid(Record)));
+        if (found == slots_.end()) {
+            static const Record fresh{};
+            return fresh;
+        }
+        return *std::any_cast<Record>(&found->second);
+    }
+
+  private:
+    std::unordered_map<std::type_index, std::any> slots_;
+};
+
 struct Run {
-    explicit Run(con::Console& console) : con(console) {}
+    explicit Run(con::Console& c) : con(c) {}
 
     con::Console& con;
     BuiltInTexts texts;
@@ -132,11 +164,7 @@ struct Run {
     FrameState frame;
 
     // The activities' own records.
-    AnalysisState analysis;  // description, notable words, lotto, recitation, filter
-    PacingState pacing;      // prompter, cursor-paced reading
-    SurfaceState surface;    // colouring, compressions, skimming
-    HidingState hiding;      // cloze, masks, speaker marks
-    ShapeState shape;        // shuffled words, block order, zigzag, silhouette
+    ActivityRecords records;
 };
 
 }  // namespace lisorama

@@ -127,8 +127,8 @@ struct ScreenAnswer {
     int hotkey_bg = 0;
 };
 
-void run_document(con::Console& console, const OpenedDocument* document, ScreenAnswer* screen) {
-    Run run(console);
+void run_document(con::Console& c, const OpenedDocument* document, ScreenAnswer* screen) {
+    Run run(c);
     start_up(run);
     if (document) open_document(run, *document);
     if (screen && screen->asked) {
@@ -146,22 +146,22 @@ void run_document(con::Console& console, const OpenedDocument* document, ScreenA
 
 }  // namespace
 
-void run_program(con::Console& console, const OpenedDocument* document) {
-    run_document(console, document, nullptr);
-    console.end_program();
+void run_program(con::Console& c, const OpenedDocument* document) {
+    run_document(c, document, nullptr);
+    c.end_program();
 }
 
-void run_folder(con::Console& console, const std::string& folder,
-                const std::vector<std::string>& names, const std::string& encoding) {
+void run_folder(con::Console& c, const std::string& folder, const std::vector<std::string>& names,
+                const std::string& encoding) {
     std::vector<std::string> listed = names;
     std::size_t at = 0;
     ScreenAnswer screen;
     for (;;) {
         const std::optional<OpenedDocument> document =
-            pick_document(console, folder, listed, encoding, at, &at);
+            pick_document(c, folder, listed, encoding, at, &at);
         if (!document) break;
         const std::string opened = listed[at];
-        run_document(console, &*document, &screen);
+        run_document(c, &*document, &screen);
         // The folder as it is now; the list comes back on the text just read
         // (or where it was, when that text has gone).
         con::Outcome<std::vector<std::string>> again = list_documents(folder);
@@ -170,7 +170,7 @@ void run_folder(con::Console& console, const std::string& folder,
         at = same != listed.end() ? static_cast<std::size_t>(same - listed.begin())
                                   : std::min(at, listed.size() - 1);
     }
-    console.end_program();
+    c.end_program();
 }
 
 }  // namespace lisorama

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "lisorama/display/hiding.h"
-#include "lisorama/display/hiding_state.h"
+#include "lisorama/display/chosen_words.h"
+#include "lisorama/display/cloze_state.h"
 
 namespace {
 
@@ -33,31 +33,32 @@ TEST(ClozeHidesWord, ByNumbers) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        lisorama::HidingState h;
+        lisorama::ClozeState h;
         h.cloze_interval = k.interval;
         h.cloze_min_length = k.min_length;
         h.shown_since_hidden = k.shown_since_hidden;
-        EXPECT_EQ(lisorama::cloze_hides_word(h, k.word), k.hidden);
+        EXPECT_EQ(lisorama::cloze_hides_word(h, {}, k.word), k.hidden);
     }
 }
 
 // By list: exactly the chosen words, whatever the numbers say; case and
 // accents count.
 TEST(ClozeHidesWord, ByListExactlyTheChosenWords) {
-    lisorama::HidingState h;
+    lisorama::ClozeState h;
+    lisorama::ChosenWords w;
     h.cloze_by_list = true;
     h.cloze_interval = 3;
     h.cloze_min_length = 10;
-    h.chosen_words.entries[1] = "la";
-    h.chosen_words.entries[2] = "fourmi";
-    h.chosen_words.entries[3] = "cigale";  // beyond the count: not chosen
-    h.chosen_count = 2;
-    EXPECT_TRUE(lisorama::cloze_hides_word(h, "la"));
-    EXPECT_TRUE(lisorama::cloze_hides_word(h, "fourmi"));
-    EXPECT_FALSE(lisorama::cloze_hides_word(h, "La"));
-    EXPECT_FALSE(lisorama::cloze_hides_word(h, "fourmis"));
-    EXPECT_FALSE(lisorama::cloze_hides_word(h, "cigale"));
-    EXPECT_FALSE(lisorama::cloze_hides_word(h, ""));
+    w.entries[1] = "la";
+    w.entries[2] = "fourmi";
+    w.entries[3] = "cigale";  // beyond the count: not chosen
+    w.count = 2;
+    EXPECT_TRUE(lisorama::cloze_hides_word(h, w, "la"));
+    EXPECT_TRUE(lisorama::cloze_hides_word(h, w, "fourmi"));
+    EXPECT_FALSE(lisorama::cloze_hides_word(h, w, "La"));
+    EXPECT_FALSE(lisorama::cloze_hides_word(h, w, "fourmis"));
+    EXPECT_FALSE(lisorama::cloze_hides_word(h, w, "cigale"));
+    EXPECT_FALSE(lisorama::cloze_hides_word(h, w, ""));
 }
 
 }  // namespace

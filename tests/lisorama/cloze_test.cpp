@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "lisorama/display/chosen_words.h"
+#include "lisorama/display/cloze_state.h"
 #include "lisorama_test_support.h"
 
 namespace {
@@ -177,8 +179,8 @@ TEST_F(ClozeTest, SummaryLineInAllItsForms) {
 TEST_F(ClozeTest, RandomModeDrawsItsNumbersAndNamesThem) {
     platform.type("l");
     EXPECT_EQ(play(), Ended::WaitingForKey);
-    const long long interval = run.hiding.cloze_interval;
-    const long long length = run.hiding.cloze_min_length;
+    const long long interval = lisorama::cloze_state(run).cloze_interval;
+    const long long length = lisorama::cloze_state(run).cloze_min_length;
     EXPECT_GE(interval, 0);
     EXPECT_LE(interval, 19);
     EXPECT_GE(length, 0);
@@ -216,7 +218,7 @@ TEST_F(ClozeTest, WordListMatchesExactlyAndSplitsAtApostropheAndHyphen) {
     for (int i = 0; i < 30; ++i) platform.enter();
     EXPECT_EQ(play(), Ended::WaitingForKey);
     EXPECT_EQ(run.page.excerpt_title, con::cp437(" ■ closures (masquage de mots) choisis)"));
-    EXPECT_EQ(run.hiding.chosen_count, 5);
+    EXPECT_EQ(lisorama::chosen_words(run).count, 5);
     EXPECT_EQ(row(1), at_margin("La cigale et ■■ fourmi."));
     EXPECT_EQ(row(14), at_margin("« Je vous paierai, lui ■■■-■■■■,"));
     EXPECT_EQ(row(20), at_margin("Dit-■■■■ à cette emprunteuse."));
@@ -230,8 +232,8 @@ TEST_F(ClozeTest, WordListKeepsAtMostTwentyWords) {
     platform.type("m").enter();  // nothing kept yet: asked again
     for (int i = 1; i <= 21; ++i) platform.type("w" + std::to_string(i)).enter();
     EXPECT_EQ(play(), Ended::WaitingForKey);
-    EXPECT_EQ(run.hiding.chosen_count, 20);
-    EXPECT_EQ(run.hiding.chosen_words.entries[20], "w20");
+    EXPECT_EQ(lisorama::chosen_words(run).count, 20);
+    EXPECT_EQ(lisorama::chosen_words(run).entries[20], "w20");
     // The list flows on from row 14, column 11.
     std::string list;
     for (int i = 1; i <= 20; ++i) list += "w" + std::to_string(i) + " ";

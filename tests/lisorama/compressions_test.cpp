@@ -247,7 +247,7 @@ TEST_F(CompressionsTest, RowFilledExactly) {
         const std::string document_line = telegram ? line + "." : line + " fin.";
         run.doc.doc_lines.assign(run.doc.doc_lines.size(), "");
         run.doc.doc_lines[1] = document_line;
-        run.doc.line_count = 2;
+        run.doc.last_line = 2;
         std::filesystem::remove(excerpt());
         run.page.saved_this_run = false;
         platform.type(mode).enter();

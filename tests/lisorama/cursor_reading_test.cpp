@@ -13,6 +13,8 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/cursor_reading_state.h"
+#include "lisorama/display/pacing.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -100,7 +102,7 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
     EXPECT_TRUE(end_footer);
     EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
     EXPECT_TRUE(run.menu.items[14].visited);
-    EXPECT_FALSE(run.pacing.pause_key_hidden);
+    EXPECT_FALSE(lisorama::pacing_key_bar(run).pause_key_hidden);
 }
 
 TEST_F(CursorReadingTest, FortyColumnsKeepOneRowALine) {
@@ -131,7 +133,7 @@ TEST_F(CursorReadingTest, EnterLeavesAtOnceWithoutAFooter) {
     EXPECT_EQ(row(1), screen_row(21, "█a cigale et la fourmi."));
     EXPECT_EQ(row(25), kKeyBar80);
     EXPECT_TRUE(run.menu.items[14].visited);
-    EXPECT_FALSE(run.pacing.pause_key_hidden);
+    EXPECT_FALSE(lisorama::pacing_key_bar(run).pause_key_hidden);
 }
 
 TEST_F(CursorReadingTest, EscapeAtTheFooterLeaves) {
@@ -178,7 +180,7 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
         SCOPED_TRACE(pc.name);
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "ab cd";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         const long long start = tick_of(session.platform.time());
         session.platform.enter();
         pc.keys(session.platform);
@@ -197,9 +199,9 @@ TEST_F(CursorReadingTest, EveryStepPausesAndTheKeysActAtOnce) {
         EXPECT_EQ(line, screen_row(21, "█b c█"));
         EXPECT_EQ(footer, kEndFooter);
         if (pc.delay == 0.0) {
-            EXPECT_EQ(session.run.pacing.step_delay, 0.0);
+            EXPECT_EQ(lisorama::cursor_reading_state(session.run).step_delay, 0.0);
         } else {
-            EXPECT_NEAR(session.run.pacing.step_delay, pc.delay, 1e-12);
+            EXPECT_NEAR(lisorama::cursor_reading_state(session.run).step_delay, pc.delay, 1e-12);
         }
     }
 }
@@ -221,7 +223,7 @@ TEST_F(CursorReadingTest, FooterWaitsOnlyWhenTheRunEndsOnRow24) {
         for (int n = 1; n <= 22; ++n) session.run.doc.doc_lines[static_cast<std::size_t>(n)] = "x";
         session.run.doc.doc_lines[23] = fc.last_line;
         session.run.doc.doc_lines[24] = "yz";
-        session.run.doc.line_count = 25;
+        session.run.doc.last_line = 25;
         session.platform.enter();
         bool next_page_footer = false, second_page = false;
         session.platform.set_idle_hook([&](con::HeadlessPlatform& k) {
@@ -260,7 +262,7 @@ TEST_F(CursorReadingTest, FromTheMenuTheRunEndsBackAtTheMenuWithTheItemVisited) 
     EXPECT_TRUE(run.menu.items[14].visited);
     EXPECT_EQ(cells(row(17), 26, 8), "courseur") << c.screen().dump();
     EXPECT_EQ(c.screen().fg_codes(17).substr(26, 7), "DDDDDDD");
-    EXPECT_FALSE(run.pacing.pause_key_hidden);
+    EXPECT_FALSE(lisorama::pacing_key_bar(run).pause_key_hidden);
 }
 
 }  // namespace

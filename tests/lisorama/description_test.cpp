@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -30,7 +31,7 @@ class DescriptionTest : public lisorama_test::LisoramaSessionTest {
     // The word table, entries 1 to distinct_count, in UTF-8.
     std::vector<std::pair<std::string, int>> table() const {
         std::vector<std::pair<std::string, int>> entries;
-        for (int i = 1; i <= run.analysis.description.distinct_count; ++i) {
+        for (int i = 1; i <= lisorama::description_stats(run).distinct_count; ++i) {
             entries.emplace_back(
                 con::utf8_from_cp437(run.doc.word_list[static_cast<std::size_t>(i)]),
                 run.doc.word_counts[static_cast<std::size_t>(i)]);
@@ -57,8 +58,8 @@ TEST_P(DescriptionScanTest, SplitsWordsAndSentencesAndMergesVariants) {
     int total = 0;
     for (const auto& entry : c.words) total += entry.second;
     EXPECT_EQ(table(), c.words);
-    EXPECT_EQ(run.analysis.description.sentence_count, c.sentences);
-    EXPECT_EQ(run.analysis.description.word_count, total);
+    EXPECT_EQ(lisorama::description_stats(run).sentence_count, c.sentences);
+    EXPECT_EQ(lisorama::description_stats(run).word_count, total);
     EXPECT_TRUE(run.menu.description_done);
 }
 
@@ -130,8 +131,8 @@ TEST_F(DescriptionTest, WithoutWordsEveryAverageShowsZero) {
 TEST_F(DescriptionTest, TwiceEachWordGivesRichnessTen) {
     use_document({"chat chien lapin", "chat chien lapin."});
     play(lisorama::run_description);
-    EXPECT_EQ(run.analysis.description.richness, 10);
-    EXPECT_EQ(run.analysis.description.hapax_count, 0);
+    EXPECT_EQ(lisorama::description_stats(run).richness, 10);
+    EXPECT_EQ(lisorama::description_stats(run).hapax_count, 0);
 }
 
 TEST_F(DescriptionTest, FullWordTableStopsGrowing) {
@@ -150,9 +151,9 @@ TEST_F(DescriptionTest, FullWordTableStopsGrowing) {
     }
     use_document(lines);
     play(lisorama::run_description);
-    EXPECT_EQ(run.analysis.description.word_count, 232);
-    EXPECT_EQ(run.analysis.description.distinct_count, 210);
-    EXPECT_EQ(run.analysis.description.richness, 18);
+    EXPECT_EQ(lisorama::description_stats(run).word_count, 232);
+    EXPECT_EQ(lisorama::description_stats(run).distinct_count, 210);
+    EXPECT_EQ(lisorama::description_stats(run).richness, 18);
 }
 
 TEST_F(DescriptionTest, FableFiguresOnTheScreenAndInThePage) {
@@ -185,7 +186,7 @@ TEST_F(DescriptionTest, FableFiguresOnTheScreenAndInThePage) {
               std::string(26, 'E') + "FFFF" + std::string(16, 'E'));
     EXPECT_EQ(row(25), kEndFooter);
 
-    const lisorama::DescriptionStats& st = run.analysis.description;
+    const lisorama::DescriptionStats& st = lisorama::description_stats(run);
     EXPECT_EQ(st.record_count, 8);
     EXPECT_EQ(table()[static_cast<std::size_t>(st.record_index) - 1].first, "la");
     EXPECT_TRUE(run.menu.items[5].visited);

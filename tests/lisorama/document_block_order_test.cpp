@@ -41,7 +41,7 @@ TEST_F(DocumentPuzzle, BlocksOfWholeLinesSolvedFromTheirShownLetters) {
         // columns; the letters' order is that of their text in the document.
         std::vector<std::pair<std::size_t, char>> found;
         std::string document;
-        for (int n = 1; n < run.doc.line_count; ++n)
+        for (int n = 1; n < run.doc.last_line; ++n)
             document += con::utf8_from_cp437(run.doc.doc_lines[static_cast<std::size_t>(n)]) + " ";
         for (int column : {1, 40}) {
             for (int r = 1; r <= 21; ++r) {
@@ -88,7 +88,7 @@ TEST_F(DocumentPuzzle, ThePuzzleAndItsAnswerArePrintedAndSaved) {
             // The order of the text, from the run's page of the shown blocks.
             std::vector<std::pair<std::size_t, char>> found;
             std::string document;
-            for (int n = 1; n < run.doc.line_count; ++n)
+            for (int n = 1; n < run.doc.last_line; ++n)
                 document +=
                     con::utf8_from_cp437(run.doc.doc_lines[static_cast<std::size_t>(n)]) + " ";
             for (int column : {1, 40})
@@ -145,10 +145,9 @@ TEST_F(DocumentPuzzle, ThePuzzleAndItsAnswerArePrintedAndSaved) {
 
 TEST_F(DocumentPuzzle, ShuffledWordsAtRandomKeepEachLinesWords) {
     open_example();
-    run.shape.random_disorder = true;
     platform.enter().enter();  // the width notice; the title, validated directly
     platform.set_idle_hook([&](con::HeadlessPlatform&) { return false; });
-    play(lisorama::run_shuffled_words);
+    play(lisorama::run_shuffled_words_at_random);
     // The first line after the title: its words, in another order.
     const std::string shown = con::utf8_from_cp437(run.page.page_buffer[3]);
     const std::string line = con::utf8_from_cp437(run.doc.doc_lines[3]);

@@ -21,7 +21,7 @@ TEST(LoadDocument, TheBuiltInFableKeepsTheDemonstrationFigures) {
     const std::vector<std::string> fable = lisorama::built_in_text_group(1);
     ASSERT_EQ(fable.size(), 24u);
     lisorama::load_document(doc, fable);
-    EXPECT_EQ(doc.line_count, 25);
+    EXPECT_EQ(doc.last_line, 25);
     EXPECT_EQ(doc.max_lines, 30);
     EXPECT_EQ(doc.longest_line, 39);
     EXPECT_EQ(doc.doc_lines.size(), 31u);
@@ -40,7 +40,7 @@ TEST(LoadDocument, ALongDocumentIsNotCut) {
     std::vector<std::string> lines = numbered_lines(40);
     lines[31] = std::string(57, 'x');
     lisorama::load_document(doc, lines);
-    EXPECT_EQ(doc.line_count, 41);
+    EXPECT_EQ(doc.last_line, 41);
     EXPECT_EQ(doc.max_lines, 41);
     EXPECT_EQ(doc.longest_line, 57);
     ASSERT_EQ(doc.doc_lines.size(), 42u);
@@ -58,7 +58,7 @@ TEST(LoadDocument, AReloadLeavesNothingOfTheDocumentBefore) {
     doc.word_counts[1] = 40;
     doc.seen_words[1] = "ligne";
     lisorama::load_document(doc, {"un", "deux"});
-    EXPECT_EQ(doc.line_count, 3);
+    EXPECT_EQ(doc.last_line, 3);
     EXPECT_EQ(doc.max_lines, 30);
     EXPECT_EQ(doc.longest_line, 4);
     ASSERT_EQ(doc.doc_lines.size(), 31u);
@@ -69,7 +69,7 @@ TEST(LoadDocument, AReloadLeavesNothingOfTheDocumentBefore) {
     EXPECT_EQ(doc.seen_words[1], "");
 
     lisorama::load_document(doc, {});
-    EXPECT_EQ(doc.line_count, 1);
+    EXPECT_EQ(doc.last_line, 1);
     EXPECT_EQ(doc.longest_line, 0);
 }
 

@@ -41,7 +41,7 @@ TEST_F(Documents, AFileBecomesTheRunsDocument) {
     open(dir.file("Leçon d’été.txt"));
     EXPECT_EQ(run.doc.document_name, con::cp437("Leçon d'été.txt"));
     EXPECT_FALSE(run.doc.built_in);
-    EXPECT_EQ(run.doc.line_count, 5);
+    EXPECT_EQ(run.doc.last_line, 5);
     EXPECT_EQ(run.doc.doc_lines[1], con::cp437("L'été arrive"));
     EXPECT_EQ(run.doc.doc_lines[2], "");
     EXPECT_EQ(run.doc.doc_lines[3], con::cp437("oeuvre ?"));
@@ -60,7 +60,7 @@ TEST_F(Documents, LongLinesAreWrappedToFitAtMarginOne) {
     EXPECT_LE(run.doc.longest_line, 78);
     EXPECT_EQ(run.display.margin80, 1);
     EXPECT_EQ(run.doc.doc_lines[1].substr(0, 10), "mot0 mot1 ");
-    EXPECT_GT(run.doc.line_count, 2);
+    EXPECT_GT(run.doc.last_line, 2);
 }
 
 TEST_F(Documents, TheMenuTellsOnceHowManyCharactersShowAsQuestionMarks) {

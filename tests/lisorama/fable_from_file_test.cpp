@@ -114,7 +114,7 @@ TEST(FableFromFile, TheDocumentModelIsTheBuiltInOne) {
     lisorama::start_up(built_in);
     lisorama::start_up(from_file);
     lisorama::open_document(from_file, *load);
-    EXPECT_EQ(from_file.doc.line_count, built_in.doc.line_count);
+    EXPECT_EQ(from_file.doc.last_line, built_in.doc.last_line);
     EXPECT_EQ(from_file.doc.longest_line, built_in.doc.longest_line);
     EXPECT_EQ(from_file.doc.max_lines, built_in.doc.max_lines);
     EXPECT_EQ(from_file.doc.doc_lines, built_in.doc.doc_lines);

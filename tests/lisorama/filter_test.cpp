@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/filter_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -68,7 +69,7 @@ TEST_F(FilterTest, UpToTwoRefusesShorterLengths) {
 TEST_F(FilterTest, UpToTwoAfterRefusedKeys) {
     platform.enter().type("A").type("1").type("x").type("2").enter();
     play(lisorama::run_filter);
-    EXPECT_EQ(run.analysis.filter.filter_length, 2);
+    EXPECT_EQ(lisorama::filter_state(run).filter_length, 2);
     EXPECT_EQ(row(1), at_margin("La ■■■■■■ et la ■■■■■■."));
     EXPECT_EQ(fg(1, 20, 5), "77777");
     EXPECT_EQ(row(4), at_margin("■■■■ l'■■■,"));

@@ -383,6 +383,7 @@ TEST_F(FrameMenu, ItemsStartTheirOwnActivities) {
             << n;
     }
     EXPECT_EQ(run.menu.variant_activity, lisorama::run_block_order);
+    EXPECT_EQ(run.menu.random_variant_activity, lisorama::run_shuffled_words_at_random);
 }
 
 TEST_F(FrameMenu, ActivityFrameWideAndNarrow) {

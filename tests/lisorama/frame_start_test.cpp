@@ -47,7 +47,7 @@ TEST_F(FrameStartMonochrome, MonochromeDisplayGetsBlackOnGreyHotkeys) {
 
 TEST_F(FrameStart, DocumentModelClassesAndMargins) {
     const auto& doc = run.doc;
-    EXPECT_EQ(doc.line_count, 25);
+    EXPECT_EQ(doc.last_line, 25);
     EXPECT_EQ(doc.max_lines, 30);
     EXPECT_EQ(doc.longest_line, 39);
     EXPECT_EQ(doc.document_name, std::string(6, '\xFE'));

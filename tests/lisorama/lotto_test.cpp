@@ -136,7 +136,7 @@ TEST_F(LottoTest, EscapeAtTheFirstFooterLeaves) {
     for (int i = 1; i <= 26; ++i)
         run.doc.doc_lines[static_cast<std::size_t>(i)] =
             "m" + std::to_string(i) + ", x" + std::to_string(i);
-    run.doc.line_count = 27;
+    run.doc.last_line = 27;
     platform.enter().escape();
     play(lisorama::run_lotto);
     EXPECT_TRUE(run.menu.items[9].visited);

@@ -12,6 +12,8 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
+#include "lisorama/analysis/description_stats.h"
+#include "lisorama/analysis/notable_words_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -131,8 +133,8 @@ TEST_F(NotableWordsTest, SecondScreenListsFrequenciesDownToThree) {
 TEST_F(NotableWordsTest, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
     platform.space().escape();
     play(lisorama::run_notable_words);
-    const auto first_lines = run.analysis.notable.notable_lines;
-    const auto frequency_lines = run.analysis.notable.frequency_lines;
+    const auto first_lines = lisorama::notable_state(run).notable_lines;
+    const auto frequency_lines = lisorama::notable_state(run).frequency_lines;
     ASSERT_EQ(first_lines.size(), 12u);  // up to the last hapax row
     EXPECT_EQ(frequency_lines.size(), 9u);
 
@@ -141,7 +143,7 @@ TEST_F(NotableWordsTest, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
     back_in_menu();
     platform.space();
     play(lisorama::run_notable_words);
-    EXPECT_EQ(run.analysis.notable.notable_lines, first_lines);
+    EXPECT_EQ(lisorama::notable_state(run).notable_lines, first_lines);
     // The first screen came back from its stored lines, in one colour, with
     // its prompt on row 24; Space led to the stored frequency list.
     EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
@@ -184,8 +186,8 @@ TEST_F(NotableWordsTest, LaterVisitFirstScreen) {
 TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     // Many notable words of many colours: the first page fills up before
     // the list ends.
-    run.analysis.description = {};
-    auto& st = run.analysis.description;
+    lisorama::description_stats(run) = {};
+    auto& st = lisorama::description_stats(run);
     st.distinct_count = 150;
     st.letters_distinct = 150 * 6;
     for (int i = 1; i <= 150; ++i) {
@@ -197,12 +199,12 @@ TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
         run.doc.word_list[static_cast<std::size_t>(i)] = word;
         run.doc.word_counts[static_cast<std::size_t>(i)] = i % 30;
     }
-    run.analysis.notable = {};
+    lisorama::notable_state(run) = {};
     platform.escape();
     play(lisorama::run_notable_words);
     EXPECT_EQ(row(25), kSuiteFooter);
-    EXPECT_TRUE(run.analysis.notable.notable_done);
-    EXPECT_FALSE(run.analysis.notable.frequency_done);
+    EXPECT_TRUE(lisorama::notable_state(run).notable_done);
+    EXPECT_FALSE(lisorama::notable_state(run).frequency_done);
     EXPECT_FALSE(run.menu.items[6].visited);
     // Each word in the colour of its count: 3 cyan ... 15 white, 16 to 23
     // blinking (16 blinking black), 24 and more blinking light grey (23).
@@ -235,15 +237,15 @@ TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     }
     EXPECT_GT(words_seen, 100);
     EXPECT_TRUE(colours_seen.count(3) && colours_seen.count(16) && colours_seen.count(23));
-    const auto stored = run.analysis.notable.notable_lines;
+    const auto stored = lisorama::notable_state(run).notable_lines;
     EXPECT_GT(stored.size(), 4u);
 
     // A later visit shows the stored lines, then computes the frequencies.
     run.page.back_to_menu = false;
     platform.space().space();
     play(lisorama::run_notable_words);
-    EXPECT_TRUE(run.analysis.notable.frequency_done);
-    EXPECT_EQ(run.analysis.notable.top_frequency, 29);
+    EXPECT_TRUE(lisorama::notable_state(run).frequency_done);
+    EXPECT_EQ(lisorama::notable_state(run).top_frequency, 29);
     EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
     EXPECT_EQ(lisorama_test::cells(row(3), 1, 17), "          motdbbx");
     EXPECT_EQ(lisorama_test::cells(row(3), 30, 3), " 29");
@@ -299,7 +301,7 @@ TEST_F(NotableWordsFromStartTest, NoWordThreeTimesGivesOnlyTheHeading) {
     play(lisorama::run_notable_words);
     EXPECT_EQ(row(1), screen_row(1, kFrequencyHeading));
     for (int r = 2; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
-    EXPECT_EQ(run.analysis.notable.frequency_lines.size(), 2u);
+    EXPECT_EQ(lisorama::notable_state(run).frequency_lines.size(), 2u);
 }
 
 }  // namespace
@@ -363,7 +365,7 @@ TEST_F(NotableWordsFromStartTest, FrequencyListOverTwoPages) {
     }
     for (int r = 10; r <= 24; ++r) EXPECT_EQ(row(r), blank()) << r;
     EXPECT_EQ(row(25), kEndFooter);
-    EXPECT_EQ(run.analysis.notable.frequency_lines.size(), 32u);
+    EXPECT_EQ(lisorama::notable_state(run).frequency_lines.size(), 32u);
     // Each page saved once: the first under the headings, the second after
     // the page buffer's first row, left empty by the page turn.
     // (saved as UTF-8 with LF line ends)

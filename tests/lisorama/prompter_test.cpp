@@ -15,6 +15,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "lisorama/activities.h"
+#include "lisorama/display/prompter_state.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -171,14 +172,14 @@ TEST_F(PrompterTest, PaceKeysChangeTheUnitWithinItsLimits) {
         SCOPED_TRACE(pc.name);
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "abcdefghijklmnopqrstuvwxyz";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         session.platform.enter().enter();
         pc.keys(session.platform);
         // Looked at on the end screen, once every key has been read (one at
         // each letter).
         double seen = -1;
         session.platform.set_idle_hook([&](con::HeadlessPlatform&) {
-            seen = session.run.pacing.delay_unit;
+            seen = lisorama::prompter_state(session.run).delay_unit;
             return false;
         });
         session.play(lisorama::run_prompter);
@@ -224,7 +225,7 @@ TEST_F(PrompterTest, AKeyTypedDuringTheLastWaitDoesNotAnswerTheEndScreen) {
         SCOPED_TRACE(key[0] == ' ' ? "space" : "enter");
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "ab, cd!";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         session.platform.enter().enter().pause(0.7).type(key);  // during the 90 units after "!"
         const std::string whole = screen_row(20, "ab, cd!");
         bool shown = false, replayed = false;
@@ -281,14 +282,14 @@ TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
         if (paused && !ended && bottom == kEndRow80) {
             ended = true;
             EXPECT_EQ(c.screen().text(1), blank());
-            unit_at_end = run.pacing.delay_unit;
+            unit_at_end = lisorama::prompter_state(run).delay_unit;
             hp.space();
             return true;
         }
         if (ended && !replaying && bottom == kKeyBar80) {  // the first letter of the replay
             replaying = true;
             EXPECT_EQ(c.screen().text(1), blank());
-            unit_in_replay = run.pacing.delay_unit;
+            unit_in_replay = lisorama::prompter_state(run).delay_unit;
             return false;
         }
         if (replaying && !ended_again && bottom == kEndRow80) {
@@ -358,7 +359,7 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
         SCOPED_TRACE(wc.width);
         LisoramaSession session;
         session.run.doc.doc_lines[1] = "ab.";
-        session.run.doc.line_count = 2;
+        session.run.doc.last_line = 2;
         session.platform.enter().bytes(wc.width_key);
         int width_seen = 0;
         std::string bar, fg, bg, line;

@@ -144,7 +144,7 @@ TEST_F(ReaderDocumentFrame, AWideDocumentAtFortyColumnsIsWrappedAtItsSpaces) {
     // Back at the menu the document is whole again; at 80 columns (Y, then
     // Enter at the notice) it shows as written.
     lisorama::reset_activity_state(run);
-    EXPECT_EQ(run.doc.line_count, 4);
+    EXPECT_EQ(run.doc.last_line, 4);
     EXPECT_EQ(run.doc.doc_lines[1], con::cp437("Le renard rusé guettait depuis des heures le "
                                                "poulailler de la ferme voisine."));
     console.set_width(80);  // as the menu leaves it

@@ -12,6 +12,8 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/analysis/analysis.h"
+#include "lisorama/analysis/description_stats.h"
+#include "lisorama/display/chosen_words.h"
 #include "lisorama/frame/document_file.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
@@ -134,7 +136,7 @@ TEST_F(ReaderDocumentTest, NotableWordsShowTheFirstScreenOfAShortText) {
 // The words a first screen lists, in table order: the notable words, then
 // the hapax of at least the average length.
 std::vector<std::string> first_screen_words(const lisorama::Run& run) {
-    const auto& st = run.analysis.description;
+    const auto& st = lisorama::description_stats(run);
     const int avg = st.letters_distinct / st.distinct_count;
     std::vector<std::string> words;
     for (int pass = 0; pass < 2; ++pass)
@@ -234,7 +236,7 @@ TEST_F(ReaderDocumentTest, DescriptionOfTheLongestTextKeepsEveryLabelWhole) {
     platform.enter();             // the width notice
     platform.type("I").escape();  // print the page, then leave
     play(lisorama::run_description);
-    const lisorama::DescriptionStats& st = run.analysis.description;
+    const lisorama::DescriptionStats& st = lisorama::description_stats(run);
     ASSERT_EQ(st.sentence_count, 12000);
     ASSERT_EQ(st.word_count, 12000);
     EXPECT_EQ(lisorama_test::cells(row(7), 8, 14), " 12000 PHRASES");
@@ -254,9 +256,9 @@ TEST_F(ReaderDocumentTest, DescriptionCountersMoveLeftOfTheirLabelsOnlyWhenTheyM
     platform.enter().escape();
     play(lisorama::run_description);
     // The poem's figures stand where the fable's do.
-    EXPECT_EQ(
-        lisorama_test::cells(row(7), 9, 13),
-        std::string(" ") + std::to_string(run.analysis.description.sentence_count) + "    PHRASES");
+    EXPECT_EQ(lisorama_test::cells(row(7), 9, 13),
+              std::string(" ") + std::to_string(lisorama::description_stats(run).sentence_count) +
+                  "    PHRASES");
 }
 
 // The cloze's own word list on the poem: several words on one entry, the
@@ -266,7 +268,7 @@ TEST_F(ReaderDocumentTest, ClozeWordListTakesSeveralWordsOfEitherInitialCase) {
     platform.type("m").type("garde lune  ").enter().enter();  // one entry, then the end
     for (int i = 0; i < 12; ++i) platform.enter();  // the width notice, then each hidden word
     EXPECT_EQ(play(lisorama::run_cloze), Ended::WaitingForKey);
-    EXPECT_EQ(run.hiding.chosen_count, 2);
+    EXPECT_EQ(lisorama::chosen_words(run).count, 2);
     const int m = run.display.margin;
     EXPECT_EQ(row(2), screen_row(m, "■■■■■ les prés,"));
     EXPECT_EQ(row(3), screen_row(m, "■■■■■ les bois"));
@@ -295,9 +297,9 @@ TEST_F(ReaderDocumentTest, ClozeWordListEntryPastTwentyWordsEndsTheList) {
     for (int i = 1; i <= 18; ++i) platform.type("w" + std::to_string(i)).enter();
     platform.type("vent garde soir").enter();
     EXPECT_EQ(play(lisorama::run_cloze), Ended::WaitingForKey);
-    EXPECT_EQ(run.hiding.chosen_count, 20);
-    EXPECT_EQ(run.hiding.chosen_words.entries[19], "vent");
-    EXPECT_EQ(run.hiding.chosen_words.entries[20], "garde");
+    EXPECT_EQ(lisorama::chosen_words(run).count, 20);
+    EXPECT_EQ(lisorama::chosen_words(run).entries[19], "vent");
+    EXPECT_EQ(lisorama::chosen_words(run).entries[20], "garde");
     EXPECT_EQ(lisorama_test::cells(row(25), 1, 20), "Ligne la plus longue");
     const std::vector<std::string> listed = words_of({row(14), row(15)});
     ASSERT_EQ(listed.size(), 20u);
@@ -318,7 +320,7 @@ TEST_F(ReaderDocumentTest, TheFablesWordListStillMatchesExactly) {
 TEST_F(ReaderDocumentTest, SkimmingOneSentenceInTwoTakesAnEllipsisAsOneSentenceEnd) {
     open(lisorama_test::ellipsis_text(), "points.txt");
     describe();
-    EXPECT_EQ(run.analysis.description.sentence_count, 6);
+    EXPECT_EQ(lisorama::description_stats(run).sentence_count, 6);
     platform.type("p").type("2").enter().enter();  // the step, the width notice
     play(lisorama::run_skimming);
     // "Il hésita..." shown, "puis il entra." passed over, "La salle était
@@ -373,7 +375,7 @@ TEST_F(ReaderDocumentTest, BlockOrderCutsAtSentenceEndsAndWrapsEachBlock) {
         std::string document;
         std::vector<std::size_t> starts, ends;
         bool in_paragraph = false;
-        for (int n = 1; n <= session.run.doc.line_count; ++n) {
+        for (int n = 1; n <= session.run.doc.last_line; ++n) {
             const std::string& line = session.run.doc.doc_lines[static_cast<std::size_t>(n)];
             if (line.empty()) {
                 if (in_paragraph) ends.push_back(document.size());

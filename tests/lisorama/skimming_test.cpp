@@ -11,6 +11,7 @@
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/frame/frame.h"
 #include "lisorama/frame/run_state.h"
 #include "lisorama_test_support.h"
@@ -160,7 +161,7 @@ TEST_F(SkimmingTest, HugeStepShowsTheFirstLine) {
 // buffer keeps one row a document line.
 TEST_F(SkimmingTest, OneSentenceInTwo) {
     run.menu.description_done = true;
-    run.analysis.description.sentence_count = 13;
+    lisorama::description_stats(run).sentence_count = 13;
     platform.type("p").type("2").enter().enter();
     play();
     const std::vector<std::pair<int, std::string>> shown = {
@@ -196,7 +197,7 @@ TEST_F(SkimmingTest, OneSentenceInTwo) {
 // sentence alone. Each shown sentence comes after N - 1 passed over.
 TEST_F(SkimmingTest, SentenceStepAgainstTheSentenceCount) {
     run.menu.description_done = true;
-    run.analysis.description.sentence_count = 13;
+    lisorama::description_stats(run).sentence_count = 13;
     struct Case {
         std::string typed;
         std::string title;
@@ -256,7 +257,7 @@ TEST_F(SkimmingTest, SentenceViewLeftWhileHidingStartsAfresh) {
     lines.push_back("encore.");
     use_document(lines);
     run.menu.description_done = true;
-    run.analysis.description.sentence_count = 3;
+    lisorama::description_stats(run).sentence_count = 3;
     platform.type("p").type("2").enter().enter();
     on_each_wait({[](con::HeadlessPlatform& p) { p.escape().type("p").type("2").enter(); },
                   [](con::HeadlessPlatform& p) { p.escape(); }});
@@ -312,7 +313,7 @@ TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
     const std::vector<std::string> screen = screen_at(0);
     ASSERT_TRUE(run.menu.description_done);
     std::string words;
-    const int count = run.analysis.description.distinct_count;
+    const int count = lisorama::description_stats(run).distinct_count;
     ASSERT_GT(count, 50);
     for (int i = 1; i <= count; ++i) {
         const std::string w = con::utf8_from_cp437(run.doc.word_list[static_cast<std::size_t>(i)]);

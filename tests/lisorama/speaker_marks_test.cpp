@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "lisorama/display/chosen_words.h"
 #include "lisorama_test_support.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_P(ListLoadTest, FromTheBuiltInTexts) {
     run.doc.doc_lines[1] = "On dit : on vient.";
     platform.type(key).enter();
     EXPECT_EQ(play(), Ended::WaitingForKey);
-    EXPECT_EQ(run.hiding.chosen_count, count) << key;
+    EXPECT_EQ(lisorama::chosen_words(run).count, count) << key;
     EXPECT_EQ(row(2), at_margin(key == "j" ? "■■ ■■■ : ■■ ■■■■■." : "On ■■■ : on ■■■■■.")) << key;
 }
 
@@ -91,8 +92,8 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
             EXPECT_EQ(row(25), at_margin("FIN du FICHIER   I  F  ESC = MENU"));
             p.space();
         } else if (stage == 1) {
-            EXPECT_EQ(run.hiding.chosen_count, 0);
-            EXPECT_EQ(run.hiding.chosen_words.entries[1], "");
+            EXPECT_EQ(lisorama::chosen_words(run).count, 0);
+            EXPECT_EQ(lisorama::chosen_words(run).entries[1], "");
             EXPECT_TRUE(run.menu.items[16].visited);
             EXPECT_EQ(row(4), screen_row(20, "Marques d'énonciation du document  ■■■■■■"));
             EXPECT_EQ(cells(row(8), 7, 11), "moi je nous");
@@ -113,7 +114,7 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
             p.escape();  // leave at the first footer
         } else if (stage == 3) {
             EXPECT_EQ(row(4), screen_row(20, "Marques d'énonciation du document  ■■■■■■"));
-            EXPECT_EQ(run.hiding.chosen_count, 0);
+            EXPECT_EQ(lisorama::chosen_words(run).count, 0);
             p.escape();
         } else {
             return false;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
+#include "lisorama/display/silhouette_state.h"
 #include "lisorama/frame/document_file.h"
 #include "tests/lisorama/lisorama_test_support.h"
 
@@ -40,8 +42,8 @@ class TwoScreenText : public LisoramaSessionTest {
 TEST_F(TwoScreenText, DescriptionFiguresAsWorkedOutByHand) {
     platform.enter();  // the width notice
     play(lisorama::run_description);
-    const lisorama::DescriptionStats& st = run.analysis.description;
-    EXPECT_EQ(run.doc.line_count, 46);
+    const lisorama::DescriptionStats& st = lisorama::description_stats(run);
+    EXPECT_EQ(run.doc.last_line, 46);
     EXPECT_EQ(st.sentence_count, 45);  // one a line
     EXPECT_EQ(st.word_count, 90);      // two a line
     EXPECT_EQ(st.distinct_count, 30);  // two-letter words never merge
@@ -88,7 +90,7 @@ TEST_F(TwoScreenText, TheSilhouetteHasASecondPageCentredFromTheLongestLine) {
     play(lisorama::run_silhouette);
     ASSERT_EQ(shots.size(), 2u);
     // 320 - 234 = 86: the text starts 43 pixels from the left edge.
-    EXPECT_EQ(run.shape.left_edge, 43);
+    EXPECT_EQ(lisorama::silhouette_state(run).left_edge, 43);
     // The second page starts with line 36 ("ha hi." of the second round).
     EXPECT_NE(screen().pixel(44, 8), 0);
     EXPECT_EQ(screen().pixel(43, 8), 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lisorama/activities.h"
+#include "lisorama/analysis/description_stats.h"
 #include "lisorama/analysis/word_index.h"
 #include "lisorama/frame/document_file.h"
 #include "lisorama/frame/frame.h"
@@ -105,7 +106,7 @@ TEST_F(LongDescription, SameTableAndRecordAsTheOrderedScan) {
 
         ReferenceTable ref;
         for (const std::string& w : words) ref.look_up(w);
-        const lisorama::DescriptionStats& st = run.analysis.description;
+        const lisorama::DescriptionStats& st = lisorama::description_stats(run);
         ASSERT_EQ(st.distinct_count, static_cast<int>(ref.words.size()) - 1) << seed;
         EXPECT_EQ(st.word_count, 12000);
         for (int i = 1; i <= st.distinct_count; ++i) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lisorama/display/zigzag_state.h"
 #include "lisorama_test_support.h"
 
 namespace {
@@ -111,7 +112,7 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
         for (std::string& slot : session.run.doc.doc_lines) slot.clear();
         for (std::size_t i = 0; i < k.lines.size(); ++i)
             session.run.doc.doc_lines[i + 1] = k.lines[i];
-        session.run.doc.line_count = static_cast<int>(k.lines.size()) + 1;
+        session.run.doc.last_line = static_cast<int>(k.lines.size()) + 1;
         // Enter goes on between pairs and is ignored by the footer, so the
         // run stops at the footer however many pairs there were.
         for (int i = 0; i < 12; ++i) session.platform.enter();
@@ -135,11 +136,11 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
 TEST_F(ZigzagTest, ALongerDocumentShowsOnlyItsTwoEnds) {
     std::vector<std::string> lines;
     for (int n = 1; n <= 29; ++n) lines.push_back("ligne " + std::to_string(n));
-    use_document(lines);  // line_count 30: still one line a key (30 / 23)
+    use_document(lines);  // last_line 30: still one line a key (30 / 23)
     platform.enter();
     keys(11);
     EXPECT_EQ(play(), Ended::WaitingForKey);
-    EXPECT_EQ(run.shape.line_step, 1);
+    EXPECT_EQ(lisorama::zigzag_state(run).line_step, 1);
     EXPECT_EQ(row(1), screen_row(20, "ligne 1"));
     EXPECT_EQ(row(12), screen_row(20, "ligne 12"));
     EXPECT_EQ(row(13), screen_row(20, "ligne 19"));
