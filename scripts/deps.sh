@@ -11,7 +11,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-PACKAGES="g++ cmake make pkg-config libncurses-dev libsdl2-dev libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-dejavu-core poppler-utils dpkg-dev libsndfile1-dev libsoundtouch-dev espeak-ng sox groff-base python3 libreoffice-calc-nogui lintian locales desktop-file-utils libglib2.0-bin"
+PACKAGES="g++ cmake make pkg-config libncurses-dev libsdl2-dev libvterm-dev libgtest-dev libgmock-dev libbenchmark-dev libcairo2-dev fonts-dejavu-core poppler-utils dpkg-dev libsndfile1-dev libsoundtouch-dev espeak-ng sox groff-base python3 libreoffice-calc-nogui lintian locales desktop-file-utils libglib2.0-bin clang-format"
 
 if [ "${1:-}" = web ]; then
     PACKAGES="$PACKAGES emscripten binaryen fonts-opendyslexic fonttools chromium nodejs"

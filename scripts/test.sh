@@ -21,6 +21,10 @@ fi
 jobs="$(nproc)"
 build="${BUILD_DIR:-build}"
 
+# The sources in the project's format (.clang-format), first: it takes a
+# second and says which file is off.
+scripts/format.sh --check
+
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -75,7 +75,7 @@ void set_boxes_and_grid(Run& run) {
     const int cell_width = 18, cell_height = 3;
     run.grid.cell_column[1] = 7;
     run.grid.cell_row[1] = 5;
-    for (int n = 2; n <= 4; ++n) {
+    for (std::size_t n = 2; n <= 4; ++n) {
         run.grid.cell_column[n] = run.grid.cell_column[n - 1] + cell_width + 1;
         run.grid.cell_row[n] = run.grid.cell_row[n - 1] + cell_height + 1;
     }

@@ -23,10 +23,10 @@ TEST(FileNames, ShownAsUtf8WhateverTheDiskGaveThem) {
         {"bébé.txt", "bébé.txt"},  // UTF-8 stays as it is
         {"b\xe9"
          "b\xe9.txt",
-         "bébé.txt"},                                        // Latin-1
-        {"\x9cuvre \x96 \xe9t\xe9.txt", "œuvre – été.txt"},  // Windows-1252's own signs
-        {"caf\xc3\xa9 \xe9.txt", "cafÃ© é.txt"},             // not UTF-8 as a whole: every byte
-        {"a\x81z.txt", "a\xef\xbf\xbdz.txt"},                // a byte Windows-1252 lacks
+         "bébé.txt"},                                            // Latin-1
+        {"\x9cuvre \x96 \xe9t\xe9.txt", "œuvre – été.txt"},      // Windows-1252's own signs
+        {"caf\xc3\xa9 \xe9.txt", "cafÃ© é.txt"},                 // not UTF-8 as a whole: every byte
+        {"a\x81z.txt", "a\xef\xbf\xbdz.txt"},                    // a byte Windows-1252 lacks
         {"ligne\nsuite\x1b[2J.txt", "ligne\nsuite\x1b[2J.txt"},  // controls kept for the escaping
         {"\xed\xa0\x80.txt",
          "\xc3\xad\xc2\xa0\xe2\x82\xac.txt"},  // a UTF-16 surrogate is not UTF-8

@@ -198,7 +198,7 @@ TEST(ResultFile, LibreOfficeReadsEveryNumberAsANumberInEnglishAndFrench) {
     ASSERT_TRUE(soniverb::append_result(path, half));
     // The cells of each sheet, as "type:value" (float, string...), one row a
     // line, from the flat OpenDocument file LibreOffice writes (equal cells side
-// by side are one element there, with a repeat count).
+    // by side are one element there, with a repeat count).
     const std::string cells_of_sheet =
         "import sys, xml.etree.ElementTree as E\n"
         "T='{urn:oasis:names:tc:opendocument:xmlns:table:1.0}'\n"
@@ -231,7 +231,8 @@ TEST(ResultFile, LibreOfficeReadsEveryNumberAsANumberInEnglishAndFrench) {
         ASSERT_TRUE(
             run_command("python3 " + dir.file("cells.py") + " " + out_dir + "/classe.fods", rows))
             << log;
-        const std::string numbers = "|float:3|float:95|float:12|float:9|float:3|float:79|float:1|float:12|float:12";
+        const std::string numbers =
+            "|float:3|float:95|float:12|float:9|float:3|float:79|float:1|float:12|float:12";
         EXPECT_EQ(rows,
                   "string:date|string:apprenant|string:exercice|string:mode|string:essais|"
                   "string:durée (s)|string:mots|string:mots identifiés|string:échecs|"

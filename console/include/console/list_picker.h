@@ -24,7 +24,9 @@ struct ListPickerStyle {
     int width = 60;   // the cells a name may take; longer names are cut
     int name_fg = 7, name_bg = 0;
     int chosen_fg = 0, chosen_bg = 7;
-    int mark_fg = 14, mark_bg = 0;  // the arrows (just right of the names) telling that more names are above or below
+    int mark_fg = 14,
+        mark_bg =
+            0;  // the arrows (just right of the names) telling that more names are above or below
     // Clears the screen and draws everything but the list; called once when
     // the picker starts.
     std::function<void(Console&)> draw_screen;
