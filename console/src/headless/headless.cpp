@@ -13,7 +13,7 @@ HeadlessPlatform& HeadlessPlatform::type(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+        char32_t ch = length == 1 ? lead : static_cast<char32_t>(lead & (0x7F >> length));
         for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
             ch = (ch << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += length;

@@ -23,7 +23,7 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i++]);
     int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
     if (extra < 0) return U'\uFFFD';
-    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
     for (; extra > 0; --extra) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'\uFFFD';
         c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
