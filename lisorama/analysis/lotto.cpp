@@ -47,8 +47,7 @@ bool show_word(Run& run) {
         run.page.mask_text.clear();
         guess_masked_word(run);
         if (run.page.footer_asked) {  // Escape on the empty entry
-            page_footer(run);
-            if (run.page.back_to_menu) return false;
+            if (!page_footer_goes_on(run)) return false;
         }
     } else {
         // A full table stops growing: later new words are shown, never masked.
@@ -57,8 +56,7 @@ bool show_word(Run& run) {
             run.doc.seen_words[static_cast<std::size_t>(lotto_state(run).seen_count)] =
                 cur.current_word;
         }
-        page_footer(run);
-        if (run.page.back_to_menu) return false;
+        if (!page_footer_goes_on(run)) return false;
         show_text(run, cur.current_word + cur.current_char);
     }
     cur.current_word.clear();
@@ -85,8 +83,7 @@ void play(Run& run) {
             if (!run.chars.is_punctuation(cur.current_char)) {
                 cur.current_word += cur.current_char;
             } else if (cur.current_word.empty()) {
-                page_footer(run);
-                if (run.page.back_to_menu) return;
+                if (!page_footer_goes_on(run)) return;
                 show_text(run, cur.current_char);
             } else if (!show_word(run)) {
                 return;

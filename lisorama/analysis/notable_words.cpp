@@ -140,8 +140,7 @@ void add_listed_word(Run& run, ListRows& rows, const std::string& word) {
 // copy keeps every word. True when the reader has left.
 bool footer_before_word(Run& run, ListRows& rows) {
     const bool page_full = run.con.cursor_row() >= 24;
-    page_footer(run);
-    if (run.page.back_to_menu) return true;
+    if (!page_footer_goes_on(run)) return true;
     if (page_full) {
         // The lists go on from the first column of the new page.
         run.con.move_cursor(1, 1);
@@ -159,8 +158,7 @@ bool footer_before_word(Run& run, ListRows& rows) {
 int turn_page_before(Run& run, ListRows& rows, int height) {
     if (run.con.cursor_row() + height - 1 <= kLastListRow) return 0;
     run.page.footer_asked = true;
-    page_footer(run);
-    if (run.page.back_to_menu) return -1;
+    if (!page_footer_goes_on(run)) return -1;
     run.con.move_cursor(1, 1);
     rows.first_page = false;
     return 1;
@@ -341,8 +339,7 @@ bool compute_notable_screen(Run& run) {
 // keeps it in the next page buffer row. False when the reader has left at
 // the footer.
 bool show_stored_line(Run& run, const std::string& line) {
-    page_footer(run);
-    if (run.page.back_to_menu) return false;
+    if (!page_footer_goes_on(run)) return false;
     // Stored lines were laid out from the first column (after a page break
     // the footer leaves the cursor at the margin).
     run.con.move_cursor(run.con.cursor_row(), 1);
@@ -399,8 +396,7 @@ void compute_frequency_screen(Run& run) {
     for (int f = nb.top_frequency; f >= kMinFrequency; --f) {
         for (int i = 1; i <= description_stats(run).distinct_count; ++i) {
             if (table_count(run, i) != f) continue;
-            page_footer(run);
-            if (page.back_to_menu) return;
+            if (!page_footer_goes_on(run)) return;
             const std::string& word = table_word(run, i);
             // Each line starts in the first column, also after a page break.
             c.move_cursor(c.cursor_row(), 1);

@@ -82,8 +82,7 @@ void show_line_by_line(Run& run) {
         c.set_colours(11);
         c.write_text(line);
         c.move_cursor(24, 1);
-        page_footer(run);
-        if (run.page.back_to_menu) return;
+        if (!page_footer_goes_on(run)) return;
     }
     run.cursor.end_of_document = true;
     page_footer(run);
@@ -168,8 +167,7 @@ void show_with_cues(Run& run) {
         } else {
             show_cues(run, cur.line_text);
         }
-        page_footer(run);
-        if (run.page.back_to_menu) return;
+        if (!page_footer_goes_on(run)) return;
     }
 }
 

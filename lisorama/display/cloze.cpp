@@ -156,12 +156,10 @@ bool complete_word(Run& run, const std::string& trailing) {
         guess_masked_word(run);
         run.con.set_colours(colour::LightGrey);
         if (run.page.footer_asked) {  // Escape on the empty entry
-            page_footer(run);
-            if (run.page.back_to_menu) return false;
+            if (!page_footer_goes_on(run)) return false;
         }
     } else {
-        page_footer(run);
-        if (run.page.back_to_menu) return false;
+        if (!page_footer_goes_on(run)) return false;
         run.con.write_text(word);
         run.con.write_text(trailing);
         run.page.append_to_current_row(word + trailing);
@@ -212,8 +210,7 @@ bool read_line_words(Run& run, WordHandler complete) {
             if (!cur.current_word.empty() && !complete(run, ch)) return false;
             if (cur.end_of_line) return true;
         } else if (separator) {
-            page_footer(run);
-            if (run.page.back_to_menu) return false;
+            if (!page_footer_goes_on(run)) return false;
             run.con.write_text(ch);
             run.page.append_to_current_row(ch);
         } else {

@@ -122,8 +122,7 @@ ColourPass show_lines(Run& run) {
         next_line(run);
         if (run.cursor.end_of_document) break;
         if (run.con.cursor_row() >= 24) {
-            page_footer(run);
-            if (run.page.back_to_menu) return ColourPass::finished;
+            if (!page_footer_goes_on(run)) return ColourPass::finished;
             set_up_lines_page(run, line_row, line_column);
         }
         if (run.cursor.empty_line) {
@@ -161,8 +160,7 @@ void set_up_words_page(Run& run) {
 // leaves at the footer.
 bool words_page_change(Run& run) {
     if (run.con.cursor_row() < 24) return true;
-    page_footer(run);
-    if (run.page.back_to_menu) return false;
+    if (!page_footer_goes_on(run)) return false;
     set_up_words_page(run);
     run.con.move_cursor(5, run.display.margin);
     return true;

@@ -269,8 +269,7 @@ bool page_is_full(const Run& run) {
 void flowing_page_footer(Run& run, int resume_column) {
     const bool full = page_is_full(run);
     if (full && !run.page.row_text.empty()) store_page_row(run);
-    page_footer(run);
-    if (!full || run.page.back_to_menu) return;
+    if (!page_footer_goes_on(run) || !full) return;
     run.page.page_row = 0;
     run.page.row_text.clear();
     if (resume_column > 0) run.con.move_cursor(1, resume_column);

@@ -146,8 +146,7 @@ bool show_char(Run& run, char ch) {
             break;
         case MaskMode::punctuation:
             run.page.type_prompt_wanted = true;
-            page_footer(run);
-            if (run.page.back_to_menu) return false;
+            if (!page_footer_goes_on(run)) return false;
             if (!punctuation || contains(kNeverAsked, ch)) {
                 shown = text;
                 break;
@@ -180,15 +179,13 @@ void show_masked_text(Run& run) {
     const int last = std::min(run.doc.last_line, static_cast<int>(run.doc.doc_lines.size()) - 1);
     for (int n = 1; n <= last; ++n) {
         ++page.page_row;
-        page_footer(run);
-        if (page.back_to_menu) return;
+        if (!page_footer_goes_on(run)) return;
         const std::string& line = run.doc.doc_lines[static_cast<std::size_t>(n)];
         if (line.empty()) {
             // An empty line shows as two empty rows, one row of the page.
             page.set_current_row("");
             c.end_line();
-            page_footer(run);
-            if (page.back_to_menu) return;
+            if (!page_footer_goes_on(run)) return;
             c.end_line();
             continue;
         }
@@ -196,8 +193,7 @@ void show_masked_text(Run& run) {
         for (char ch : line) {
             if (!show_char(run, ch)) return;
         }
-        page_footer(run);
-        if (page.back_to_menu) return;
+        if (!page_footer_goes_on(run)) return;
         c.end_line();
     }
     run.cursor.end_of_document = true;

@@ -130,8 +130,7 @@ bool next_row(Run& run) {
     s.pen_y += kRowHeight;
     s.pen_x = s.left_edge;
     if (s.pen_y <= kLastPenY) return true;
-    page_footer(run);
-    if (run.page.back_to_menu) return false;
+    if (!page_footer_goes_on(run)) return false;
     s.pen_y = kFirstPenY;
     s.pen_x = s.left_edge;
     return true;
@@ -143,8 +142,7 @@ bool text_page_room(Run& run) {
     SilhouetteState& s = silhouette_state(run);
     if (s.graphics_mode != 0 || s.text_row <= kLastTextRow) return true;
     run.con.set_colours(7);
-    page_footer(run);
-    if (run.page.back_to_menu) return false;
+    if (!page_footer_goes_on(run)) return false;
     s.text_row = 1;
     return true;
 }

@@ -204,8 +204,7 @@ void show_one_sentence_in(Run& run) {
             run.con.end_line();
             continue;
         }
-        page_footer(run);
-        if (run.page.back_to_menu) return;
+        if (!page_footer_goes_on(run)) return;
         if (!s.sentence_hidden) run.con.move_cursor(run.con.cursor_row() + 1, run.display.margin);
         const std::string line = run.cursor.line_text;
         const std::vector<bool> ends = sentence_ends(line, ended);
@@ -230,8 +229,7 @@ void show_one_sentence_in(Run& run) {
                     s.sentence_hidden = false;
                     s.sentences_skipped = 0;
                     c = " ";
-                    page_footer(run);
-                    if (run.page.back_to_menu) return;
+                    if (!page_footer_goes_on(run)) return;
                     int column = run.display.margin + run.cursor.char_index + 1;
                     if (column > run.display.screen_width) column = run.display.margin;
                     run.con.move_cursor(run.con.cursor_row() + 1, column);

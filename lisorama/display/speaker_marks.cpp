@@ -87,8 +87,7 @@ bool choose_marks(Run& run) {
 bool complete_word(Run& run, const std::string& trailing) {
     con::Console& c = run.con;
     std::string& word = run.cursor.current_word;
-    page_footer(run);
-    if (run.page.back_to_menu) return false;
+    if (!page_footer_goes_on(run)) return false;
     if (is_chosen_word(chosen_words(run), word)) {
         c.set_colours(colour::LightCyan);
         c.write_text(word);

@@ -119,6 +119,9 @@ void draw_option(Run& run, const std::string& label, int column, const std::stri
 
 // Paged display.
 void page_footer(Run& run);
+// The page footer, then whether the walk goes on: false when the reader left
+// for the menu at the footer.
+bool page_footer_goes_on(Run& run);
 void type_prompt_line(Run& run);
 void store_page_row(Run& run);
 void guess_masked_word(Run& run);

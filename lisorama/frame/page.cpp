@@ -222,6 +222,11 @@ void page_footer(Run& run) {
     }
 }
 
+bool page_footer_goes_on(Run& run) {
+    page_footer(run);
+    return !run.page.back_to_menu;
+}
+
 void type_prompt_line(Run& run) {
     con::Console& c = run.con;
     c.move_cursor(25, run.display.margin);
