@@ -2,6 +2,7 @@
 // there is one (and, when it can't be, written again, elsewhere or dropped
 // as the learner says), then a new session or the notice.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -119,13 +120,16 @@ std::optional<std::string> ask_other_file(con::Console& c, Run& run) {
     }
 }
 
-// A name typed for the result file as the name on disk: ".csv" added when
-// it has no extension.
+// A name typed for the result file as the name on disk, always a ".csv"
+// file (added when the name doesn't end so), so that a name typed at the end
+// screen can only ever make a result file, never append to a file of
+// another kind (a shell's start-up file, a document).
 std::string result_file_named(const std::string& typed) {
     std::string name = con::file_name_on_disk(typed);
-    const std::size_t slash = name.rfind('/');
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".csv";
+    const std::string ending = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    std::string lower = ending;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower != ".csv") name += ".csv";
     return name;
 }
 

@@ -339,6 +339,31 @@ TEST(TestMode, AResultNotWrittenIsKeptUntilWrittenElsewhereOrDroppedOnConfirmati
     EXPECT_EQ(cells(r.shots[9].text(20), 10, 21), "Nom de l'apprenant : ");
 }
 
+// The other file's name a learner types always makes a result file: a name
+// of another kind gets ".csv" too, so no other file is appended to.
+TEST(TestMode, TheOtherFilesNameTypedIsAlwaysAResultFile) {
+    OwnRun r;
+    r.open("mode: test\n\nOui.\n");
+    const auto results = r.dir.path() / "notes.csv";
+    std::ofstream(results) << "date,apprenant\n";
+    chmod(results.c_str(), 0444);
+    r.run.lesson.results_file = results.string();
+    { std::ofstream(r.dir.path() / ".profile") << "# start-up\n"; }
+    const auto here = std::filesystem::current_path();
+    std::filesystem::current_path(r.dir.path());
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.type("2").type("Ana").enter().type("Oui "); },
+        [](HeadlessPlatform& p) { p.type("n"); },         // 1: the failure; N
+        [](HeadlessPlatform& p) { p.type(".profile"); },  // 2: the name asked
+        [](HeadlessPlatform& p) { p.enter(); },           // 3: typed
+    });
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(read_bytes(r.dir.path() / ".profile"), "# start-up\n");
+    const std::string written = read_bytes(r.dir.path() / ".profile.csv");
+    EXPECT_NE(written.find(",Ana,dictee,test,4,"), std::string::npos) << written;
+}
+
 TEST(TestMode, AResultNotWrittenIsDroppedOnlyWhenTheLearnerSaysSo) {
     OwnRun r;
     r.open("mode: test\n\nOui.\n");
