@@ -72,6 +72,15 @@ PC.makePaste = function (program, options) {
       opening = false;
     }
   });
+  // Tab goes round the dialog's fields and buttons, never out to the page.
+  const round = [text, name, openButton, cancel];
+  dialog.addEventListener("keydown", (e) => {
+    if (e.key !== "Tab") return;
+    const at = round.indexOf(document.activeElement);
+    const next = at < 0 ? 0 : (at + (e.shiftKey ? round.length - 1 : 1)) % round.length;
+    e.preventDefault();
+    round[next].focus();
+  });
   text.addEventListener("keydown", (e) => {
     if (e.key === "Enter" && (e.ctrlKey || e.metaKey)) {
       e.preventDefault();
