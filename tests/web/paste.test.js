@@ -131,6 +131,20 @@ test("soniverb: a pasted exercise gives the same menu and opening screen as the 
   await paste(page, DICTATION);  // the default name, dictee.txt
   assert.deepEqual(await screens(), fromFile);
   assert.equal(await page.locator("#opened-name").innerText(), "dictee.txt");
+
+  // The exercise opened with its recording, then corrected by a paste: the
+  // recording stays beside it and plays.
+  await page.setInputFiles("#open-input", [
+    { name: "dictee.txt", mimeType: "text/plain", buffer: Buffer.from(DICTATION) },
+    { name: "dictee.wav", mimeType: "audio/wav", buffer: toneWav(3) }]);
+  await waitFor(page, "2.  Le chat");
+  await paste(page, DICTATION.replace("Le chat", "Le chat noir"));
+  await waitFor(page, "2.  Le chat noir");
+  assert.equal(await page.locator("#opened-name").innerText(), "dictee.txt, dictee.wav");
+  await page.keyboard.press("2");
+  await waitFor(page, "BARRE = SUITE  ESC = FIN");
+  await page.keyboard.press(" ");
+  await waitFor(page, "║ 00:00 / 00:03  x1");
   assert.deepEqual(errors, []);
   await context.close();
 });

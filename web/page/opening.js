@@ -219,7 +219,9 @@ PC.makeOpening = function (store, program, options) {
     } catch (err) { /* a page from disk in some browsers */ }
   }
 
-  async function open(list) {
+  // Opens the files of the list; those of beside ({ name, bytes }) go with
+  // them unless one of the list has their name.
+  async function open(list, beside) {
     const picked = [];
     for (const file of Array.from(list || [])) {
       if (file.size > 64 * 1024 * 1024) {
@@ -229,6 +231,9 @@ PC.makeOpening = function (store, program, options) {
       picked.push({ name: file.name.replace(/[\\/]/g, "_"), bytes: new Uint8Array(await file.arrayBuffer()) });
     }
     if (!picked.length) return false;
+    for (const f of beside || []) {
+      if (!picked.some((p) => p.name === f.name)) picked.push({ name: f.name, bytes: f.bytes });
+    }
     files = await sort(picked);
     forgetAddress();
     mark(true);
@@ -257,5 +262,7 @@ PC.makeOpening = function (store, program, options) {
     demo: demo,
     refused: refused,
     names: () => files.map((f) => f.name),
+    // The recordings among what is open.
+    recordings: () => files.filter((f) => f.role === "enregistrement"),
   };
 };

@@ -28,7 +28,8 @@ var PCPage = (function () {
   let running = false;
   const keys = PC.makeKeys($("keys-in"), {
     onKey: () => sound.start(),
-    running: () => running,
+    // While the paste dialog is open, every key is the page's.
+    running: () => running && !paste.shown(),
     leave: () => { document.body.classList.add("by-keys"); $("open-button").focus(); },
   });
   const sound = PC.makeSound(loading);
@@ -43,14 +44,16 @@ var PCPage = (function () {
   const opening = PC.makeOpening(store, program,
                                  { loading: loading, notice: notice, recordings: recordings, roles: roles });
 
-  // The one place a pasted text starts: as a file opened from the machine
-  // (for soniverb an exercise; its preparation would be offered from here).
+  // The one place a pasted text starts: as a file opened from the machine.
+  // For soniverb it is an exercise, opened with the recordings already open
+  // (a corrected exercise keeps its recording); its preparation would be
+  // offered from here.
   async function openPasted(file) {
-    if (!(await opening.open([file]))) return false;
+    if (!(await opening.open([file], program === "soniverb" ? opening.recordings() : []))) return false;
     launch();
     return true;
   }
-  PC.makePaste(program, { open: openPasted, back: () => keys.focus() });
+  const paste = PC.makePaste(program, { open: openPasted, back: () => keys.focus() });
 
   function showOpened() {
     const names = opening.names();

@@ -94,5 +94,5 @@ PC.makePaste = function (program, options) {
     text.focus();
   }
   document.getElementById("paste-button").addEventListener("click", show);
-  return { show: show, close: close };
+  return { show: show, close: close, shown: () => dialog.open };
 };
