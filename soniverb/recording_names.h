@@ -14,4 +14,16 @@ namespace soniverb {
 // not an exercise (opening it says why).
 std::vector<std::string> recording_names(const std::string& exercise_path);
 
+// What each of several files opened together (dropped on the web page, or
+// chosen at once) is to the program. They lie in one folder, named as given.
+enum class OpenedRole { exercise, recording, other };
+
+// A file an exercise among them would play (its header's recording, or its
+// own name with a sound extension; the case of the letters aside) is a
+// recording; so is a file with a sound extension. The ".txt" and ".lrc"
+// files left are the exercises. When there is none, every file that is not
+// a recording is taken for one, so that opening it says what it is.
+std::vector<OpenedRole> opened_file_roles(const std::string& folder,
+                                          const std::vector<std::string>& names);
+
 }  // namespace soniverb

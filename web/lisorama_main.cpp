@@ -1,12 +1,51 @@
 // The reading program in a web page: on the document the page was asked to
-// open (one file, or several to choose from), or on its built-in fable.
+// open (one file, or several to choose from), or on its built-in fable. Of
+// files opened together, the page asks it which are documents.
+#include <emscripten/emscripten.h>
+
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/text_file.h"
 #include "console/web.h"
 #include "lisorama/frame/document_file.h"
 #include "lisorama/frame/program.h"
+
+namespace {
+
+// The names the page gives, one a line.
+std::vector<std::string> lines_of(const char* text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '\n') {
+            line += *c;
+        } else {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// Which of the files opened together (names one a line) are documents:
+// "document" or "autre", one a line, in their order. The answer stays until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pc_opened_roles(const char* /*folder*/,
+                                                            const char* names) {
+    static std::string answer;
+    answer.clear();
+    for (const bool document : lisorama::opened_documents(lines_of(names))) {
+        answer += document ? "document" : "autre";
+        answer += '\n';
+    }
+    return answer.c_str();
+}
 
 int main() {
     auto platform = con::make_web_platform("lisorama");

@@ -1,7 +1,8 @@
 // The listening program in a web page: on the exercise the page was asked to
 // open (one file, or several to choose from, with their recordings), or on
 // its built-in song. Before it starts on an exercise named by the page's
-// address, the page asks it which recordings to fetch beside it.
+// address, the page asks it which recordings to fetch beside it; of files
+// opened together, it asks which is the exercise and which the recordings.
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -23,6 +24,42 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* soniverb_recording_names(const char*
     answer.clear();
     for (const std::string& name : soniverb::recording_names(exercise_path)) {
         answer += name;
+        answer += '\n';
+    }
+    return answer.c_str();
+}
+
+namespace {
+
+// The names the page gives, one a line.
+std::vector<std::string> lines_of(const char* text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '\n') {
+            line += *c;
+        } else {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+// What each of the files opened together in this folder (names one a line)
+// is: "exercice", "enregistrement" or "autre", one a line, in their order.
+// The answer stays until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pc_opened_roles(const char* folder, const char* names) {
+    static std::string answer;
+    answer.clear();
+    const std::vector<std::string> given = lines_of(names);
+    for (const soniverb::OpenedRole role : soniverb::opened_file_roles(folder, given)) {
+        answer += role == soniverb::OpenedRole::exercise    ? "exercice"
+                  : role == soniverb::OpenedRole::recording ? "enregistrement"
+                                                            : "autre";
         answer += '\n';
     }
     return answer.c_str();

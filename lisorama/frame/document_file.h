@@ -42,6 +42,11 @@ std::string document_name_for(const std::string& path);
 // order; a folder without any, or one that can't be read, is a failure.
 con::Outcome<std::vector<std::string>> list_documents(const std::string& folder);
 
+// Which of several files opened together (dropped on the web page, or chosen
+// at once) are documents: a file alone is, whatever its name, as a command
+// line naming it; of several, those a folder's list shows (".txt").
+std::vector<bool> opened_documents(const std::vector<std::string>& names);
+
 // The list of a folder's documents, starting on the name at start: the
 // arrows choose, Enter opens, Escape leaves (nothing is returned). A file
 // that can't be used is reported on the screen, and the reader picks again.

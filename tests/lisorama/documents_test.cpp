@@ -1,6 +1,7 @@
 // A document of the reader's: a file opened into the run (its name, its
 // lines, its margins, the count of characters shown as "?" on the menu), and
 // the list of a folder's documents in the program's screen style.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -163,6 +164,32 @@ TEST_F(DocumentPicker, AFolderWithoutTextFilesIsRefused) {
     EXPECT_FALSE(choice);
     EXPECT_EQ(choice.message(), "le dossier « " + empty.path().string() +
                                     " » ne contient aucun fichier de texte (.txt).");
+}
+
+// Files opened together (the web page's drop): the documents are the ones
+// the folder's list would show, so that one of them opens at once; a file
+// alone is the document whatever its name, as a command line naming it.
+TEST(OpenedDocuments, TheOnesTheFoldersListShowsOrAFileAlone) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"photo.png", "PHARE.TXT"},
+        {"a.txt", "b.Txt", "notes.md", ".cache.txt", "txt", "conte.txt.bak"},
+        {"notes.md", "photo.png"},
+    };
+    for (const std::vector<std::string>& names : cases) {
+        TempDir dir;
+        for (const std::string& name : names) write_file(dir.file(name), "Un.\n");
+        const con::Outcome<std::vector<std::string>> listed =
+            lisorama::list_documents(dir.path().string());
+        const std::vector<bool> documents = lisorama::opened_documents(names);
+        ASSERT_EQ(documents.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool shown =
+                listed && std::find(listed->begin(), listed->end(), names[i]) != listed->end();
+            EXPECT_EQ(documents[i], shown) << names[i];
+        }
+    }
+    for (const char* alone : {"notes.md", "photo.png", "conte.TXT"})
+        EXPECT_EQ(lisorama::opened_documents({alone}), std::vector<bool>{true}) << alone;
 }
 
 }  // namespace

@@ -69,6 +69,55 @@ TEST_F(RecordingNames, TheHeadersRecordingOrTheOnesBesideTheExercise) {
     EXPECT_EQ(soniverb::recording_names((dir.path() / "absent.txt").string()), Names{});
 }
 
+// Files opened together (the web page's drop): the program says which is
+// the exercise and which the recordings, by what the exercises would play
+// and by its sound extensions, in any case of the letters.
+TEST_F(RecordingNames, WhatEachOfTheFilesOpenedTogetherIs) {
+    using soniverb::OpenedRole;
+    constexpr OpenedRole E = OpenedRole::exercise, R = OpenedRole::recording, O = OpenedRole::other;
+    struct File {
+        const char* name;
+        std::string bytes;
+    };
+    struct Case {
+        std::vector<File> files;
+        std::vector<OpenedRole> roles;
+    };
+    const std::string tone = "RIFF....WAVE";
+    const Case cases[] = {
+        {{{"dictee.txt", "Le chat dort.\n"}, {"dictee.wav", tone}}, {E, R}},
+        // The header's recording, whatever its extension; in capitals too.
+        {{{"voix.son", tone}, {"DICTEE.TXT", "audio: voix.son\n\nLe chat dort.\n"}}, {R, E}},
+        {{{"chat.txt", "audio: Voix.M4A\n\nLe chat dort.\n"}, {"voix.m4a", tone}}, {E, R}},
+        // A .txt file the header names is the recording, not an exercise.
+        {{{"chat.txt", "audio: autre.txt\n\nLe chat dort.\n"}, {"autre.txt", tone}}, {E, R}},
+        {{{"Chanson.LRC", "[00:01.00]Il pleut.\n"}, {"Chanson.WAV", tone}}, {E, R}},
+        // Two exercises (the program's list), a recording and a stranger.
+        {{{"a.txt", "Un.\n"}, {"b.Txt", "Deux.\n"}, {"a.Ogg", tone}, {"photo.png", "\x89PNG"}},
+         {E, E, R, O}},
+        // A recording the exercise does not name, in a format it can't find
+        // on its own: not opened, not an exercise.
+        {{{"chat.txt", "Le chat dort.\n"}, {"bruit.aac", tone}}, {E, O}},
+        // No exercise by its name: the other files are taken for one, so
+        // that opening them says what they are; recordings stay recordings.
+        {{{"photo.png", "\x89PNG"}}, {E}},
+        {{{"notes.md", "Le chat dort.\n"}, {"notes.ogg", tone}}, {E, R}},
+        {{{"voix.OPUS", tone}, {"voix.FLAC", tone}}, {R, R}},
+        // A bad exercise is still the exercise (opening it says why).
+        {{{"chat.txt", "essais: 12\n\nLe chat dort.\n"}, {"chat.mp3", tone}}, {E, R}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir folder{"opened_roles"};
+        std::vector<std::string> names;
+        for (const File& f : c.files) {
+            std::ofstream(folder.path() / f.name, std::ios::binary) << f.bytes;
+            names.push_back(f.name);
+        }
+        EXPECT_EQ(soniverb::opened_file_roles(folder.path().string(), names), c.roles)
+            << names.front() << ", " << names.back();
+    }
+}
+
 // Whichever of the names is there, in whichever sound format, opening the
 // exercise plays that one.
 TEST_F(RecordingNames, OpeningFindsTheRecordingUnderEachNameGiven) {

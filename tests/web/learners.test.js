@@ -222,8 +222,11 @@ test("keyboard only: Ctrl+F1 out of the screen and back, Enter opens the chooser
   assert.equal(await page.evaluate(() => document.activeElement.id), "keys-in");
   await page.keyboard.press("d");
   await waitFor(page, "Décompte des mots et des phrases");
-  // "Revenir à la démonstration" from the keyboard too.
+  // "Revenir à la démonstration" from the keyboard too (after "Coller un
+  // texte…", beside the opening button).
   await page.keyboard.press("Control+F1");
+  await page.keyboard.press("Tab");
+  assert.equal(await focused(), "Coller un texte…");
   await page.keyboard.press("Tab");
   assert.equal(await focused(), "Revenir à la démonstration");
   await page.keyboard.press("Enter");

@@ -7,10 +7,11 @@
 PC.makeOpening = function (store, program, options) {
   "use strict";
   const OPENED = program === "soniverb" ? "/Exercices" : "/Documents";
-  const AUDIO = /\.(ogg|oga|opus|mp3|flac|wav|m4a|aac|webm)$/i;
+  // What the program opens among the files (its answer for each file).
+  const MAIN = program === "soniverb" ? "exercice" : "document";
   const urlKey = program === "soniverb" ? "exercice" : "doc";
   const loading = options.loading;
-  let files = [];          // what this tab opened: { name, bytes }
+  let files = [];          // what this tab opened: { name, bytes, role }
   let test = false;
 
   // This tab's name, kept across its reloads. A tab the browser duplicated
@@ -127,7 +128,7 @@ PC.makeOpening = function (store, program, options) {
         throw new Error("« " + given + " » : fichier introuvable ou illisible (" +
                         (location.protocol === "file:" ? "page ouverte depuis le disque" : err.message) + ").");
       }
-      out.push({ name: name, bytes: bytes });
+      out.push({ name: name, bytes: bytes, role: MAIN });
       if (program !== "soniverb") continue;
       // The program says which recordings it looks for beside the exercise.
       const path = inside(name);
@@ -136,7 +137,8 @@ PC.makeOpening = function (store, program, options) {
         if (!inside(audioName)) continue;
         loading("Chargement de l'enregistrement de « " + name + " »…");
         try {
-          out.push({ name: audioName, bytes: await fetched(new URL(audioName, url)) });
+          out.push({ name: audioName, bytes: await fetched(new URL(audioName, url)),
+                     role: "enregistrement" });
           break;
         } catch (err) { /* not there: the program says so if it was named */ }
       }
@@ -157,6 +159,15 @@ PC.makeOpening = function (store, program, options) {
     return parts.length ? OPENED + "/" + parts.join("/") : null;
   }
 
+  // The program says what each of the files opened together is: which is
+  // the document or exercise, which the recordings (each file's role).
+  async function sort(list) {
+    const answer = await options.roles(OPENED, list).catch(() => []);
+    // No answer (the program could not be asked): it opens every file.
+    list.forEach((f, i) => { f.role = answer.length === list.length ? answer[i] : MAIN; });
+    return list;
+  }
+
   // What the page opens first: the address's files, or this tab's.
   async function gather() {
     nameTab();
@@ -167,6 +178,7 @@ PC.makeOpening = function (store, program, options) {
       if (urls.length) files = await filesFromAddress(urls);
       else if (store.session.getItem(markKey)) {
         files = await kept().catch(() => []);
+        if (files.some((f) => !f.role)) files = await sort(files);
         if (await ownName()) keep(files).catch(() => {});
       }
     } finally {
@@ -188,15 +200,11 @@ PC.makeOpening = function (store, program, options) {
         try { FS.mkdir(parts.slice(0, i).join("/")); } catch (err) { /* already there */ }
       }
       FS.writeFile(path, f.bytes);
-      if (program !== "soniverb" || !AUDIO.test(f.name)) main.push(path);
+      if (f.role === MAIN) main.push(path);
     }
+    // None: the folder, where the program says there is nothing it can open.
     if (main.length === 1) opening.path = main[0];
-    else if (main.length > 1) { opening.path = OPENED; opening.folder = true; }
-    else {
-      files = [];
-      keep(null).catch(() => {});
-      throw new Error("Aucun exercice parmi les fichiers ouverts : ajoutez son fichier .txt ou .lrc.");
-    }
+    else { opening.path = OPENED; opening.folder = true; }
     return opening;
   }
 
@@ -211,7 +219,9 @@ PC.makeOpening = function (store, program, options) {
     } catch (err) { /* a page from disk in some browsers */ }
   }
 
-  async function open(list) {
+  // Opens the files of the list; those of beside ({ name, bytes }) go with
+  // them unless one of the list has their name.
+  async function open(list, beside) {
     const picked = [];
     for (const file of Array.from(list || [])) {
       if (file.size > 64 * 1024 * 1024) {
@@ -221,7 +231,10 @@ PC.makeOpening = function (store, program, options) {
       picked.push({ name: file.name.replace(/[\\/]/g, "_"), bytes: new Uint8Array(await file.arrayBuffer()) });
     }
     if (!picked.length) return false;
-    files = picked;
+    for (const f of beside || []) {
+      if (!picked.some((p) => p.name === f.name)) picked.push({ name: f.name, bytes: f.bytes });
+    }
+    files = await sort(picked);
     forgetAddress();
     mark(true);
     keep(files).catch(() => {});
@@ -249,5 +262,7 @@ PC.makeOpening = function (store, program, options) {
     demo: demo,
     refused: refused,
     names: () => files.map((f) => f.name),
+    // The recordings among what is open.
+    recordings: () => files.filter((f) => f.role === "enregistrement"),
   };
 };

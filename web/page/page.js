@@ -1,5 +1,5 @@
 // The page: its parts wired together (screen, text for assistive
-// technology, keys, sound, printer, files, opening), the controls beside the
+// technology, keys, sound, printer, files, opening, paste), the controls beside the
 // screen, and the program's instances. The program runs in an instance of
 // the WebAssembly module (createPC); opening files or going back to the
 // demonstration starts a new instance in place, from what the page already
@@ -28,7 +28,8 @@ var PCPage = (function () {
   let running = false;
   const keys = PC.makeKeys($("keys-in"), {
     onKey: () => sound.start(),
-    running: () => running,
+    // While the paste dialog is open, every key is the page's.
+    running: () => running && !paste.shown(),
     leave: () => { document.body.classList.add("by-keys"); $("open-button").focus(); },
   });
   const sound = PC.makeSound(loading);
@@ -41,7 +42,18 @@ var PCPage = (function () {
   const after = (e) => { if (!e || e.detail !== 0) keys.focus(); };
   const files = PC.makeFiles(store, program, { after: after, kept: keptNote });
   const opening = PC.makeOpening(store, program,
-                                 { loading: loading, notice: notice, recordings: recordings });
+                                 { loading: loading, notice: notice, recordings: recordings, roles: roles });
+
+  // The one place a pasted text starts: as a file opened from the machine.
+  // For soniverb it is an exercise, opened with the recordings already open
+  // (a corrected exercise keeps its recording); its preparation would be
+  // offered from here.
+  async function openPasted(file) {
+    if (!(await opening.open([file], program === "soniverb" ? opening.recordings() : []))) return false;
+    launch();
+    return true;
+  }
+  const paste = PC.makePaste(program, { open: openPasted, back: () => keys.focus() });
 
   function showOpened() {
     const names = opening.names();
@@ -77,16 +89,27 @@ var PCPage = (function () {
     };
   }
 
-  // The recordings the program looks for beside the exercise at this path of
-  // its folder (names relative to the exercise's): asked of an instance of
-  // its own, which reads the exercise as the program will and never starts.
-  function recordings(path, bytes) {
+  // A question for the program, asked of an instance of its own that has
+  // the files in its folder and never starts: call names the program's
+  // function, args its texts; the answer is its lines (none if it failed).
+  function ask(files, call, args) {
     return new Promise((resolve) => {
       const options = carried();
       options.noInitialRun = true;
-      options.pcAsk = { path: path, bytes: bytes, done: resolve };
+      options.pcAsk = { files: files, call: call, args: args, done: resolve };
       factory(options).catch(() => resolve([]));
     });
+  }
+  // The recordings the program looks for beside the exercise at this path of
+  // its folder (names relative to the exercise's), read as the program will.
+  function recordings(path, bytes) {
+    return ask([{ path: path, bytes: bytes }], "soniverb_recording_names", [path]);
+  }
+  // What each of the files opened together in this folder is to the program
+  // ("document", "exercice", "enregistrement" or "autre").
+  function roles(folder, files) {
+    return ask(files.map((f) => ({ path: folder + "/" + f.name, bytes: f.bytes })),
+               "pc_opened_roles", [folder, files.map((f) => f.name).join("\n")]);
   }
 
   // The hooks of one instance (Module.pc): those of an instance that was
