@@ -14,7 +14,7 @@ namespace {
 void fill_text_screen(con::Console& c) {
     for (int row = 1; row <= 24; ++row) {
         c.move_cursor(row, 1);
-        c.set_colours(row % 15 + 1, row % 8);
+        c.set_colours(con::colour_from(row % 15 + 1), con::colour_from(row % 8));
         c.write_text(std::string(80, static_cast<char>('A' + row)));
     }
 }

@@ -59,7 +59,7 @@ SessionResult session_result(con::Console& c, Run& run) {
 }
 
 // A remark on the remark row, alone there.
-void show_remark(con::Console& c, int colour, const std::string& text) {
+void show_remark(con::Console& c, con::Foreground colour, const std::string& text) {
     c.set_colours(colour, con::colour::Black);
     c.move_cursor(kRemarkRow, 1);
     c.write_text(std::string(kRemarkWidth, ' '));

@@ -20,7 +20,7 @@ bool choose_exercise(con::Console& c, Run& run) {
         files = std::move(*listed);
     for (const std::string& f : files) shown.push_back(con::file_name_cp437(f));
     const bool colour = run.colour_display;
-    const int background = colour ? con::colour::Blue : con::colour::Black;
+    const con::Colour background = colour ? con::colour::Blue : con::colour::Black;
     for (;;) {
         con::ListPickerStyle style;
         style.first_row = 5;

@@ -64,7 +64,7 @@ void text_line(con::Console& c, Run& run, const std::string& line) {
 void footer_item(con::Console& c, const Run& run, int column, const std::string& key,
                  const std::string& words) {
     const ScreenColours& sc = run.colours;
-    const int words_colour =
+    const con::Colour words_colour =
         sc.title_colour == sc.background ? con::colour::LightGrey : sc.title_colour;
     con::write_at(c, 25, column, sc.title_colour, sc.key_background, key);
     c.set_colours(words_colour, sc.background);
@@ -97,7 +97,7 @@ FooterEnd page_footer(con::Console& c, Run& run) {
     c.set_colours(run.colours.text_colour, run.colours.background);
     run.reader.print_mode = true;
     for (;;) {
-        const con::Key key = c.read_key_now();
+        const con::Key key = c.read_key_by_next_tick();
         if (key == con::Key::Enter) {
             run.reader.print_mode = false;
             c.clear_screen();
@@ -122,7 +122,7 @@ FooterEnd pause_footer(con::Console& c, Run& run) {
     footer_item(c, run, 45, texts::kSpaceKey, texts::kForNext);
     c.set_colours(run.colours.text_colour, run.colours.background);
     for (;;) {
-        const con::Key key = c.read_key_now();
+        const con::Key key = c.read_key_by_next_tick();
         if (key == con::Key::Space) {
             c.move_cursor(25, 15);
             c.write_text(std::string(56, ' '));
@@ -172,7 +172,8 @@ Next read_script(con::Console& c, Run& run, std::size_t start) {
         } else if (record == "+") {
             reader.no_line_end = true;
         } else if (record == "[") {
-            const int colour = std::clamp(record_number(script.next_record()), 0, 31);
+            const con::Foreground colour =
+                con::pc_foreground(std::clamp(record_number(script.next_record()), 0, 31));
             run.colours.text_colour = colour;
             c.set_colours(colour);
         } else if (record == "]") {
@@ -182,7 +183,7 @@ Next read_script(con::Console& c, Run& run, std::size_t start) {
         } else if (record == kSectionClear) {
             reader.section_title.clear();
         } else if (record.size() <= 2 && record[0] >= '1' && record[0] <= '9') {
-            c.set_colours(std::clamp(record_number(record), 0, 31));
+            c.set_colours(con::pc_foreground(std::clamp(record_number(record), 0, 31)));
         } else {
             text_line(c, run, record);
         }

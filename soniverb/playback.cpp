@@ -11,8 +11,8 @@ namespace soniverb {
 namespace {
 
 constexpr double kSkipSeconds = 5;
-constexpr int kKeyColour = 11;
-constexpr int kWordColour = 3;
+constexpr con::Colour kKeyColour = con::colour::LightCyan;
+constexpr con::Colour kWordColour = con::colour::Cyan;
 
 std::string speed_text(double speed) {
     if (speed == 0.75) return "0,75";
@@ -108,7 +108,7 @@ void stop_playing(Run& run) {
 
 con::Key read_key_playing(con::Console& c, Run& run) {
     tend_player(c, run);
-    return c.read_key_now();
+    return c.read_key_by_next_tick();
 }
 
 void draw_playback_legend(con::Console& c, int row, int column) {

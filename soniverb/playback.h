@@ -22,7 +22,7 @@ bool playback_key(Run& run, const con::Key& key, int line_number);
 // leaving the cursor and the colours as they were.
 void tend_player(con::Console& c, Run& run);
 
-// read_key_now, the player tended first.
+// read_key_by_next_tick, the player tended first.
 con::Key read_key_playing(con::Console& c, Run& run);
 
 // Pauses the recording if it plays (the learner leaves the session).

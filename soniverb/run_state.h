@@ -19,11 +19,13 @@ namespace soniverb {
 // The screen settings of the whole program, fixed at start-up from the colour
 // flag (blue screens on a colour display, grey on black otherwise).
 struct ScreenColours {
-    int background = con::colour::Black;       // title screen, menu and information pages
-    int text_colour = con::colour::LightGrey;  // ordinary text; changed by the information script
-    int key_background = con::colour::LightGrey;  // key names in the footers
-    int title_colour = con::colour::Black;        // title lines (colour displays) and footer words
-    int info_margin = 12;                         // left margin of the information pages
+    con::Colour background = con::colour::Black;  // title screen, menu and information pages
+    // Ordinary text; changed by the information script.
+    con::Foreground text_colour = con::colour::LightGrey;
+    con::Colour key_background = con::colour::LightGrey;  // key names in the footers
+    // Title lines (colour displays) and footer words.
+    con::Colour title_colour = con::colour::Black;
+    int info_margin = 12;  // left margin of the information pages
 };
 
 // The two key glyphs of the footers, built at start-up.
@@ -82,8 +84,8 @@ struct WordEntry {
     int tries = 0;
     char pattern_char = '_';
     bool extra_letters = false;
-    int finish_fg = con::colour::LightGreen;
-    int finish_bg = con::colour::Blue;
+    con::Foreground finish_fg = con::colour::LightGreen;
+    con::Colour finish_bg = con::colour::Blue;
 };
 
 // One session of the transcription exercise, with the two counts that run

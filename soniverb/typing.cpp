@@ -96,7 +96,7 @@ struct Typing {
     // The marker under a column, the cursor on the word row above it.
     void place_marker(int column) {
         if (w.start_row + 1 <= con::kRows) {
-            c.set_colours(con::colour::LightGrey + con::colour::Blink);
+            c.set_colours(con::blinking(con::colour::LightGrey));
             c.move_cursor(w.start_row + 1, column);
             c.write_text(std::string(1, kMarker));
         }

@@ -26,16 +26,23 @@ bool Console::set_screen_mode(int mode) {
     return true;
 }
 
-void Console::set_colours(int foreground) {
-    if (foreground < 0) foreground = 0;
-    screen_.blink = (foreground & 16) != 0;
-    screen_.fg = static_cast<std::uint8_t>(foreground & 15);
+void Console::set_colours(Foreground foreground) {
+    screen_.blink = foreground.blinks();
+    screen_.fg = static_cast<std::uint8_t>(number(foreground.colour()));
 }
 
-void Console::set_colours(int foreground, int background) {
+void Console::set_colours(Foreground foreground, Colour background) {
     set_colours(foreground);
-    if (background < 0) background = 0;
-    screen_.bg = static_cast<std::uint8_t>(background & 7);
+    screen_.bg = static_cast<std::uint8_t>(number(background) & 7);
+}
+
+Foreground Console::foreground() const {
+    const Colour colour = static_cast<Colour>(screen_.fg & 15);
+    return screen_.blink ? blinking(colour) : Foreground(colour);
+}
+
+Colour Console::background() const {
+    return static_cast<Colour>(screen_.bg & 7);
 }
 
 void Console::clear_screen() {
@@ -258,14 +265,14 @@ void Console::drop_typed_keys() {
     }
 }
 
-Key Console::read_key_now() {
+Key Console::read_key_by_next_tick() {
     if (!held_keys_.empty()) return held_key();
     // With no key waiting, idle until the next clock tick: a polling loop
     // then costs nothing, and the clock has moved on when it looks again.
     return keyboard_key(until_next_tick());
 }
 
-Key Console::read_key_immediately() {
+Key Console::read_key_without_waiting() {
     if (!held_keys_.empty()) return held_key();
     return keyboard_key(0);
 }

@@ -63,7 +63,7 @@ constexpr int kDifferentLabelColumn = 32;
 // digits, a space); one that would run into the label after it starts further
 // left instead, so that the largest document's figures (five digits) leave
 // their labels whole.
-void show_number_at(Run& run, int row, int column, int foreground, long long value,
+void show_number_at(Run& run, int row, int column, con::Foreground foreground, long long value,
                     int label_column = 0) {
     if (label_column > 0) {
         const int width = static_cast<int>(con::number_text(value).size()) + 1;

@@ -39,7 +39,7 @@ const Texts& texts() {
 void show_help(Run& run) {
     con::Console& c = run.con;
     c.clear_screen();
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.move_cursor(5, 1);
     restart_built_in_texts(run, 3);
     // The help holds 17 items; the bound only guards against a list that
@@ -63,15 +63,15 @@ void show_choice_row(Run& run, int row, const char* key, const std::string& leng
     const Texts& t = texts();
     con::Console& c = run.con;
     c.move_cursor(row, 1);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(t.type);
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.write_text(key);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(t.to_see);
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.write_text(lengths);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(closing);
 }
 
@@ -123,11 +123,11 @@ bool shown_in_clear(const FilterState& fs, std::size_t length) {
 // The page-full prompt; true when the reader asks to end the pass.
 bool page_full_prompt(Run& run) {
     con::Console& c = run.con;
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.move_cursor(24, run.display.margin);
     c.write_text(texts().page_full);
     if (c.wait_key().is_letter_ci('R')) return true;
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     c.clear_screen();
     c.move_cursor(1, run.display.margin);
     return false;
@@ -139,7 +139,7 @@ void filter_pass(Run& run) {
     con::Console& c = run.con;
     ReadingCursor& cur = run.cursor;
     const FilterState& fs = filter_state(run);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     cur.line_index = 0;
     cur.end_of_document = false;
     cur.current_word.clear();
@@ -178,7 +178,7 @@ void run_filter(Run& run) {
     con::Console& c = run.con;
     FilterState& fs = filter_state(run);
     c.move_cursor(25, 1);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(t.help_offer);
     if (c.wait_key().is_letter_ci('C')) show_help(run);
     show_mode_choice(run);
@@ -193,7 +193,7 @@ void run_filter(Run& run) {
             c.wait_key();
             break;
         }
-        c.set_colours(14);
+        c.set_colours(colour::Yellow);
         c.move_cursor(24, run.display.margin);
         c.write_text(t.next_pass);
         c.move_cursor(25, run.display.margin);
@@ -201,7 +201,7 @@ void run_filter(Run& run) {
         c.write_number(static_cast<long long>(fs.filter_length));
         c.write_text(t.characters);
         c.write_text(fs.filter_mode == FilterMode::up_to ? t.and_less : t.and_more);
-        c.set_colours(7);
+        c.set_colours(colour::LightGrey);
         if (c.wait_key() == con::Key::Escape) break;
         c.clear_screen();
     }

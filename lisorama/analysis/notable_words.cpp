@@ -196,7 +196,7 @@ void draw_notable_heading(Run& run, int avg_len) {
     c.end_line();
 
     c.move_cursor(6, 30);
-    c.set_colours(colour::LightGrey + colour::Blink);
+    c.set_colours(con::blinking(colour::LightGrey));
     c.write_text(t.wait);
     c.end_line();
     c.end_line();
@@ -217,7 +217,7 @@ bool list_notable_words(Run& run, ListRows& rows, int avg_len) {
                              !is_grammatical_word(word);
         if (!notable) continue;
         if (footer_before_word(run, rows)) return false;
-        run.con.set_colours(count > 23 ? 23 : count);
+        run.con.set_colours(con::pc_foreground(count > 23 ? 23 : count));
         run.con.write_text(word + " ");
         add_listed_word(run, rows, word);
     }

@@ -45,7 +45,7 @@ void draw_options(Run& run) {
     const Texts& t = texts();
     con::Console& c = run.con;
     show_activity_frame(run, {t.title, PageSettings()});
-    c.set_colours(11, 0);
+    c.set_colours(colour::LightCyan, colour::Black);
     c.move_cursor(8, 7);
     c.write_text(t.line_by_line);
     c.move_cursor(8, 22);
@@ -79,7 +79,7 @@ void show_line_by_line(Run& run) {
         c.move_cursor(12, d.margin);
         c.write_spaces(d.screen_width - d.margin);
         c.move_cursor(12, d.margin);
-        c.set_colours(11);
+        c.set_colours(colour::LightCyan);
         c.write_text(line);
         c.move_cursor(24, 1);
         if (!page_footer_goes_on(run)) return;
@@ -159,7 +159,7 @@ void show_cues(Run& run, std::string line) {
 void show_with_cues(Run& run) {
     ReadingCursor& cur = run.cursor;
     start_showing(run);
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
     for (;;) {
         if (!begin_next_line(run)) return;
         if (cur.empty_line) {
@@ -179,7 +179,7 @@ void run_recitation(Run& run) {
         draw_options(run);
         for (;;) {
             const con::Key key = run.con.wait_key();
-            run.con.set_colours(7, 0);
+            run.con.set_colours(colour::LightGrey, colour::Black);
             if (key == con::Key::Escape) return;
             if (key.is_letter_ci('L')) {
                 rs.recitation_mode = RecitationMode::line_by_line;

@@ -19,17 +19,17 @@ namespace {
 
 struct Block {
     char letter;
-    int colour;
+    con::Colour colour;
     int first_line;
     int last_line;
 };
 
 // The left column, written one block after the other from row 1.
 constexpr Block kLeftBlocks[] = {
-    {'A', 15, 14, 16},
-    {'B', 14, 21, 22},
-    {'C', 11, 3, 6},
-    {'D', 10, 19, 20},
+    {'A', colour::White, 14, 16},
+    {'B', colour::Yellow, 21, 22},
+    {'C', colour::LightCyan, 3, 6},
+    {'D', colour::LightGreen, 19, 20},
 };
 
 // The right column, each block at its own row, column 40.
@@ -38,10 +38,10 @@ struct PlacedBlock {
     int letter_row;
 };
 constexpr PlacedBlock kRightBlocks[] = {
-    {{'E', 10, 23, 24}, 1},
-    {{'F', 15, 9, 13}, 6},
-    {{'G', 11, 17, 18}, 14},
-    {{'H', 14, 7, 8}, 19},
+    {{'E', colour::LightGreen, 23, 24}, 1},
+    {{'F', colour::White, 9, 13}, 6},
+    {{'G', colour::LightCyan, 17, 18}, 14},
+    {{'H', colour::Yellow, 7, 8}, 19},
 };
 constexpr int kRightColumn = 40;
 
@@ -63,7 +63,9 @@ const std::string kExact = con::cp437("     EXACT !");
 constexpr int kColumnWidth = 38;
 constexpr int kLastBlockRow = 23;
 constexpr int kMostBlocks = 8;
-constexpr int kLetterColours[kMostBlocks] = {15, 14, 11, 10, 10, 15, 11, 14};
+constexpr con::Colour kLetterColours[kMostBlocks] = {
+    colour::White,      colour::Yellow, colour::LightCyan, colour::LightGreen,
+    colour::LightGreen, colour::White,  colour::LightCyan, colour::Yellow};
 
 struct TextBlock {
     std::vector<std::string> rows;  // the block's lines as shown
@@ -281,7 +283,7 @@ void put_text(Run& run, int row, int column, const std::string& text) {
 std::string type_letters_in_order(con::Console& c, std::string_view order) {
     std::string typed;
     for (char expected : order) {
-        c.set_colours(10);
+        c.set_colours(colour::LightGreen);
         con::Key key;
         for (;;) {
             key = c.wait_key();
@@ -316,13 +318,13 @@ void run_document_block_order(Run& run) {
             put_text(run, row++, p.places[i].column, line);
     }
 
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     put_text(run, 24, 1, kPrompt);
     std::string typed = kPrompt;
     const std::string letters = type_letters_in_order(c, order);
     typed += letters;
     if (letters.size() == order.size()) {
-        c.set_colours(11);
+        c.set_colours(colour::LightCyan);
         c.write_text(kExact);
         typed += kExact;
     }
@@ -377,17 +379,17 @@ void run_block_order(Run& run) {
     }
 
     c.move_cursor(24, 1);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(kPrompt);
     if (type_letters_in_order(c, kRightOrder).size() == kRightOrder.size()) {
-        c.set_colours(11);
+        c.set_colours(colour::LightCyan);
         c.write_text(kExact);
     }
 
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.move_cursor(25, 1);
     c.write_text(kClosing);
-    c.set_colours(15);
+    c.set_colours(colour::White);
     c.write_text(kKeys);
     c.move_cursor(1, 1);
     c.wait_key();

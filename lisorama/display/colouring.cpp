@@ -21,8 +21,8 @@ enum class ColourUnit { lines, words };
 // key (7 on 0, the normal pair, before each key).
 struct ColouringState {
     ColourUnit colour_unit = ColourUnit::lines;
-    int chosen_fg = 7;
-    int chosen_bg = 0;
+    con::Foreground chosen_fg = colour::LightGrey;
+    con::Colour chosen_bg = colour::Black;
 };
 
 ColouringState& colouring_state(Run& run) {
@@ -31,14 +31,20 @@ ColouringState& colouring_state(Run& run) {
 
 struct ColourKey {
     char key;  // upper case; the lower case letter is the same key
-    int fg;
-    int bg;
+    con::Foreground fg;
+    con::Colour bg;
     const char* label;
 };
 
 const ColourKey kColourKeys[] = {
-    {'S', 7, 0, " S "},  {'D', 14, 1, " D "}, {'F', 10, 6, " F "}, {'G', 1, 7, " G "},
-    {'H', 11, 2, " H "}, {'J', 15, 5, " J "}, {'K', 0, 7, " K "},  {'L', 21, 0, " L "},
+    {'S', colour::LightGrey, colour::Black, " S "},
+    {'D', colour::Yellow, colour::Blue, " D "},
+    {'F', colour::LightGreen, colour::Brown, " F "},
+    {'G', colour::Blue, colour::LightGrey, " G "},
+    {'H', colour::LightCyan, colour::Green, " H "},
+    {'J', colour::White, colour::Magenta, " J "},
+    {'K', colour::Black, colour::LightGrey, " K "},
+    {'L', con::blinking(colour::Magenta), colour::Black, " L "},
 };
 
 const std::string kActivityTitle = "Coloriage";
@@ -78,8 +84,8 @@ void draw_legend(Run& run) {
 
 // Reads one colour key into chosen_fg/chosen_bg; false on Escape.
 bool read_colour_key(Run& run) {
-    colouring_state(run).chosen_fg = 7;
-    colouring_state(run).chosen_bg = 0;
+    colouring_state(run).chosen_fg = colour::LightGrey;
+    colouring_state(run).chosen_bg = colour::Black;
     const con::Key key = run.con.wait_key();
     if (key == con::Key::Escape) return false;
     for (const ColourKey& k : kColourKeys) {

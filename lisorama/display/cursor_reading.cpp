@@ -18,7 +18,7 @@ constexpr double kNormalStep = 0.01;
 constexpr double kBrakeStep = 0.03;
 constexpr double kAccelStep = 0.001;
 constexpr char kBlock = static_cast<char>(219);
-constexpr int kBlockColour = 6;
+constexpr con::Colour kBlockColour = colour::Brown;
 
 // How the cursor run ended.
 enum class CursorRun { finished, stopped };
@@ -29,7 +29,7 @@ bool pause_step(Run& run) {
     CursorReadingState& s = cursor_reading_state(run);
     const double start = run.con.seconds_since_midnight();
     while (!passed(start, run.con.seconds_since_midnight(), s.step_delay)) {
-        const con::Key key = run.con.read_key_now();
+        const con::Key key = run.con.read_key_by_next_tick();
         if (key == con::Key::Enter) return true;
         if (key.is_char('=')) s.step_delay = kNormalStep;
         if (key.is_extended(con::scan::kLeft)) s.step_delay += kBrakeStep;
@@ -59,7 +59,7 @@ CursorRun run_cursor(Run& run) {
             if (pause_step(run)) return CursorRun::stopped;
         }
     }
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
     s.page_first_line = s.page_last_line + 1;
     return CursorRun::finished;
 }
@@ -93,7 +93,7 @@ void leave(Run& run) {
 void run_cursor_reading(Run& run) {
     CursorReadingState& s = cursor_reading_state(run);
     run.con.clear_keyboard_buffer();
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
     pacing_key_bar(run).pause_key_hidden = true;
     s.step_delay = kNormalStep;
     s.page_first_line = 1;

@@ -84,7 +84,7 @@ bool pause_scroll(Run& run) {
 // at a unit of 0 the words come without any wait. Returns true when the
 // reader stopped the scroll.
 bool poll_scroll_keys(Run& run) {
-    const con::Key key = run.con.read_key_immediately();
+    const con::Key key = run.con.read_key_without_waiting();
     if (key == con::Key::Space) return pause_scroll(run);
     if (key == con::Key::Enter) return true;
     if (key.is_char('=')) prompter_state(run).delay_unit = kNormalUnit;
@@ -211,7 +211,7 @@ void scroll_document(Run& run) {
 }
 
 void draw_end_row(Run& run) {
-    run.con.set_colours(7, 0);
+    run.con.set_colours(colour::LightGrey, colour::Black);
     blank_key_row(run);
     draw_key_cap(run, 22, kPauseCap, kResumeLabel);
     draw_key_cap(run, 48, run.chars.enter_key_sign, kMenuLabel);
@@ -229,7 +229,7 @@ void start_pass(Run& run) {
     run.con.move_cursor(25, 1);
     run.con.write_text(std::string(static_cast<std::size_t>(run.con.screen().width), ' '));
     open_text_screen(run);
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
 
     PrompterState& s = prompter_state(run);
     s.carry_line.clear();

@@ -105,7 +105,7 @@ void shuffle_lines(Run& run, bool at_random) {
     use_page_settings(run, PageSettings().printing().excerpt(kTitle));
     if (shape.random_disorder) c.seed_random(c.seconds_since_midnight());
     open_text_screen(run);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.move_cursor(25, run.display.margin);
     c.write_text(kHint);
     c.move_cursor(1, 1);
@@ -129,7 +129,7 @@ void shuffle_lines(Run& run, bool at_random) {
             run.menu.items[kShuffledItem].visited = true;
             return;
         }
-        c.set_colours(11);
+        c.set_colours(colour::LightCyan);
         const int disorder_row = c.cursor_row();
         for (const std::string& word : display_order(run, shape.line_words)) {
             c.write_text(word + " ");
@@ -139,11 +139,11 @@ void shuffle_lines(Run& run, bool at_random) {
 
         for (;;) {
             c.move_cursor(answer_row, run.display.margin);
-            c.set_colours(23);
+            c.set_colours(con::blinking(colour::LightGrey));
             c.write_text("_");
             c.end_line();
             c.move_cursor(answer_row, run.display.margin);
-            c.set_colours(7);
+            c.set_colours(colour::LightGrey);
             const std::optional<std::string> typed = c.read_line_or_leave();
             // Escape on an empty answer: the page's footer next.
             if (!typed) run.page.footer_asked = true;
@@ -154,7 +154,7 @@ void shuffle_lines(Run& run, bool at_random) {
                 // have taken two rows at 40 columns.
                 for (int r = disorder_row; r < answer_row; ++r) blank_row(run, r);
                 c.move_cursor(disorder_row, run.display.margin);
-                c.set_colours(14);
+                c.set_colours(colour::Yellow);
                 c.write_text(run.cursor.line_text);
                 c.end_line();
                 break;

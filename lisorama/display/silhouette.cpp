@@ -74,7 +74,7 @@ void draw_cell(Run& run, Shape shape, int column) {
     con::Console& c = run.con;
     if (shape == Shape::none || column > run.display.screen_width) return;
     std::string glyph;
-    int colour = 13;
+    con::Colour colour = colour::LightMagenta;
     switch (shape) {
         case Shape::none:
             return;
@@ -83,7 +83,7 @@ void draw_cell(Run& run, Shape shape, int column) {
             break;
         case Shape::top_dot:
             glyph = "'";
-            colour = 11;
+            colour = colour::LightCyan;
             break;
         case Shape::dash:
             glyph = "-";
@@ -93,7 +93,7 @@ void draw_cell(Run& run, Shape shape, int column) {
             break;
         case Shape::bar:
             glyph = "\xdf";  // upper half block
-            colour = 15;
+            colour = colour::White;
             break;
     }
     c.move_cursor(silhouette_state(run).text_row, column);
@@ -141,7 +141,7 @@ bool next_row(Run& run) {
 bool text_page_room(Run& run) {
     SilhouetteState& s = silhouette_state(run);
     if (s.graphics_mode != 0 || s.text_row <= kLastTextRow) return true;
-    run.con.set_colours(7);
+    run.con.set_colours(colour::LightGrey);
     if (!page_footer_goes_on(run)) return false;
     s.text_row = 1;
     return true;
@@ -177,7 +177,7 @@ void run_silhouette(Run& run) {
     for (;;) {
         next_line(run);
         if (run.cursor.end_of_document) {
-            if (s.graphics_mode == 0) c.set_colours(7);
+            if (s.graphics_mode == 0) c.set_colours(colour::LightGrey);
             page_footer(run);
             break;
         }
@@ -190,7 +190,7 @@ void run_silhouette(Run& run) {
 
     c.set_screen_mode(0);
     if (run.display.colour_display) c.set_width(80);
-    c.set_colours(7);
+    c.set_colours(colour::LightGrey);
     run.menu.items[kSilhouetteItem].visited = true;
     run.page.graphics_footer = false;
 }

@@ -38,9 +38,9 @@ void run_zigzag(Run& run) {
     z.lower_line = std::min(run.doc.last_line, last_slot);
     z.line_step = std::max(1, run.doc.last_line / 23);
     c.move_cursor(25, run.display.margin);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(kHint);
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
 
     // The lines already shown from each end: a walk never goes past the
     // other one, so short documents simply stop where the two meet.

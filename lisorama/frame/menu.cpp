@@ -121,7 +121,7 @@ bool draw_item(Run& run, int n) {
     const ItemLayout& layout = kItemLayouts[n - 1];
     const MenuItem& item = run.menu.items[static_cast<std::size_t>(n)];
     write_at(c, layout.row, layout.label_column,
-             item.selected  ? colour::LightGrey + colour::Blink
+             item.selected  ? con::blinking(colour::LightGrey)
              : item.visited ? colour::LightMagenta
                             : colour::LightCyan,
              text(layout.label));
@@ -269,7 +269,7 @@ void show_description(Run& run, int n) {
             c.write_text("hasard ");
         }
     }
-    c.set_colours(colour::LightGrey + colour::Blink);
+    c.set_colours(con::blinking(colour::LightGrey));
     c.write_text(run.chars.enter_key_sign);
     c.set_colours(colour::LightGrey);
 }
@@ -293,8 +293,8 @@ Choice wait_for_choice(Run& run) {
         blank(run, 22, 1, 80);
         run.menu.w_question_asked = true;
         if (key.is_letter_ci('W')) {
-            run.display.hotkey_fg = 0;
-            run.display.hotkey_bg = 7;
+            run.display.hotkey_fg = colour::Black;
+            run.display.hotkey_bg = colour::LightGrey;
             return {MenuAction::redraw, nullptr};
         }
     } else {

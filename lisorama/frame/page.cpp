@@ -124,11 +124,11 @@ bool append_page(Run& run, const std::string& name) {
 void restore_row(Run& run, int row, const std::array<con::Cell, con::kMaxColumns>& cells) {
     con::Console& c = run.con;
     const con::Screen& screen = c.screen();
-    const int fg = screen.fg + (screen.blink ? 16 : 0);
-    const int bg = screen.bg;
+    const con::Foreground fg = c.foreground();
+    const con::Colour bg = c.background();
     for (int column = 1; column <= screen.width && column <= con::kMaxColumns; ++column) {
         const con::Cell& cell = cells[static_cast<std::size_t>(column - 1)];
-        c.set_colours(cell.fg + (cell.blink ? 16 : 0), cell.bg);
+        c.set_colours(con::foreground_of(cell), con::background_of(cell));
         c.move_cursor(row, column);
         c.write_text(std::string(1, static_cast<char>(cell.ch)));
     }
@@ -253,7 +253,7 @@ void guess_masked_word(Run& run) {
     for (std::size_t i = 0; i < r.current_word.size(); ++i) page.mask_text += run.chars.plot;
     // The word's final look (the plots left empty, or the word found), then
     // the character after it in light grey.
-    auto show_answer = [&](const std::string& word, int colour) {
+    auto show_answer = [&](const std::string& word, con::Foreground colour) {
         c.move_cursor(row, column);
         c.set_colours(colour);
         c.write_text(word);
@@ -271,7 +271,7 @@ void guess_masked_word(Run& run) {
         if (!typed) page.footer_asked = true;
         const std::string entry = typed.value_or(std::string());
         if (entry.empty()) {
-            show_answer(page.mask_text, 11);
+            show_answer(page.mask_text, colour::LightCyan);
             break;
         }
         if (entry.size() != page.mask_text.size()) {
@@ -279,7 +279,7 @@ void guess_masked_word(Run& run) {
             blank_typed_cells(run, entry.size());
         }
         if (entry == r.current_word) {
-            show_answer(r.current_word, 14);
+            show_answer(r.current_word, colour::Yellow);
             break;
         }
     }

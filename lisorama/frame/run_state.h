@@ -22,7 +22,7 @@
 
 namespace lisorama {
 
-// The PC's colours by name: colour::Yellow, colour::Blink.
+// The PC's colours by name: colour::Yellow, con::blinking(colour::Yellow).
 namespace colour = con::colour;
 
 struct Run;
@@ -70,8 +70,8 @@ struct ScreenGrid {
 
 struct SessionDisplay {
     bool colour_display = false;
-    int hotkey_fg = 15;
-    int hotkey_bg = 0;
+    con::Foreground hotkey_fg = colour::White;
+    con::Colour hotkey_bg = colour::Black;
     bool forty_columns = false;
     bool width_chosen = false;
     int column_divisor = 1;

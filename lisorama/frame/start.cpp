@@ -29,12 +29,12 @@ void probe_display(Run& run) {
         c.set_screen_mode(0);
         c.set_width(80);
         d.colour_display = true;
-        d.hotkey_fg = 15;
-        d.hotkey_bg = 0;
+        d.hotkey_fg = colour::White;
+        d.hotkey_bg = colour::Black;
     } else {
         d.colour_display = false;
-        d.hotkey_fg = 0;
-        d.hotkey_bg = 7;
+        d.hotkey_fg = colour::Black;
+        d.hotkey_bg = colour::LightGrey;
     }
 }
 
@@ -123,8 +123,8 @@ namespace {
 // W question is about the display, not the document.
 struct ScreenAnswer {
     bool asked = false;
-    int hotkey_fg = 15;
-    int hotkey_bg = 0;
+    con::Foreground hotkey_fg = colour::White;
+    con::Colour hotkey_bg = colour::Black;
 };
 
 void run_document(con::Console& c, const OpenedDocument* document, ScreenAnswer* screen) {

@@ -23,11 +23,11 @@ void choose_width(Run& run) {
     c.move_cursor(25, 1);
     c.write_text(blank);
     c.move_cursor(25, 1);
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(con::cp437("Ligne la plus longue"));
-    c.set_colours(11);
+    c.set_colours(colour::LightCyan);
     c.write_number(static_cast<long long>(run.doc.longest_line));
-    c.set_colours(14);
+    c.set_colours(colour::Yellow);
     c.write_text(con::cp437("caractères."));
 
     if (!d.colour_display) {

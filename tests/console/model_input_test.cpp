@@ -43,11 +43,11 @@ TEST(Keyboard, KeysArriveAsOneCharacterOrZeroAndScanCode) {
     EXPECT_EQ(c.wait_key(), key("\x82"));  // é in code page 437
     EXPECT_EQ(c.wait_key(), key("\r"));
     EXPECT_EQ(c.wait_key(), ext(75));
-    EXPECT_EQ(c.read_key_now(), ext(77));
-    EXPECT_EQ(c.read_key_now(), ext(79));
-    EXPECT_EQ(c.read_key_now(), key("\x1b"));
-    EXPECT_EQ(c.read_key_now(), ext(61));  // F3 unassigned: its scan code
-    EXPECT_EQ(c.read_key_now(), con::Key());
+    EXPECT_EQ(c.read_key_by_next_tick(), ext(77));
+    EXPECT_EQ(c.read_key_by_next_tick(), ext(79));
+    EXPECT_EQ(c.read_key_by_next_tick(), key("\x1b"));
+    EXPECT_EQ(c.read_key_by_next_tick(), ext(61));  // F3 unassigned: its scan code
+    EXPECT_EQ(c.read_key_by_next_tick(), con::Key());
     EXPECT_THROW(c.wait_key(), con::ScriptEnded);
 }
 
@@ -57,8 +57,8 @@ TEST(Keyboard, AssignedFunctionKeyTypesItsText) {
     c.assign_function_key(1, con::cp437("é"));
     c.assign_function_key(2, "ab");
     p.function(1).function(2).function(1);
-    EXPECT_EQ(c.read_key_now(), key("\x82"));
-    EXPECT_EQ(c.read_key_now(), key("a"));
+    EXPECT_EQ(c.read_key_by_next_tick(), key("\x82"));
+    EXPECT_EQ(c.read_key_by_next_tick(), key("a"));
     EXPECT_EQ(c.wait_key(), key("b"));
     EXPECT_EQ(c.wait_key(), key("\x82"));
 }
@@ -132,7 +132,7 @@ TEST(Keyboard, KeysTypedWhileIdlingWaitInTheBufferFifteenAtMost) {
     // The oldest gave way: the last fifteen are there, a function key's
     // text in its place.
     std::string read;
-    for (con::Key k; (k = c.read_key_immediately());) read += k.text();
+    for (con::Key k; (k = c.read_key_without_waiting());) read += k.text();
     EXPECT_EQ(read, "ijklmnopqrstxyz");
     EXPECT_EQ(c.keys_held(), 0u);
 
@@ -154,7 +154,7 @@ TEST(Keyboard, ReadLineEchoesErasesAndEnds) {
     con::HeadlessPlatform p;
     con::Console c(p);
     c.move_cursor(3, 10);
-    c.set_colours(14);
+    c.set_colours(con::colour::Yellow);
     p.type("abx").backspace().type("c").left().type("d").enter();
     EXPECT_EQ(c.read_line(), "abcd");
     EXPECT_EQ(c.screen().text(3).substr(9, 5), "abcd ");
@@ -263,8 +263,11 @@ TEST(Clock, TicksOfThePcClockAndIdlePolling) {
     EXPECT_GT(t0, 100.0 - con::kTickSeconds);
     // Quantised: a multiple of the tick.
     EXPECT_NEAR(std::fmod(t0 / con::kTickSeconds, 1.0), 0.0, 1e-6);
+    // A look with no key waiting gives none at once: the clock has not moved.
+    EXPECT_EQ(c.read_key_without_waiting(), con::Key());
+    EXPECT_EQ(c.seconds_since_midnight(), t0);
     // A poll with no key idles until the next tick.
-    EXPECT_EQ(c.read_key_now(), con::Key());
+    EXPECT_EQ(c.read_key_by_next_tick(), con::Key());
     EXPECT_NEAR(c.seconds_since_midnight() - t0, con::kTickSeconds, 1e-9);
     // Midnight wraps the clock.
     p.set_time(86400.0 + 3.0);
@@ -276,10 +279,10 @@ TEST(Clock, ScriptedPausesHoldKeysBackOnTheVirtualClock) {
     con::Console c(p);
     p.type("a").pause(2.0).type("b");
     const double start = p.time();
-    EXPECT_EQ(c.read_key_now(), key("a"));
+    EXPECT_EQ(c.read_key_by_next_tick(), key("a"));
     int empty_polls = 0;
     con::Key k;
-    while ((k = c.read_key_now()).none()) ++empty_polls;
+    while ((k = c.read_key_by_next_tick()).none()) ++empty_polls;
     EXPECT_EQ(k, key("b"));
     EXPECT_NEAR(p.time() - start, 2.0, 0.06);
     EXPECT_GT(empty_polls, 30);  // about 18 ticks a second
@@ -295,7 +298,7 @@ TEST(Clock, PollingAnEmptyScriptEndsTheRunAfterTheIdleLimit) {
     p.set_idle_limit(5);
     EXPECT_THROW(
         {
-            for (;;) c.read_key_now();
+            for (;;) c.read_key_by_next_tick();
         },
         con::ScriptEnded);
 }

@@ -2,11 +2,16 @@
 // colours and read-back.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
+#include "console/colour.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "tests/support/colour_print.h"
 
 namespace {
 
@@ -178,20 +183,104 @@ TEST_F(ScreenFixture, NumberFormats) {
 }
 
 TEST_F(ScreenFixture, ColoursBlinkAndClear) {
-    console.set_colours(14, 1);
+    console.set_colours(con::colour::Yellow, con::colour::Blue);
     console.write_text("ab");
-    console.set_colours(23);  // blinking light grey, background kept
+    // Blinking light grey, the background kept.
+    console.set_colours(con::blinking(con::colour::LightGrey));
     console.write_text("c");
-    console.set_colours(4, 0);
+    console.set_colours(con::colour::Red, con::colour::Black);
     EXPECT_EQ(console.screen().fg_codes(1).substr(0, 4), "EE77");
     EXPECT_EQ(console.screen().bg_codes(1).substr(0, 4), "1110");
     EXPECT_EQ(console.screen().blink_codes(1).substr(0, 4), "0010");
-    console.set_colours(7, 1);
+    console.set_colours(con::colour::LightGrey, con::colour::Blue);
     console.clear_screen();
     EXPECT_EQ(console.screen().bg_codes(12), std::string(80, '1'));
     EXPECT_EQ(row(12), pad(""));
     EXPECT_EQ(console.cursor_row(), 1);
     EXPECT_EQ(console.cursor_column(), 1);
+}
+
+// A colour is a type: a number, or a number plus 16 for blinking, is not one.
+template <class... Args>
+constexpr bool sets_colours = requires(con::Console& c, Args... args) {
+    c.set_colours(args...);
+};
+template <class... Args>
+constexpr bool writes_at = requires(con::Console& c, Args... args) {
+    con::write_at(c, 1, 1, args..., std::string_view());
+};
+static_assert(!sets_colours<int>);
+static_assert(!sets_colours<int, int>);
+static_assert(!sets_colours<con::Colour, int>);
+static_assert(!sets_colours<int, con::Colour>);
+static_assert(!sets_colours<unsigned char>);
+static_assert(!writes_at<int>);
+static_assert(!writes_at<int, int>);
+static_assert(sets_colours<con::Colour>);
+static_assert(sets_colours<con::Foreground, con::Colour>);
+static_assert(writes_at<con::Foreground, con::Colour>);
+// A background never blinks.
+static_assert(!sets_colours<con::Foreground, con::Foreground>);
+static_assert(!std::is_convertible_v<int, con::Colour>);
+static_assert(!std::is_convertible_v<int, con::Foreground>);
+static_assert(!std::is_convertible_v<con::Colour, int>);
+static_assert(con::blinking(con::colour::Yellow) != con::colour::Yellow);
+static_assert(con::pc_foreground(30) == con::blinking(con::colour::Yellow));
+static_assert(con::pc_foreground(14) == con::colour::Yellow);
+static_assert(con::colour_from(6) == con::colour::Brown);
+
+// Every PC foreground number lands on the screen as its colour and blink, and
+// reads back as the same foreground from the console and from the cell.
+TEST_F(ScreenFixture, EveryForegroundNumberWritesItsColourAndBlink) {
+    for (int n = 0; n <= 31; ++n) {
+        const con::Foreground fg = con::pc_foreground(n);
+        console.move_cursor(1, n + 1);
+        console.set_colours(fg, con::colour::Blue);
+        EXPECT_EQ(console.foreground(), fg) << n;
+        console.write_text("x");
+        const con::Cell& cell = console.screen().at(1, n + 1);
+        EXPECT_EQ(cell.fg, n % 16) << n;
+        EXPECT_EQ(cell.blink, n >= 16) << n;
+        EXPECT_EQ(con::foreground_of(cell), fg) << n;
+        EXPECT_EQ(con::background_of(cell), con::colour::Blue) << n;
+    }
+    EXPECT_EQ(console.screen().fg_codes(1).substr(0, 32), "0123456789ABCDEF0123456789ABCDEF");
+    EXPECT_EQ(console.screen().blink_codes(1).substr(0, 32),
+              std::string(16, '0') + std::string(16, '1'));
+}
+
+TEST_F(ScreenFixture, ALightBackgroundIsItsDarkOneAndComputedColoursAreChecked) {
+    struct Case {
+        con::Colour asked, shown;
+    } cases[] = {{con::colour::LightGrey, con::colour::LightGrey},
+                 {con::colour::DarkGrey, con::colour::Black},
+                 {con::colour::Yellow, con::colour::Brown},
+                 {con::colour::White, con::colour::LightGrey}};
+    for (const Case& k : cases) {
+        console.set_colours(con::colour::Black, k.asked);
+        EXPECT_EQ(console.background(), k.shown) << con::number(k.asked);
+        console.move_cursor(2, 1);
+        console.write_text("x");
+        EXPECT_EQ(console.screen().at(2, 1).bg, con::number(k.shown)) << con::number(k.asked);
+    }
+    for (int n = 0; n <= 15; ++n) EXPECT_EQ(con::number(con::colour_from(n)), n);
+    for (const int bad : {-1, 16, 23})
+        EXPECT_THROW(con::colour_from(bad), std::out_of_range) << bad;
+    for (const int bad : {-1, 32}) EXPECT_THROW(con::pc_foreground(bad), std::out_of_range) << bad;
+}
+
+// Writing elsewhere puts back the colours as they were, blink included.
+TEST_F(ScreenFixture, KeepingTheCursorKeepsABlinkingForeground) {
+    console.set_colours(con::blinking(con::colour::LightCyan), con::colour::Red);
+    console.move_cursor(3, 4);
+    con::keeping_cursor(console, [&] {
+        con::write_at(console, 10, 1, con::colour::Yellow, con::colour::Blue, "elsewhere");
+    });
+    EXPECT_EQ(console.foreground(), con::blinking(con::colour::LightCyan));
+    EXPECT_EQ(console.background(), con::colour::Red);
+    console.write_text("z");
+    EXPECT_EQ(console.screen().at(3, 4), (con::Cell{'z', 11, 4, true}));
+    EXPECT_EQ(console.screen().fg_codes(10).substr(0, 9), std::string(9, 'E'));
 }
 
 TEST_F(ScreenFixture, CharAtReadsBackCodePageBytes) {

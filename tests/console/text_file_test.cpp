@@ -330,12 +330,12 @@ struct PickerFixture : ::testing::Test {
         style.last_row = 7;  // three rows: a list of five scrolls
         style.column = 10;
         style.width = 12;
-        style.name_fg = 14;
-        style.name_bg = 1;
-        style.chosen_fg = 1;
-        style.chosen_bg = 7;
+        style.name_fg = con::colour::Yellow;
+        style.name_bg = con::colour::Blue;
+        style.chosen_fg = con::colour::Blue;
+        style.chosen_bg = con::colour::LightGrey;
         style.draw_screen = [](con::Console& c) {
-            c.set_colours(15, 1);
+            c.set_colours(con::colour::White, con::colour::Blue);
             c.clear_screen();
             c.move_cursor(2, 10);
             c.write_text("Choisir un texte");

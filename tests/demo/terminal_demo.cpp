@@ -21,23 +21,23 @@ namespace {
 
 void draw_text_screen(con::Console& c, int width) {
     c.set_width(width);
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.clear_screen();
     c.move_cursor(1, 1);
     c.write_text(con::cp437("Démo du terminal"));
-    c.set_colours(14, 1);
+    c.set_colours(con::colour::Yellow, con::colour::Blue);
     c.move_cursor(2, 3);
     c.write_text(con::cp437("╔══════╗"));
-    c.set_colours(12, 0);
+    c.set_colours(con::colour::LightRed, con::colour::Black);
     c.move_cursor(4, 3);
     c.write_text(con::cp437("Élève à l'école"));
-    c.set_colours(23, 0);
+    c.set_colours(con::blinking(con::colour::LightGrey), con::colour::Black);
     c.move_cursor(5, 3);
     c.write_text("clignote");
-    c.set_colours(6, 0);
+    c.set_colours(con::colour::Brown, con::colour::Black);
     c.move_cursor(6, 3);
     c.write_text(con::cp437("brun ◄ ► ░▒▓█"));
-    c.set_colours(7, 0);
+    c.set_colours(con::colour::LightGrey, con::colour::Black);
 }
 
 void draw_graphics_screen(con::Console& c) {
@@ -47,7 +47,7 @@ void draw_graphics_screen(con::Console& c) {
         c.write_text(con::cp437("mode 1 refusé"));
         return;
     }
-    c.set_colours(3, 0);
+    c.set_colours(con::colour::Cyan, con::colour::Black);
     c.draw_line(0, 100, 319, 100, 3);
     c.draw_line(0, 0, 319, 199, 1);
     c.move_cursor(1, 1);
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         draw_text_screen(c, what == "forty" ? 40 : 80);
     int redraws = 0;
     for (;;) {
-        const con::Key key = what == "idle" ? c.read_key_now() : c.wait_key();
+        const con::Key key = what == "idle" ? c.read_key_by_next_tick() : c.wait_key();
         if (key.none()) continue;
         // As the PC gives them: the character's code, or 0 and the scan code.
         std::string codes = key.is_extended() ? " 0" : "";

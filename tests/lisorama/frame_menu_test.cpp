@@ -92,7 +92,7 @@ class FrameMenu : public LisoramaSessionTest {
             r.page.excerpt_title = " titre";
             r.page.type_word = "verbe";
             r.con.set_width(40);
-            r.con.set_colours(4, 2);
+            r.con.set_colours(con::colour::Red, con::colour::Green);
         };
     }
     void TearDown() override { g_log = nullptr; }
@@ -194,8 +194,8 @@ TEST_F(FrameMenu, WAtTheFirstPromptRedrawsWithBlackOnGreyLetters) {
     EXPECT_EQ(s.at(5, 7).bg, 7);
     EXPECT_EQ(s.at(13, 32).bg, 7);  // the i of compressions
     EXPECT_EQ(s.at(9, 30).bg, 0);   // q waits for the description
-    EXPECT_EQ(run.display.hotkey_fg, 0);
-    EXPECT_EQ(run.display.hotkey_bg, 7);
+    EXPECT_EQ(run.display.hotkey_fg, con::colour::Black);
+    EXPECT_EQ(run.display.hotkey_bg, con::colour::LightGrey);
 }
 
 TEST_F(FrameMenuMonochrome, MonochromeDisplayShowsBlackOnGreyLettersFromTheStart) {

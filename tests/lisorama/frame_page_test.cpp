@@ -134,7 +134,7 @@ TEST_F(FramePage, FooterWaitsOnlyWhenThePageIsFull) {
     fresh_page();
     console.move_cursor(3, 1);
     run.page.graphics_footer = true;
-    console.set_colours(3, 0);
+    console.set_colours(con::colour::Cyan, con::colour::Black);
     EXPECT_EQ(footer(), Ended::WaitingForKey);
     EXPECT_EQ(row(25), screen_row(1, "BARRE = SUITE  I  F  ESC = MENU"));
     EXPECT_EQ(fg(25, 1, 31), std::string(31, '3'));
@@ -247,9 +247,9 @@ TEST_F(FramePage, AFailedPrintIsSaidAboveTheFooterAndTheRowComesBack) {
         run.display.margin = k.margin;
         fill_page({"La cigale", cp437("ayant chanté")});
         console.move_cursor(24, k.margin);
-        console.set_colours(11);
+        console.set_colours(con::colour::LightCyan);
         console.write_text(cp437("la dernière ligne"));
-        console.set_colours(7);
+        console.set_colours(con::colour::LightGrey);
         const std::string page_row_24 = row(24);
         const std::string page_colours_24 = fg(24);
         const std::size_t printed_before = platform.printed().size();
@@ -321,7 +321,7 @@ TEST_F(FramePage, LongFileNameRunningIntoRowBelowLeavesThatRowAsItWas) {
     TempDir dir;
     // A row under the prompt that holds text of its own, in its own colour.
     console.move_cursor(24, 1);
-    console.set_colours(13);
+    console.set_colours(con::colour::LightMagenta);
     console.write_text("SUITE pour voir les fr\x82quences.");
     console.end_line();
     const std::string below = row(24);
@@ -448,7 +448,7 @@ class FramePageMasked : public FramePage {
         FramePage::SetUp();
         console.clear_screen();
         console.move_cursor(3, 20);
-        console.set_colours(7);
+        console.set_colours(con::colour::LightGrey);
         console.write_text("La ");
         run.page.page_row = 3;
         run.page.page_buffer[3] = "La ";

@@ -31,16 +31,16 @@ std::vector<std::string> read_group(lisorama::Run& r, int group) {
 
 TEST_F(FrameStart, ColourDisplayProbeEndsInTextModeAt80Columns) {
     EXPECT_TRUE(run.display.colour_display);
-    EXPECT_EQ(run.display.hotkey_fg, 15);
-    EXPECT_EQ(run.display.hotkey_bg, 0);
+    EXPECT_EQ(run.display.hotkey_fg, con::colour::White);
+    EXPECT_EQ(run.display.hotkey_bg, con::colour::Black);
     EXPECT_EQ(console.screen().mode, 0);
     EXPECT_EQ(console.screen().width, 80);
 }
 
 TEST_F(FrameStartMonochrome, MonochromeDisplayGetsBlackOnGreyHotkeys) {
     EXPECT_FALSE(run.display.colour_display);
-    EXPECT_EQ(run.display.hotkey_fg, 0);
-    EXPECT_EQ(run.display.hotkey_bg, 7);
+    EXPECT_EQ(run.display.hotkey_fg, con::colour::Black);
+    EXPECT_EQ(run.display.hotkey_bg, con::colour::LightGrey);
     EXPECT_EQ(console.screen().mode, 0);
     EXPECT_EQ(console.screen().width, 80);
 }

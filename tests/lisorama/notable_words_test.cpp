@@ -162,7 +162,7 @@ TEST_F(NotableWordsTest, LaterVisitShowsTheStoredLinesWithoutRecomputing) {
 TEST_F(NotableWordsTest, LaterVisitFirstScreen) {
     platform.space().escape();
     play(lisorama::run_notable_words);
-    console.set_colours(7);  // as the menu leaves it
+    console.set_colours(con::colour::LightGrey);  // as the menu leaves it
     back_in_menu();
     play(lisorama::run_notable_words);
     EXPECT_EQ(row(1), screen_row(1, kNotableHeading));

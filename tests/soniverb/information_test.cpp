@@ -168,7 +168,7 @@ TEST(InformationPages, LeavingPageFourWithEnterKeepsTheYellowText) {
     EXPECT_EQ(r.play(), Ended::WaitingForKey);
     EXPECT_EQ(r.row(4), shown_line(r, 4));
     EXPECT_EQ(r.fg(4, 17, 20), std::string(20, 'E'));
-    EXPECT_EQ(r.run.colours.text_colour, 14);
+    EXPECT_EQ(r.run.colours.text_colour, con::colour::Yellow);
 }
 
 TEST(InformationPages, EnterAndTheEndOfTheLastPageBringBackTheMenu) {
@@ -184,7 +184,7 @@ TEST(InformationPages, EnterAndTheEndOfTheLastPageBringBackTheMenu) {
     by_end.platform.type("1").right().right().right().right().right();
     EXPECT_EQ(by_end.play(), Ended::WaitingForKey);
     EXPECT_EQ(by_end.console.screen().dump(), menu.console.screen().dump());
-    EXPECT_EQ(by_end.run.colours.text_colour, 7);
+    EXPECT_EQ(by_end.run.colours.text_colour, con::colour::LightGrey);
 }
 
 TEST(InformationPages, PrintingPageOneTwicePrintsTheHeaderOnce) {

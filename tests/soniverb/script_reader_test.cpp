@@ -116,7 +116,7 @@ TEST(ScriptReader, ActsOnEveryKindOfRecord) {
     EXPECT_EQ(r.run.reader.page_lines[2], "ab");
     EXPECT_EQ(r.run.script.records[r.run.script.read_position], con::cp437("never read"));
     EXPECT_EQ(r.run.colours.info_margin, 4);
-    EXPECT_EQ(r.run.colours.text_colour, 13);
+    EXPECT_EQ(r.run.colours.text_colour, con::colour::LightMagenta);
 }
 
 TEST(ScriptReader, PrintsThePageLinesAsKept) {

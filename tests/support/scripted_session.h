@@ -27,6 +27,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
+#include "tests/support/colour_print.h"
 #include "tests/support/test_files.h"
 
 namespace testsupport {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colour.h"
 #include "console/files.h"
 #include "console/key.h"
 #include "console/platform.h"
@@ -47,10 +48,15 @@ class Console {
     explicit Console(Platform& platform);
 
     // --- Screen ---
-    void set_width(int columns);       // 80 or 40; clears the screen
-    bool set_screen_mode(int mode);    // 0 text, 1 = 320x200x4 (40 cols), 2 = 640x200x2 (80 cols)
-    void set_colours(int foreground);  // 0..15, +16 blinks; background unchanged
-    void set_colours(int foreground, int background);
+    void set_width(int columns);     // 80 or 40; clears the screen
+    bool set_screen_mode(int mode);  // 0 text, 1 = 320x200x4 (40 cols), 2 = 640x200x2 (80 cols)
+    void set_colours(Foreground foreground);  // the background unchanged
+    // A background is one of the first eight colours: a light one (8 to 15)
+    // gives its dark one, as on the PC.
+    void set_colours(Foreground foreground, Colour background);
+    // The colours the next text is written in.
+    Foreground foreground() const;
+    Colour background() const;
     void clear_screen();
     void move_cursor(int row, int column);
     int cursor_row() const { return screen_.cursor_row; }
@@ -73,12 +79,13 @@ class Console {
     // key, an extended key, or no key. An assigned function key gives the
     // first character of its text, and the rest follows as typed ahead.
     //
-    // The next key, or no key when none is waiting (after idling until the
-    // next clock tick or a key).
-    Key read_key_now();
-    // Like read_key_now, but gives no key at once when none is waiting, for
-    // a loop that looks at the keyboard between two waits of its own.
-    Key read_key_immediately();
+    // The next key, or no key when none came by the next clock tick: the
+    // call of a loop that looks at the keyboard and the clock in turn, which
+    // so idles between two looks instead of spinning.
+    Key read_key_by_next_tick();
+    // A key already waiting, or no key at once: for a loop that looks at the
+    // keyboard between two waits of its own (and must not add one).
+    Key read_key_without_waiting();
     // One key, waiting as long as it takes. Not echoed.
     Key wait_key();
     // Idles until the next clock tick (or a key) without giving a key to the
@@ -167,8 +174,8 @@ class Console {
 template <class Action>
 void keeping_cursor(Console& c, Action action) {
     const int row = c.cursor_row(), column = c.cursor_column();
-    const Screen& screen = c.screen();
-    const int fg = screen.fg + (screen.blink ? 16 : 0), bg = screen.bg;
+    const Foreground fg = c.foreground();
+    const Colour bg = c.background();
     action();
     c.set_colours(fg, bg);
     c.move_cursor(row, column);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/colour.h"
 #include "console/console.h"
 
 namespace con {
@@ -22,11 +23,14 @@ struct ListPickerStyle {
     int last_row = 21;
     int column = 10;  // where the names start
     int width = 60;   // the cells a name may take; longer names are cut
-    int name_fg = 7, name_bg = 0;
-    int chosen_fg = 0, chosen_bg = 7;
-    int mark_fg = 14,
-        mark_bg =
-            0;  // the arrows (just right of the names) telling that more names are above or below
+    Foreground name_fg = colour::LightGrey;
+    Colour name_bg = colour::Black;
+    Foreground chosen_fg = colour::Black;
+    Colour chosen_bg = colour::LightGrey;
+    // The arrows (just right of the names) telling that more names are above
+    // or below.
+    Foreground mark_fg = colour::Yellow;
+    Colour mark_bg = colour::Black;
     // Clears the screen and draws everything but the list; called once when
     // the picker starts.
     std::function<void(Console&)> draw_screen;
