@@ -11,6 +11,14 @@ struct Run;
 // activity counts a visit (a pass shown, its first screen seen, its end
 // reached...), even when leaving afterwards; left early otherwise (Escape on
 // the option screen, a colouring abandoned...).
+//
+// What counts: a pass shown for masks, cloze, speaker marks, compressions,
+// skimming and recitation (even one left at its first footer); a colouring
+// pass not abandoned at a colour key; the filter once past its mode choice;
+// the notable words once their computed first screen is shown whole; every
+// visit of the description, lotto, zigzag, silhouette, cursor reading,
+// prompter, shuffled words and block order (the menu counts the block order
+// for no item: it is a variant of the shuffled words' item).
 enum class ActivityEnd { left_early, done };
 
 // The items of the main menu, numbered as it lists them: item n is

@@ -88,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         // Zigzag: the walk ended early with Escape, then its footer left.
         VisitCase{"zigzag_ended_early", {"z", kEnter, kEnter, kEscape, kEscape}, 9, 45, 9, true},
+        // Shuffled words: the first line's answer left with Escape, then
+        // its footer.
+        VisitCase{"shuffled_words_left_at_the_first_footer",
+                  {"e", kEnter, kEnter, kEscape, kEscape},
+                  13,
+                  45,
+                  11,
+                  true},
         // Description: its footer reached and left.
         VisitCase{"description_left_at_its_footer", {"d", kEnter, kEscape}, 9, 7, 11, true},
         // Notable words: the first screen seen whole, left at the offer of
