@@ -1,10 +1,25 @@
 // The entry of every activity of the main menu. Each returns when the reader
-// leaves it; the menu loop then draws the menu again.
+// leaves it, saying how far the visit went; the menu loop then marks the item
+// visited when the visit counts and draws the menu again.
 #pragma once
 
 namespace lisorama {
 
 struct Run;
+
+// How a visit of an activity ended: done once the reader got as far as the
+// activity counts a visit (a pass shown, its first screen seen, its end
+// reached...), even when leaving afterwards; left early otherwise (Escape on
+// the option screen, a colouring abandoned...).
+//
+// What counts: a pass shown for masks, cloze, speaker marks, compressions,
+// skimming and recitation (even one left at its first footer); a colouring
+// pass not abandoned at a colour key; the filter once past its mode choice;
+// the notable words once their computed first screen is shown whole; every
+// visit of the description, lotto, zigzag, silhouette, cursor reading,
+// prompter, shuffled words and block order (the menu counts the block order
+// for no item: it is a variant of the shuffled words' item).
+enum class ActivityEnd { left_early, done };
 
 // The items of the main menu, numbered as it lists them: item n is
 // MenuState::items[n] and MenuState::activities[n].
@@ -27,27 +42,27 @@ inline constexpr int kSpeakerMarksItem = 16;
 inline constexpr int kItemCount = 16;
 
 // Analysis activities (lisorama/analysis/).
-void run_description(Run& run);    // item 5, D
-void run_notable_words(Run& run);  // item 6, Q
-void run_lotto(Run& run);          // item 9, O
-void run_recitation(Run& run);     // item 13, R
-void run_filter(Run& run);         // item 4, F
+ActivityEnd run_description(Run& run);    // item 5, D
+ActivityEnd run_notable_words(Run& run);  // item 6, Q
+ActivityEnd run_lotto(Run& run);          // item 9, O
+ActivityEnd run_recitation(Run& run);     // item 13, R
+ActivityEnd run_filter(Run& run);         // item 4, F
 
 // Display activities (lisorama/display/).
-void run_prompter(Run& run);        // item 15, P
-void run_cursor_reading(Run& run);  // item 14, C
-void run_colouring(Run& run);       // item 12, N
-void run_compressions(Run& run);    // item 10, I
-void run_skimming(Run& run);        // item 8, V
-void run_cloze(Run& run);           // item 3, U
-void run_masks(Run& run);           // item 2, M
-void run_speaker_marks(Run& run);   // item 16, L
-void run_shuffled_words(Run& run);  // item 11, E then Enter
+ActivityEnd run_prompter(Run& run);        // item 15, P
+ActivityEnd run_cursor_reading(Run& run);  // item 14, C
+ActivityEnd run_colouring(Run& run);       // item 12, N
+ActivityEnd run_compressions(Run& run);    // item 10, I
+ActivityEnd run_skimming(Run& run);        // item 8, V
+ActivityEnd run_cloze(Run& run);           // item 3, U
+ActivityEnd run_masks(Run& run);           // item 2, M
+ActivityEnd run_speaker_marks(Run& run);   // item 16, L
+ActivityEnd run_shuffled_words(Run& run);  // item 11, E then Enter
 // Item 11, E then H (a document of the reader's): each line's words in an
 // order drawn at random.
-void run_shuffled_words_at_random(Run& run);
-void run_block_order(Run& run);  // item 11, E then A
-void run_zigzag(Run& run);       // item 7, Z
-void run_silhouette(Run& run);   // item 1, S
+ActivityEnd run_shuffled_words_at_random(Run& run);
+ActivityEnd run_block_order(Run& run);  // item 11, E then A
+ActivityEnd run_zigzag(Run& run);       // item 7, Z
+ActivityEnd run_silhouette(Run& run);   // item 1, S
 
 }  // namespace lisorama

@@ -90,7 +90,7 @@ struct DocumentRun {
     }
 };
 
-void run_until_keys_end(lisorama::Run& run, void (*activity)(lisorama::Run&)) {
+void run_until_keys_end(lisorama::Run& run, lisorama::ActivityEntry activity) {
     try {
         activity(run);
     } catch (const con::ScriptEnded&) {

@@ -259,8 +259,8 @@ void build_result_rows(Run& run) {
 
 }  // namespace
 
-void run_description(Run& run) {
-    if (run.menu.description_done) {
+ActivityEnd run_description(Run& run) {
+    if (description_stats(run).scanned) {
         run.con.clear_screen();
         build_result_rows(run);
         for (int row = 1; row <= 23; ++row) {
@@ -274,12 +274,12 @@ void run_description(Run& run) {
         scan_document(run);
         show_closing_figures(run);
         build_result_rows(run);
+        description_stats(run).scanned = true;
     }
-    run.menu.description_done = true;
     use_page_settings(run, PageSettings().printing());
     run.cursor.end_of_document = true;
-    run.menu.items[kDescriptionItem].visited = true;
     page_footer(run);
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

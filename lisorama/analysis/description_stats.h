@@ -1,6 +1,6 @@
 // The description's figures, computed once a run and read again by the
-// notable words and the skimming (the flag that says the scan has completed
-// is MenuState::description_done). A record of the run: description_stats(run).
+// notable words and the skimming (scanned says the scan has completed). A
+// record of the run: description_stats(run).
 #pragma once
 
 #include "lisorama/frame/run_state.h"
@@ -18,6 +18,7 @@ struct DescriptionStats {
     int record_count = 0;
     int richness = 0;
     bool sentence_end_seen = false;
+    bool scanned = false;
 };
 
 inline DescriptionStats& description_stats(Run& run) {

@@ -173,7 +173,7 @@ void filter_pass(Run& run) {
 
 }  // namespace
 
-void run_filter(Run& run) {
+ActivityEnd run_filter(Run& run) {
     const Texts& t = texts();
     con::Console& c = run.con;
     FilterState& fs = filter_state(run);
@@ -182,7 +182,7 @@ void run_filter(Run& run) {
     c.write_text(t.help_offer);
     if (c.wait_key().is_letter_ci('C')) show_help(run);
     show_mode_choice(run);
-    if (!choose_mode(run)) return;
+    if (!choose_mode(run)) return ActivityEnd::left_early;
     choose_length(run);
     blank_row(run, 24);
     open_text_screen(run);
@@ -205,7 +205,7 @@ void run_filter(Run& run) {
         if (c.wait_key() == con::Key::Escape) break;
         c.clear_screen();
     }
-    run.menu.items[kFilterItem].visited = true;
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

@@ -94,7 +94,7 @@ void play(Run& run) {
 
 }  // namespace
 
-void run_lotto(Run& run) {
+ActivityEnd run_lotto(Run& run) {
     static const std::string kTitle = con::cp437(" ■ Loto masqué (mots déjà cités).");
     use_page_settings(run, PageSettings().printing().with_type_prompt().excerpt(kTitle));
     run.cursor.current_word.clear();
@@ -107,7 +107,7 @@ void run_lotto(Run& run) {
     lotto_state(run).seen_count = 0;
     play(run);
     run.cursor.current_word.clear();
-    run.menu.items[kLottoItem].visited = true;
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

@@ -311,8 +311,12 @@ void draw_more_offer(Run& run, const ListRows& rows) {
     c.end_line();
 }
 
-// The first screen, computed. False when the reader has left.
-bool compute_notable_screen(Run& run) {
+// How the computed first screen ended: left while its lists were being
+// shown, left at the offer of the second screen, or going on to it.
+enum class FirstScreen { left_in_lists, left_at_offer, going_on };
+
+// The first screen, computed.
+FirstScreen compute_notable_screen(Run& run) {
     NotableState& nb = notable_state(run);
     nb.notable_done = true;
     nb.notable_lines.clear();
@@ -323,16 +327,15 @@ bool compute_notable_screen(Run& run) {
     ListRows rows;
     run.page.page_row = 4;
     rows.stored = 4;
-    if (!list_notable_words(run, rows, avg_len)) return false;
-    if (!list_hapax(run, rows, avg_len)) return false;
-    if (!draw_record_word(run, rows)) return false;
+    if (!list_notable_words(run, rows, avg_len)) return FirstScreen::left_in_lists;
+    if (!list_hapax(run, rows, avg_len)) return FirstScreen::left_in_lists;
+    if (!draw_record_word(run, rows)) return FirstScreen::left_in_lists;
     draw_more_offer(run, rows);
-    run.menu.items[kNotableItem].visited = true;
     // The first screen stays until the reader asks for the second, however
     // little of it the lists fill.
     run.page.footer_asked = true;
     page_footer(run);
-    return !run.page.back_to_menu;
+    return run.page.back_to_menu ? FirstScreen::left_at_offer : FirstScreen::going_on;
 }
 
 // Prints a stored line where the cursor stands, after the page footer, and
@@ -424,16 +427,25 @@ void redisplay_frequency_screen(Run& run) {
 
 }  // namespace
 
-void run_notable_words(Run& run) {
+// The visit counts once the computed first screen has been shown whole (the
+// offer of the second reached); showing it again does not count.
+ActivityEnd run_notable_words(Run& run) {
     // The main menu offers this entry only once the description has run;
     // the word table is empty before.
-    if (!run.menu.description_done) return;
+    if (!description_stats(run).scanned) return ActivityEnd::left_early;
     use_page_settings(run, PageSettings().printing());
     run.page.back_to_menu = false;
     run.cursor.end_of_document = false;
-    const bool stay = notable_state(run).notable_done ? redisplay_notable_screen(run)
-                                                      : compute_notable_screen(run);
-    if (!stay) return;
+    ActivityEnd end = ActivityEnd::left_early;
+    bool stay = false;
+    if (notable_state(run).notable_done) {
+        stay = redisplay_notable_screen(run);
+    } else {
+        const FirstScreen first = compute_notable_screen(run);
+        if (first != FirstScreen::left_in_lists) end = ActivityEnd::done;
+        stay = first == FirstScreen::going_on;
+    }
+    if (!stay) return end;
     if (notable_state(run).frequency_done) {
         redisplay_frequency_screen(run);
     } else {
@@ -441,6 +453,7 @@ void run_notable_words(Run& run) {
     }
     run.cursor.end_of_document = true;
     page_footer(run);
+    return end;
 }
 
 }  // namespace lisorama

@@ -6,6 +6,7 @@
 #include "console/cp437.h"
 #include "lisorama/activities.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -171,42 +172,49 @@ void show_with_cues(Run& run) {
     }
 }
 
+// The option screen until a mode is chosen (true) or Escape.
+bool choose_recitation_mode(Run& run) {
+    RecitationState& rs = recitation_state(run);
+    draw_options(run);
+    for (;;) {
+        const con::Key key = run.con.wait_key();
+        run.con.set_colours(colour::LightGrey, colour::Black);
+        if (key == con::Key::Escape) return false;
+        if (key.is_letter_ci('L')) {
+            rs.recitation_mode = RecitationMode::line_by_line;
+        } else if (key.is_letter_ci('D')) {
+            rs.recitation_mode = RecitationMode::line_ends;
+        } else if (key.is_letter_ci('P')) {
+            rs.recitation_mode = RecitationMode::first_words;
+        } else if (key.is_letter_ci('R')) {
+            rs.recitation_mode = RecitationMode::last_words;
+        } else {
+            continue;
+        }
+        return true;
+    }
+}
+
+void show_recitation(Run& run) {
+    RecitationState& rs = recitation_state(run);
+    if (rs.recitation_mode == RecitationMode::line_by_line) {
+        show_line_by_line(run);
+    } else {
+        show_with_cues(run);
+    }
+    rs.first_space = 0;
+    rs.last_word_start = 1;
+    rs.detached_marks.clear();
+    run.cursor.line_index = 0;
+    run.cursor.end_of_document = false;
+    run.page.back_to_menu = false;
+}
+
 }  // namespace
 
-void run_recitation(Run& run) {
-    RecitationState& rs = recitation_state(run);
-    for (;;) {
-        draw_options(run);
-        for (;;) {
-            const con::Key key = run.con.wait_key();
-            run.con.set_colours(colour::LightGrey, colour::Black);
-            if (key == con::Key::Escape) return;
-            if (key.is_letter_ci('L')) {
-                rs.recitation_mode = RecitationMode::line_by_line;
-            } else if (key.is_letter_ci('D')) {
-                rs.recitation_mode = RecitationMode::line_ends;
-            } else if (key.is_letter_ci('P')) {
-                rs.recitation_mode = RecitationMode::first_words;
-            } else if (key.is_letter_ci('R')) {
-                rs.recitation_mode = RecitationMode::last_words;
-            } else {
-                continue;
-            }
-            break;
-        }
-        if (rs.recitation_mode == RecitationMode::line_by_line) {
-            show_line_by_line(run);
-        } else {
-            show_with_cues(run);
-        }
-        run.menu.items[kRecitationItem].visited = true;
-        rs.first_space = 0;
-        rs.last_word_start = 1;
-        rs.detached_marks.clear();
-        run.cursor.line_index = 0;
-        run.cursor.end_of_document = false;
-        run.page.back_to_menu = false;
-    }
+ActivityEnd run_recitation(Run& run) {
+    return walk_from_options([&] { return choose_recitation_mode(run); },
+                             [&] { show_recitation(run); });
 }
 
 }  // namespace lisorama

@@ -338,10 +338,13 @@ void run_document_block_order(Run& run) {
 
 }  // namespace
 
-void run_block_order(Run& run) {
+// Every visit goes to its end (the reader's letters, right or not); the menu
+// does not count it as a visit of its item, whose own activity is the shuffled
+// words.
+ActivityEnd run_block_order(Run& run) {
     if (!run.doc.built_in) {
         run_document_block_order(run);
-        return;
+        return ActivityEnd::done;
     }
     static const std::string kClosing =
         con::cp437("Dans le programme complet, désordre variable et accès à ");
@@ -393,6 +396,7 @@ void run_block_order(Run& run) {
     c.write_text(kKeys);
     c.move_cursor(1, 1);
     c.wait_key();
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

@@ -18,6 +18,7 @@
 #include "lisorama/display/cloze_state.h"
 #include "lisorama/display/hiding.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -406,12 +407,8 @@ void word_choice_entry(Run& run) {
     }
 }
 
-void run_cloze(Run& run) {
-    for (;;) {
-        if (!choose_cloze_mode(run)) return;
-        show_cloze(run);
-        run.menu.items[kClozeItem].visited = true;
-    }
+ActivityEnd run_cloze(Run& run) {
+    return walk_from_options([&] { return choose_cloze_mode(run); }, [&] { show_cloze(run); });
 }
 
 }  // namespace lisorama

@@ -8,6 +8,7 @@
 #include "lisorama/activities.h"
 #include "lisorama/display/surface.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -224,27 +225,34 @@ ColourPass show_words(Run& run) {
     return ColourPass::finished;
 }
 
+// The option screen until lines or words are chosen (true) or Escape.
+bool choose_unit(Run& run) {
+    draw_option_screen(run);
+    for (;;) {
+        const con::Key key = run.con.wait_key();
+        if (key == con::Key::Escape) return false;
+        if (key.is_letter_ci('L') || key.is_letter_ci('M')) {
+            colouring_state(run).colour_unit =
+                key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
+            return true;
+        }
+    }
+}
+
+// A pass counts unless the reader abandoned it at a colour key.
+ActivityEnd show_pass(Run& run) {
+    const ColourPass pass =
+        colouring_state(run).colour_unit == ColourUnit::lines ? show_lines(run) : show_words(run);
+    return pass == ColourPass::finished ? ActivityEnd::done : ActivityEnd::left_early;
+}
+
 }  // namespace
 
-void run_colouring(Run& run) {
-    for (;;) {
-        draw_option_screen(run);
-        con::Key key;
-        for (;;) {
-            key = run.con.wait_key();
-            if (key == con::Key::Escape || key.is_letter_ci('L') || key.is_letter_ci('M')) break;
-        }
-        if (key == con::Key::Escape) {
-            run.frame.narrow_frame = false;
-            return;
-        }
-        colouring_state(run).colour_unit =
-            key.is_letter_ci('L') ? ColourUnit::lines : ColourUnit::words;
-        const ColourPass pass = colouring_state(run).colour_unit == ColourUnit::lines
-                                    ? show_lines(run)
-                                    : show_words(run);
-        if (pass == ColourPass::finished) run.menu.items[kColouringItem].visited = true;
-    }
+ActivityEnd run_colouring(Run& run) {
+    const ActivityEnd end =
+        walk_from_options([&] { return choose_unit(run); }, [&] { return show_pass(run); });
+    run.frame.narrow_frame = false;
+    return end;
 }
 
 }  // namespace lisorama

@@ -10,6 +10,7 @@
 #include "lisorama/analysis/analysis.h"
 #include "lisorama/display/surface.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -286,28 +287,37 @@ void make_room(Run& run, const std::string& word) {
     }
 }
 
-void run_compressions(Run& run) {
-    for (;;) {
-        draw_option_screen(run);
-        if (!choose_mode(run)) return;
-        run.page.page_rows_frozen = true;
-        if (compressions_state(run).telex) ask_for_sounds(run);
+namespace {
 
-        use_chosen_width(run);
-        run.con.set_colours(colour::LightGrey, colour::Black);
-        run.con.clear_screen();
-        run.cursor.current_word.clear();
-        compressions_state(run).sentence_end = false;
-        run.con.move_cursor(1, flow_column(run));
+// The document shown in the chosen mode, from a clear screen.
+void show_compressed(Run& run) {
+    run.page.page_rows_frozen = true;
+    if (compressions_state(run).telex) ask_for_sounds(run);
 
-        show_document(run);
+    use_chosen_width(run);
+    run.con.set_colours(colour::LightGrey, colour::Black);
+    run.con.clear_screen();
+    run.cursor.current_word.clear();
+    compressions_state(run).sentence_end = false;
+    run.con.move_cursor(1, flow_column(run));
 
-        compressions_state(run).row_sound.clear();
-        if (run.page.back_to_menu) store_page_row(run);
-        run.page.row_text.clear();
-        run.page.page_row = 0;
-        run.menu.items[kCompressionsItem].visited = true;
-    }
+    show_document(run);
+
+    compressions_state(run).row_sound.clear();
+    if (run.page.back_to_menu) store_page_row(run);
+    run.page.row_text.clear();
+    run.page.page_row = 0;
+}
+
+}  // namespace
+
+ActivityEnd run_compressions(Run& run) {
+    return walk_from_options(
+        [&] {
+            draw_option_screen(run);
+            return choose_mode(run);
+        },
+        [&] { show_compressed(run); });
 }
 
 }  // namespace lisorama

@@ -83,14 +83,14 @@ bool change_page(Run& run) {
     return false;
 }
 
-void leave(Run& run) {
-    run.menu.items[kCursorReadingItem].visited = true;
+ActivityEnd leave(Run& run) {
     pacing_key_bar(run).pause_key_hidden = false;
+    return ActivityEnd::done;
 }
 
 }  // namespace
 
-void run_cursor_reading(Run& run) {
+ActivityEnd run_cursor_reading(Run& run) {
     CursorReadingState& s = cursor_reading_state(run);
     run.con.clear_keyboard_buffer();
     run.con.set_colours(colour::LightGrey);
@@ -112,7 +112,7 @@ void run_cursor_reading(Run& run) {
     run.cursor.end_of_document = true;
     draw_key_bar(run, false);
     if (run_cursor(run) == CursorRun::finished) change_page(run);
-    leave(run);
+    return leave(run);
 }
 
 }  // namespace lisorama

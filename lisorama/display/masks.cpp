@@ -13,6 +13,7 @@
 #include "lisorama/activities.h"
 #include "lisorama/display/hiding.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -202,13 +203,12 @@ void show_masked_text(Run& run) {
 
 }  // namespace
 
-void run_masks(Run& run) {
-    for (;;) {
-        if (!choose_mask_mode(run)) return;
-        show_masked_text(run);
-        run.page.type_prompt_wanted = false;
-        run.menu.items[kMasksItem].visited = true;
-    }
+ActivityEnd run_masks(Run& run) {
+    return walk_from_options([&] { return choose_mask_mode(run); },
+                             [&] {
+                                 show_masked_text(run);
+                                 run.page.type_prompt_wanted = false;
+                             });
 }
 
 }  // namespace lisorama

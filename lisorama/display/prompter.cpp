@@ -242,7 +242,7 @@ void start_pass(Run& run) {
 
 }  // namespace
 
-void run_prompter(Run& run) {
+ActivityEnd run_prompter(Run& run) {
     run.con.clear_keyboard_buffer();
     run.con.move_cursor(25, 1);
     run.con.write_text(kStartPrompt);
@@ -267,9 +267,8 @@ void run_prompter(Run& run) {
         for (;;) {
             const con::Key key = run.con.wait_key();
             if (key == con::Key::Enter) {
-                run.menu.items[kPrompterItem].visited = true;
                 if (run.display.colour_display) run.con.set_width(80);
-                return;
+                return ActivityEnd::done;
             }
             if (key == con::Key::Space) break;
             draw_end_row(run);

@@ -124,11 +124,7 @@ void shuffle_lines(Run& run, bool at_random) {
             c.end_line();
             c.end_line();
         }
-        page_footer(run);
-        if (run.page.back_to_menu) {
-            run.menu.items[kShuffledItem].visited = true;
-            return;
-        }
+        if (!page_footer_goes_on(run)) return;
         c.set_colours(colour::LightCyan);
         const int disorder_row = c.cursor_row();
         for (const std::string& word : display_order(run, shape.line_words)) {
@@ -166,17 +162,18 @@ void shuffle_lines(Run& run, bool at_random) {
     }
 
     page_footer(run);
-    run.menu.items[kShuffledItem].visited = true;
 }
 
 }  // namespace
 
-void run_shuffled_words(Run& run) {
+ActivityEnd run_shuffled_words(Run& run) {
     shuffle_lines(run, false);
+    return ActivityEnd::done;
 }
 
-void run_shuffled_words_at_random(Run& run) {
+ActivityEnd run_shuffled_words_at_random(Run& run) {
     shuffle_lines(run, true);
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

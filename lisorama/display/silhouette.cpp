@@ -149,7 +149,7 @@ bool text_page_room(Run& run) {
 
 }  // namespace
 
-void run_silhouette(Run& run) {
+ActivityEnd run_silhouette(Run& run) {
     con::Console& c = run.con;
     SilhouetteState& s = silhouette_state(run);
 
@@ -191,8 +191,8 @@ void run_silhouette(Run& run) {
     c.set_screen_mode(0);
     if (run.display.colour_display) c.set_width(80);
     c.set_colours(colour::LightGrey);
-    run.menu.items[kSilhouetteItem].visited = true;
     run.page.graphics_footer = false;
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

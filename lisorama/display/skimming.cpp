@@ -10,6 +10,7 @@
 #include "lisorama/analysis/sentence_ends.h"
 #include "lisorama/display/surface.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -70,7 +71,7 @@ void draw_option_screen(Run& run) {
     draw_option(run, kLineLabel, 42, "l", 46);
     // Sentences and long words read the description's figures: until it has
     // run, their keys are not marked and a note says so.
-    if (run.menu.description_done) {
+    if (description_stats(run).scanned) {
         draw_option(run, kSentenceLabel, 23, "p", 27);
         draw_option(run, kLongWordsLabel, 64, "m", 64);
     } else {
@@ -270,35 +271,45 @@ void show_long_words(Run& run) {
     end_footer(run);
 }
 
+// The option screen until a view is chosen (its letter, upper case) or
+// Escape.
+con::Key choose_view(Run& run) {
+    draw_option_screen(run);
+    for (;;) {
+        const con::Key key = run.con.wait_key().upper();
+        run.con.set_colours(colour::LightGrey, colour::Black);
+        if (key == con::Key::Escape || key.is_char('D') || key.is_char('P') || key.is_char('L') ||
+            key.is_char('M'))
+            return key;
+    }
+}
+
+void show_view(Run& run, con::Key view) {
+    // Each view starts afresh: the footer that ended the last one does not
+    // end this one.
+    run.page.back_to_menu = false;
+    if (view.is_char('D')) {
+        show_paragraph_ends(run);
+    } else if (view.is_char('P')) {
+        show_one_sentence_in(run);
+    } else if (view.is_char('L')) {
+        show_one_line_in(run);
+    } else {
+        show_long_words(run);
+    }
+    run.page.page_row = 0;
+}
+
 }  // namespace
 
-void run_skimming(Run& run) {
-    for (;;) {
-        draw_option_screen(run);
-        con::Key key;
-        for (;;) {
-            key = run.con.wait_key().upper();
-            run.con.set_colours(colour::LightGrey, colour::Black);
-            if (key == con::Key::Escape || key.is_char('D') || key.is_char('P') ||
-                key.is_char('L') || key.is_char('M'))
-                break;
-        }
-        if (key == con::Key::Escape) return;
-        // Each view starts afresh: the footer that ended the last one does
-        // not end this one.
-        run.page.back_to_menu = false;
-        if (key.is_char('D')) {
-            show_paragraph_ends(run);
-        } else if (key.is_char('P')) {
-            show_one_sentence_in(run);
-        } else if (key.is_char('L')) {
-            show_one_line_in(run);
-        } else {
-            show_long_words(run);
-        }
-        run.menu.items[kSkimmingItem].visited = true;
-        run.page.page_row = 0;
-    }
+ActivityEnd run_skimming(Run& run) {
+    con::Key view;
+    return walk_from_options(
+        [&] {
+            view = choose_view(run);
+            return view != con::Key::Escape;
+        },
+        [&] { show_view(run, view); });
 }
 
 }  // namespace lisorama

@@ -12,6 +12,7 @@
 #include "lisorama/display/chosen_words.h"
 #include "lisorama/display/hiding.h"
 #include "lisorama/frame/frame.h"
+#include "lisorama/frame/page_walk.h"
 #include "lisorama/frame/run_state.h"
 
 namespace lisorama {
@@ -133,16 +134,15 @@ void show_marks(Run& run) {
 
 }  // namespace
 
-void run_speaker_marks(Run& run) {
-    for (;;) {
-        if (!choose_marks(run)) return;
-        show_marks(run);
-        run.menu.items[kSpeakerMarksItem].visited = true;
-        ChosenWords& w = chosen_words(run);
-        for (int i = 1; i <= w.count && i <= ChosenWords::kCapacity; ++i)
-            w.entries[static_cast<std::size_t>(i)].clear();
-        w.count = 0;
-    }
+ActivityEnd run_speaker_marks(Run& run) {
+    return walk_from_options([&] { return choose_marks(run); },
+                             [&] {
+                                 show_marks(run);
+                                 ChosenWords& w = chosen_words(run);
+                                 for (int i = 1; i <= w.count && i <= ChosenWords::kCapacity; ++i)
+                                     w.entries[static_cast<std::size_t>(i)].clear();
+                                 w.count = 0;
+                             });
 }
 
 }  // namespace lisorama

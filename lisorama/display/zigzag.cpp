@@ -19,7 +19,7 @@ constexpr int kLastUpperRow = 12;
 
 }  // namespace
 
-void run_zigzag(Run& run) {
+ActivityEnd run_zigzag(Run& run) {
     static const std::string kHint = con::cp437("BARRE pour AVANCER VERS LE CENTRE");
     con::Console& c = run.con;
     ZigzagState& z = zigzag_state(run);
@@ -75,9 +75,9 @@ void run_zigzag(Run& run) {
         z.lower_line -= z.line_step;
     }
 
-    run.menu.items[kZigzagItem].visited = true;
     run.cursor.end_of_document = true;
     page_footer(run);
+    return ActivityEnd::done;
 }
 
 }  // namespace lisorama

@@ -115,6 +115,12 @@ int item_of_key(con::Key key) {
     return 0;
 }
 
+// The notable words read the description's word table: their item is
+// offered once the description has been visited.
+bool description_seen(const Run& run) {
+    return run.menu.items[kDescriptionItem].visited;
+}
+
 // Draws item n; false when it is the selected item (drawing stops there).
 bool draw_item(Run& run, int n) {
     con::Console& c = run.con;
@@ -126,7 +132,7 @@ bool draw_item(Run& run, int n) {
                             : colour::LightCyan,
              text(layout.label));
     c.end_line();
-    if (n != kNotableItem || run.menu.description_done) {
+    if (n != kNotableItem || description_seen(run)) {
         write_at(c, layout.row, layout.key_column, run.display.hotkey_fg, run.display.hotkey_bg,
                  std::string(1, layout.key));
         c.end_line();
@@ -280,6 +286,9 @@ enum class MenuAction { redraw, close, start };
 struct Choice {
     MenuAction action = MenuAction::redraw;
     ActivityEntry activity = nullptr;
+    // The item a visit that counts marks (0: none, as for the block order,
+    // which is not the item's own activity).
+    int item = 0;
 };
 
 // Waits for a choice and its confirmation.
@@ -310,7 +319,7 @@ Choice wait_for_choice(Run& run) {
         const int n = item_of_key(key);
         if (n == 0) continue;
         blank(run, 21, 58, 18);
-        if (n == kNotableItem && !run.menu.description_done) {
+        if (n == kNotableItem && !description_seen(run)) {
             draw_from(run, n);
             continue;
         }
@@ -321,13 +330,13 @@ Choice wait_for_choice(Run& run) {
         const con::Key answer = c.wait_key();
         item.selected = false;
         if (answer == con::Key::Enter) {
-            return {MenuAction::start, run.menu.activities[static_cast<std::size_t>(n)]};
+            return {MenuAction::start, run.menu.activities[static_cast<std::size_t>(n)], n};
         }
         if (n == kShuffledItem && !run.doc.built_in && answer.is_letter_ci('H')) {
-            return {MenuAction::start, run.menu.random_variant_activity};
+            return {MenuAction::start, run.menu.random_variant_activity, n};
         }
         if (n == kShuffledItem && answer.is_letter_ci('A')) {
-            return {MenuAction::start, run.menu.variant_activity};
+            return {MenuAction::start, run.menu.variant_activity, 0};
         }
         blank(run, 24, 1, 80);
         draw_from(run, n);
@@ -375,7 +384,10 @@ void main_menu(Run& run) {
             closing_screen(run);
             return;
         }
-        if (choice.action == MenuAction::start && choice.activity) choice.activity(run);
+        if (choice.action != MenuAction::start || !choice.activity) continue;
+        const ActivityEnd end = choice.activity(run);
+        if (end == ActivityEnd::done && choice.item != 0)
+            run.menu.items[static_cast<std::size_t>(choice.item)].visited = true;
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include "console/colour.h"
 #include "console/console.h"
+#include "lisorama/activities.h"
 #include "lisorama/frame/document.h"
 #include "lisorama/frame/page_buffer.h"
 
@@ -28,7 +29,7 @@ namespace colour = con::colour;
 struct Run;
 
 // The entry of an activity of the main menu.
-using ActivityEntry = void (*)(Run&);
+using ActivityEntry = ActivityEnd (*)(Run&);
 
 // The built-in text items in six groups, each ended by "*": the document, the
 // grammatical words, the filter's help text and the three lists of person
@@ -102,7 +103,6 @@ struct MenuState {
     std::array<MenuItem, 17> items{};  // items 1 to 16; slot 0 unused
     bool menu_seen = false;
     bool w_question_asked = false;
-    bool description_done = false;
     // The count of characters shown as "?" is told on row 24 once a run;
     // while it is there, a description first blanks the row.
     bool unfolded_reported = false;

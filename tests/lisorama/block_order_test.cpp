@@ -118,7 +118,8 @@ TEST_F(BlockOrderTest, OnlyTheExpectedCapitalIsTakenAndTheRightOrderIsExact) {
     });
     EXPECT_EQ(play(), Ended::Returned);
     EXPECT_TRUE(checked);
-    EXPECT_FALSE(run.menu.items[11].visited);
+    // A visit to its end, which the menu does not count for its item.
+    EXPECT_TRUE(visit_counted());
 }
 
 TEST_F(BlockOrderTest, EscapeEndsTheTypingWithoutTheExactMark) {
@@ -132,7 +133,7 @@ TEST_F(BlockOrderTest, EscapeEndsTheTypingWithoutTheExactMark) {
 TEST_F(BlockOrderTest, AnyKeyAfterTheClosingLineReturns) {
     platform.escape().escape();
     EXPECT_EQ(play(), Ended::Returned);
-    EXPECT_FALSE(run.menu.items[11].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 // From the menu: the item "en désordre" confirmed with A opens the variant,

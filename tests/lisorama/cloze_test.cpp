@@ -313,8 +313,6 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
             EXPECT_EQ(fg(8, 26, 9), "BFBBBBBBB");
             EXPECT_EQ(fg(8, 45, 13), "BBBBBBFBBBBBB");
             EXPECT_EQ(fg(8, 64, 10), "BBBBBBFBBB");
-            EXPECT_TRUE(run.menu.items[3].visited);
-            run.menu.items[3].visited = false;
             p.type("m").type("zzz").enter().enter();
             p.enter();  // width already chosen: this one is ignored by the footer
         } else if (stage == 2) {
@@ -334,7 +332,7 @@ TEST_F(ClozeTest, FooterLeadsBackToTheOptionScreen) {
     });
     EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
-    EXPECT_TRUE(run.menu.items[3].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 }  // namespace

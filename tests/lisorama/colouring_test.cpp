@@ -119,7 +119,7 @@ TEST_F(ColouringTest, LinesOfTheFableOnTwoPages) {
     }
     EXPECT_EQ(end_page[24], screen_row(20, "FIN du FICHIER    ESC = MENU"));
     EXPECT_EQ(outcome, Ended::Returned);
-    EXPECT_TRUE(run.menu.items[12].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_FALSE(run.frame.narrow_frame);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ColouringTest, WordsOfTheFableOnTwoPages) {
     EXPECT_EQ(end_page[4], screen_row(20, "Dit-elle à cette emprunteuse."));
     EXPECT_EQ(end_page[8], screen_row(20, "Eh bien, dansez maintenant ! »"));
     EXPECT_EQ(end_page[24], screen_row(20, "FIN du FICHIER    ESC = MENU"));
-    EXPECT_TRUE(run.menu.items[12].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 // Escape at a colour key leaves the display at once for the option screen,
@@ -175,12 +175,12 @@ TEST_F(ColouringTest, EscapeAtAColourKey) {
     EXPECT_EQ(console.screen().at(8, 32).fg, 15);  // the l of "lignes"
     EXPECT_EQ(console.screen().at(8, 52).fg, 15);  // the m of "mots"
     EXPECT_EQ(console.screen().at(8, 43).fg, 11);
-    EXPECT_FALSE(run.menu.items[12].visited);
+    EXPECT_FALSE(visit_counted());
     EXPECT_TRUE(run.frame.narrow_frame);
     platform.escape();
     play();
     EXPECT_EQ(outcome, Ended::Returned);
-    EXPECT_FALSE(run.menu.items[12].visited);
+    EXPECT_FALSE(visit_counted());
     EXPECT_FALSE(run.frame.narrow_frame);
 }
 

@@ -188,7 +188,6 @@ TEST_F(CompressionsTest, TelegramSoundsAndSilenceAfterwards) {
     letters(6);  // chante
     letters(7);  // Écoutez (the final mark's new row is silent)
     EXPECT_EQ(platform.melodies(), expected);
-    EXPECT_TRUE(run.menu.items[10].visited);
 }
 
 // Any other key than S is silence.
@@ -272,7 +271,7 @@ TEST_F(CompressionsTest, EscapeAtTheFooterAndOnTheOptionScreen) {
     platform.escape();  // on the option screen
     play();
     EXPECT_EQ(outcome, Ended::Returned);
-    EXPECT_TRUE(run.menu.items[10].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(run.page.page_row, 0);
     EXPECT_TRUE(run.page.row_text.empty());
 }

@@ -101,7 +101,7 @@ TEST_F(CursorReadingTest, FableRunBlotsOddPositionsPageByPage) {
     EXPECT_TRUE(first_footer);
     EXPECT_TRUE(end_footer);
     EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
-    EXPECT_TRUE(run.menu.items[14].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_FALSE(lisorama::pacing_key_bar(run).pause_key_hidden);
 }
 
@@ -132,7 +132,7 @@ TEST_F(CursorReadingTest, EnterLeavesAtOnceWithoutAFooter) {
     EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
     EXPECT_EQ(row(1), screen_row(21, "█a cigale et la fourmi."));
     EXPECT_EQ(row(25), kKeyBar80);
-    EXPECT_TRUE(run.menu.items[14].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_FALSE(lisorama::pacing_key_bar(run).pause_key_hidden);
 }
 
@@ -146,7 +146,7 @@ TEST_F(CursorReadingTest, EscapeAtTheFooterLeaves) {
     };
     play();
     EXPECT_EQ(outcome, Ended::Returned) << c.screen().dump();
-    EXPECT_TRUE(run.menu.items[14].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 struct PaceCase {

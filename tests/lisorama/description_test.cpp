@@ -60,7 +60,7 @@ TEST_P(DescriptionScanTest, SplitsWordsAndSentencesAndMergesVariants) {
     EXPECT_EQ(table(), c.words);
     EXPECT_EQ(lisorama::description_stats(run).sentence_count, c.sentences);
     EXPECT_EQ(lisorama::description_stats(run).word_count, total);
-    EXPECT_TRUE(run.menu.description_done);
+    EXPECT_TRUE(lisorama::description_stats(run).scanned);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -189,7 +189,6 @@ TEST_F(DescriptionTest, FableFiguresOnTheScreenAndInThePage) {
     const lisorama::DescriptionStats& st = lisorama::description_stats(run);
     EXPECT_EQ(st.record_count, 8);
     EXPECT_EQ(table()[static_cast<std::size_t>(st.record_index) - 1].first, "la");
-    EXPECT_TRUE(run.menu.items[5].visited);
 
     const std::vector<std::string> page = {
         "",

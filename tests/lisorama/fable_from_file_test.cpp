@@ -25,7 +25,7 @@ struct Session {
     lisorama::Run run{console};
     std::vector<std::string> screens;  // every screen the program waited on
 
-    void play(void (*activity)(lisorama::Run&), const std::vector<std::string>& keys) {
+    void play(lisorama::ActivityEntry activity, const std::vector<std::string>& keys) {
         std::size_t next = 0;
         platform.set_idle_hook([&](con::HeadlessPlatform& p) {
             std::string screen;
@@ -45,7 +45,7 @@ struct Session {
 
 struct ActivityKeys {
     const char* name;
-    void (*activity)(lisorama::Run&);
+    lisorama::ActivityEntry activity;
     std::vector<std::string> keys;
 };
 

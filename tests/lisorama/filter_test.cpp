@@ -54,8 +54,8 @@ TEST_F(FilterTest, ModeChoiceWithoutTheHelp) {
 
 TEST_F(FilterTest, EscapeAtTheModeChoiceReturnsWithoutVisit) {
     platform.enter().type("z").escape();
-    lisorama::run_filter(run);
-    EXPECT_FALSE(run.menu.items[4].visited);
+    activity_end = lisorama::run_filter(run);
+    EXPECT_FALSE(visit_counted());
 }
 
 TEST_F(FilterTest, UpToTwoRefusesShorterLengths) {
@@ -95,7 +95,7 @@ TEST_F(FilterTest, AtLeastNineThenRBackToTheStart) {
         }
         return true;
     });
-    lisorama::run_filter(run);
+    activity_end = lisorama::run_filter(run);
     ASSERT_EQ(first_pass.size(), 25u);
     ASSERT_EQ(second_pass.size(), 25u);
     // The pass was cut short: the next pass is offered at 8 and more.
@@ -114,13 +114,13 @@ TEST_F(FilterTest, AtLeastNineThenRBackToTheStart) {
     EXPECT_EQ(second_pass[2], blank());
     EXPECT_EQ(second_pass[23], at_margin("ESCape = FIN   autre touche pour voir"));
     EXPECT_EQ(second_pass[24], at_margin("les mots de 7 caractère(s) et plus"));
-    EXPECT_TRUE(run.menu.items[4].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 TEST_F(FilterTest, AtLeastOneShowsEverythingAndEnds) {
     platform.enter().type("b").type("1").enter().space().type("x");
-    lisorama::run_filter(run);  // the key after the last pass ends it
-    EXPECT_TRUE(run.menu.items[4].visited);
+    activity_end = lisorama::run_filter(run);  // the key after the last pass ends it
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(row(1), at_margin("- Vous chantiez ? J'en suis fort aise :"));
     EXPECT_EQ(row(2), at_margin("Eh bien, dansez maintenant ! »"));
     EXPECT_EQ(row(24), blank());
@@ -138,11 +138,11 @@ TEST_F(FilterTest, UpToPassesGoOnToLengthTwentyFive) {
         }
         return offers.size() < 40;
     });
-    lisorama::run_filter(run);
+    activity_end = lisorama::run_filter(run);
     ASSERT_EQ(offers.size(), 16u);
     EXPECT_EQ(offers.front(), at_margin("les mots de 10 caractère(s) et moins"));
     EXPECT_EQ(offers.back(), at_margin("les mots de 25 caractère(s) et moins"));
-    EXPECT_TRUE(run.menu.items[4].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 TEST_F(FilterTest, FortyColumnsAfterTheWidthOffer) {

@@ -55,6 +55,11 @@ const std::string kWQuestion =
 // Which fake activities ran, in order.
 std::vector<std::string>* g_log = nullptr;
 
+lisorama::ActivityEnd logged(const char* name) {
+    g_log->push_back(name);
+    return lisorama::ActivityEnd::left_early;
+}
+
 // A menu run whose activities are fakes that log their name and do what the
 // test asks of them.
 class FrameMenu : public LisoramaSessionTest {
@@ -65,17 +70,17 @@ class FrameMenu : public LisoramaSessionTest {
         LisoramaSessionTest::SetUp();
         g_log = &log;
         for (auto& entry : run.menu.activities) entry = nullptr;
-        run.menu.activities[1] = [](lisorama::Run&) { g_log->push_back("silhouette"); };
-        run.menu.activities[5] = [](lisorama::Run& r) {
-            g_log->push_back("description");
-            r.menu.description_done = true;
-            r.menu.items[5].visited = true;
+        // Each stand-in is left early, so that no item turns visited, but the
+        // description's, done (the notable words are offered after it).
+        run.menu.activities[1] = [](lisorama::Run&) { return logged("silhouette"); };
+        run.menu.activities[5] = [](lisorama::Run&) {
+            logged("description");
+            return lisorama::ActivityEnd::done;
         };
-        run.menu.activities[6] = [](lisorama::Run&) { g_log->push_back("notable"); };
-        run.menu.activities[11] = [](lisorama::Run&) { g_log->push_back("shuffled"); };
-        run.menu.variant_activity = [](lisorama::Run&) { g_log->push_back("block order"); };
+        run.menu.activities[6] = [](lisorama::Run&) { return logged("notable"); };
+        run.menu.activities[11] = [](lisorama::Run&) { return logged("shuffled"); };
+        run.menu.variant_activity = [](lisorama::Run&) { return logged("block order"); };
         run.menu.activities[12] = [](lisorama::Run& r) {
-            g_log->push_back("colouring");
             // An activity that leaves its state behind.
             r.cursor.line_index = 12;
             r.cursor.end_of_document = true;
@@ -93,6 +98,7 @@ class FrameMenu : public LisoramaSessionTest {
             r.page.type_word = "verbe";
             r.con.set_width(40);
             r.con.set_colours(con::colour::Red, con::colour::Green);
+            return logged("colouring");
         };
     }
     void TearDown() override { g_log = nullptr; }

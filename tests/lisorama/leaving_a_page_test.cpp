@@ -60,7 +60,6 @@ TEST_F(LeavingAPage, ClozeEscapeOnAnEmptyEntryBringsTheFooter) {
     escape_at_the_first_wait();            // the footer's Escape: back to the option screen
     play(lisorama::run_cloze);
     EXPECT_EQ(at_first_wait[25], kPageFooter);
-    EXPECT_TRUE(run.menu.items[3].visited);
 }
 
 TEST_F(LeavingAPage, MasksEscapeOnAnEmptyEntryBringsTheFooter) {
@@ -77,7 +76,7 @@ TEST_F(LeavingAPage, ShuffledWordsEscapeOnAnEmptyAnswerBringsTheFooter) {
     escape_at_the_first_wait();
     EXPECT_EQ(play(lisorama::run_shuffled_words), lisorama_test::Ended::Returned);
     EXPECT_EQ(at_first_wait[25], kPageFooter);
-    EXPECT_TRUE(run.menu.items[11].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 TEST_F(LeavingAPage, SkimmingANegativeStepAfterAnEarlierViewShowsItsFooter) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,10 +84,15 @@ struct LisoramaSession : testsupport::ScriptedSession {
     }
 
     // Runs an activity (or the menu) until it returns or the key script ends;
-    // or any other entry, given as a function of no argument.
+    // or any other entry, given as a function of no argument. An activity's
+    // outcome is kept in `activity_end` when it returns (none while it waits).
     using ScriptedSession::play;
     Ended play(const std::function<void(lisorama::Run&)>& entry) {
         return ScriptedSession::play([&] { entry(run); });
+    }
+    Ended play(lisorama::ActivityEntry activity) {
+        activity_end.reset();
+        return ScriptedSession::play([&] { activity_end = activity(run); });
     }
 
     // A page buffer row as UTF-8.
@@ -100,7 +106,12 @@ struct LisoramaSession : testsupport::ScriptedSession {
         lisorama::load_document(run.doc, encoded);
     }
 
+    // Whether the activity last played returned with a visit that counts (the
+    // menu then marks its item).
+    bool visit_counted() const { return activity_end == lisorama::ActivityEnd::done; }
+
     lisorama::Run run{console};
+    std::optional<lisorama::ActivityEnd> activity_end;
 };
 
 // The same as a test fixture.

@@ -156,7 +156,7 @@ TEST(LongDocument, CursorPacedReadingShowsPagesOfTwentyThreeLines) {
 TEST(LongDocument, ClozeAndMasksPageThroughToTheEnd) {
     struct Case {
         const char* name;
-        void (*entry)(lisorama::Run&);
+        lisorama::ActivityEntry entry;
         const char* mode;
     };
     for (const Case& c :

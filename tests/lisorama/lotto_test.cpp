@@ -76,7 +76,7 @@ TEST_F(LottoTest, SavedPageIsAnExerciseSheet) {
     });
     play(lisorama::run_lotto);
     EXPECT_TRUE(saved);
-    EXPECT_TRUE(run.menu.items[9].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));
 
     const std::string bytes = read_bytes(path);
@@ -139,7 +139,7 @@ TEST_F(LottoTest, EscapeAtTheFirstFooterLeaves) {
     run.doc.last_line = 27;
     platform.enter().escape();
     play(lisorama::run_lotto);
-    EXPECT_TRUE(run.menu.items[9].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(row(23), at_margin("m23, x23"));
     EXPECT_EQ(row(24), blank());
     EXPECT_EQ(row(25), at_margin("BARRE = SUITE  I  F  ESC = MENU"));

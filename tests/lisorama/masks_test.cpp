@@ -178,8 +178,6 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             EXPECT_EQ(fg(8, 24, 13), "BBBBFBBBBBBBB");
             EXPECT_EQ(fg(8, 45, 12), "BBBBFBBBBBBB");
             EXPECT_EQ(fg(8, 62, 14), "BBBFBBBBBBBBBB");
-            EXPECT_TRUE(run.menu.items[2].visited);
-            run.menu.items[2].visited = false;
             p.type("c");
         } else if (stage == 2) {
             // The second pass fills its page from row 1 again.
@@ -189,7 +187,6 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
             p.escape();  // leave at the first footer
         } else if (stage == 3) {
             EXPECT_EQ(row(4), screen_row(20, "Masquage du document  ■■■■■■"));
-            EXPECT_TRUE(run.menu.items[2].visited);
             p.escape();
         } else {
             return false;
@@ -199,6 +196,7 @@ TEST_F(MasksTest, EndAndEscapeLeadBackToTheOptionScreen) {
     });
     EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
+    EXPECT_TRUE(visit_counted());
 }
 
 // X changes the plot for the rest of the run: the plot line, the menu's help

@@ -73,7 +73,6 @@ TEST_F(NotableWordsTest, FirstScreenOfTheFable) {
     EXPECT_EQ(row(23), screen_row(19, "SUITE pour voir les hautes fréquences."));
     EXPECT_EQ(fg(23, 19, 5), "BBBBB");
     EXPECT_EQ(row(25), kSuiteFooter);
-    EXPECT_TRUE(run.menu.items[6].visited);
 
     EXPECT_EQ(page_row_text(1), kNotableHeading);
     EXPECT_EQ(page_row_text(2), "à partir de la fréquence 3 :");
@@ -188,6 +187,7 @@ TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     // the list ends.
     lisorama::description_stats(run) = {};
     auto& st = lisorama::description_stats(run);
+    st.scanned = true;
     st.distinct_count = 150;
     st.letters_distinct = 150 * 6;
     for (int i = 1; i <= 150; ++i) {
@@ -205,7 +205,7 @@ TEST_F(NotableWordsTest, EscapeAtTheFirstPageBreakKeepsWhatWasStored) {
     EXPECT_EQ(row(25), kSuiteFooter);
     EXPECT_TRUE(lisorama::notable_state(run).notable_done);
     EXPECT_FALSE(lisorama::notable_state(run).frequency_done);
-    EXPECT_FALSE(run.menu.items[6].visited);
+    EXPECT_FALSE(visit_counted());
     // Each word in the colour of its count: 3 cyan ... 15 white, 16 to 23
     // blinking (16 blinking black), 24 and more blinking light grey (23).
     std::map<std::string, int> count_of;
@@ -285,7 +285,7 @@ TEST_F(NotableWordsFromStartTest, OpenFromTheMenuOnlyAfterTheDescription) {
     // footer, and Q now opens the notable words.
     platform.type("q").type("d").enter().escape().type("q").enter();
     play(lisorama::main_menu);
-    EXPECT_TRUE(run.menu.description_done);
+    EXPECT_TRUE(lisorama::description_stats(run).scanned);
     EXPECT_TRUE(run.menu.items[5].visited);
     EXPECT_EQ(row(1), screen_row(1, kNotableHeading));
     EXPECT_EQ(row(8), screen_row(1, "fourmi"));

@@ -305,7 +305,7 @@ TEST_F(PrompterTest, PauseThenEnterEndsAndSpaceReplaysAtNormalSpeed) {
     EXPECT_TRUE(paused && ended && replaying && ended_again);
     EXPECT_NEAR(unit_at_end, 0.016, 1e-12);
     EXPECT_DOUBLE_EQ(unit_in_replay, 0.01);
-    EXPECT_TRUE(run.menu.items[15].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(p.keys_left(), 0u);
 }
 
@@ -394,7 +394,7 @@ TEST_F(PrompterTest, KeyBarColumnsAndColoursIn80And40Columns) {
         EXPECT_EQ(line, screen_row(session.run.display.margin, "ab.", wc.width));
         // Back at the menu in 80 columns.
         EXPECT_EQ(session.screen().width, 80);
-        EXPECT_TRUE(session.run.menu.items[15].visited);
+        EXPECT_TRUE(session.visit_counted());
     }
 }
 

@@ -192,13 +192,13 @@ TEST_F(ShuffledWordsTest, TheNextPageStartsAtRowOneAndTheDocumentEndsWithItsFoot
         EXPECT_EQ(run.page.page_row, 5);
         EXPECT_EQ(con::utf8_from_cp437(run.page.page_buffer[1]), "- à et Nuit jour tout venant ");
         EXPECT_EQ(run.page.page_buffer[5], "");
-        EXPECT_FALSE(run.menu.items[11].visited);
+        EXPECT_FALSE(visit_counted());
         p.space();
         return true;
     });
     EXPECT_EQ(play(), Ended::Returned);
     EXPECT_TRUE(checked);
-    EXPECT_TRUE(run.menu.items[11].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 // At 40 columns the disorder of the longest line takes two rows; the line
@@ -237,7 +237,7 @@ TEST_F(ShuffledWordsTest, EscapeAtAFooterLeavesAndMarksTheItemVisited) {
     }
     platform.escape();
     EXPECT_EQ(play(), Ended::Returned);
-    EXPECT_TRUE(run.menu.items[11].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(platform.printed(), "");
 }
 

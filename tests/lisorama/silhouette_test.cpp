@@ -106,7 +106,7 @@ TEST_F(SilhouetteTest, TheFableIsDrawnAsBarsAndDotsInTheColourMode) {
     }
 
     EXPECT_EQ(cells(row(25), 1, 28), "FIN du FICHIER    ESC = MENU");
-    EXPECT_FALSE(run.menu.items[1].visited);
+    EXPECT_FALSE(visit_counted());
 }
 
 TEST_F(SilhouetteTest, TheFooterLeavesToTextModeAtEightyColumns) {
@@ -118,7 +118,7 @@ TEST_F(SilhouetteTest, TheFooterLeavesToTextModeAtEightyColumns) {
         EXPECT_EQ(session.screen().mode, 0);
         EXPECT_EQ(session.screen().width, 80);
         EXPECT_EQ(session.screen().fg, 7);
-        EXPECT_TRUE(session.run.menu.items[1].visited);
+        EXPECT_TRUE(session.visit_counted());
         EXPECT_FALSE(session.run.page.graphics_footer);
         EXPECT_EQ(session.platform.printed(), "");
     }

@@ -105,7 +105,7 @@ TEST_F(SkimmingTest, OneLineInFive) {
     // Space at the end footer leads back to the option screen, Escape there
     // returns; the item is marked.
     EXPECT_EQ(outcome, Ended::Returned);
-    EXPECT_TRUE(run.menu.items[8].visited);
+    EXPECT_TRUE(visit_counted());
     EXPECT_EQ(run.page.page_row, 0);
 }
 
@@ -160,7 +160,7 @@ TEST_F(SkimmingTest, HugeStepShowsTheFirstLine) {
 // after a space too); empty lines give rows even while hiding; the page
 // buffer keeps one row a document line.
 TEST_F(SkimmingTest, OneSentenceInTwo) {
-    run.menu.description_done = true;
+    lisorama::description_stats(run).scanned = true;
     lisorama::description_stats(run).sentence_count = 13;
     platform.type("p").type("2").enter().enter();
     play();
@@ -196,7 +196,7 @@ TEST_F(SkimmingTest, OneSentenceInTwo) {
 // shows only what follows the last end; a negative step shows the first
 // sentence alone. Each shown sentence comes after N - 1 passed over.
 TEST_F(SkimmingTest, SentenceStepAgainstTheSentenceCount) {
-    run.menu.description_done = true;
+    lisorama::description_stats(run).scanned = true;
     lisorama::description_stats(run).sentence_count = 13;
     struct Case {
         std::string typed;
@@ -256,7 +256,7 @@ TEST_F(SkimmingTest, SentenceViewLeftWhileHidingStartsAfresh) {
     lines.push_back("autre.");
     lines.push_back("encore.");
     use_document(lines);
-    run.menu.description_done = true;
+    lisorama::description_stats(run).scanned = true;
     lisorama::description_stats(run).sentence_count = 3;
     platform.type("p").type("2").enter().enter();
     on_each_wait({[](con::HeadlessPlatform& p) { p.escape().type("p").type("2").enter(); },
@@ -311,7 +311,7 @@ TEST_F(SkimmingTest, LongWordsAfterTheDescription) {
     LisoramaSession::play(lisorama::main_menu);
     ASSERT_EQ(shots.size(), 1u);
     const std::vector<std::string> screen = screen_at(0);
-    ASSERT_TRUE(run.menu.description_done);
+    ASSERT_TRUE(lisorama::description_stats(run).scanned);
     std::string words;
     const int count = lisorama::description_stats(run).distinct_count;
     ASSERT_GT(count, 50);

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(SpeakerMarksTest, ListLoadTest,
                                            std::make_pair(std::string("i"), 29)));
 
 // Leaving the display (end of document, or Escape at a footer) clears the
-// chosen words, sets the item visited and draws the options afresh; Escape
+// chosen words, counts as a visit and draws the options afresh; Escape
 // there returns to the menu.
 TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
     platform.type("c").type("fourmi").enter().enter();  // one typed word
@@ -94,7 +94,6 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
         } else if (stage == 1) {
             EXPECT_EQ(lisorama::chosen_words(run).count, 0);
             EXPECT_EQ(lisorama::chosen_words(run).entries[1], "");
-            EXPECT_TRUE(run.menu.items[16].visited);
             EXPECT_EQ(row(4), screen_row(20, "Marques d'énonciation du document  ■■■■■■"));
             EXPECT_EQ(cells(row(8), 7, 11), "moi je nous");
             EXPECT_EQ(cells(row(8), 26, 11), "toi tu vous");
@@ -124,6 +123,7 @@ TEST_F(SpeakerMarksTest, LeavingTheDisplayEmptiesTheListAndShowsTheOptions) {
     });
     EXPECT_EQ(play(), Ended::Returned);
     EXPECT_EQ(stage, 4);
+    EXPECT_TRUE(visit_counted());
 }
 
 }  // namespace

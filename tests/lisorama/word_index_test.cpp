@@ -88,7 +88,7 @@ class LongDescription : public lisorama_test::LisoramaSessionTest {};
 
 TEST_F(LongDescription, SameTableAndRecordAsTheOrderedScan) {
     for (unsigned seed : {1u, 2u, 3u}) {
-        run.menu.description_done = false;  // a new scan for each seed
+        lisorama::description_stats(run).scanned = false;  // a new scan for each seed
         const std::vector<std::string> words = word_stream(seed, 12000);
         lisorama::OpenedDocument doc;
         doc.name = "long.txt";

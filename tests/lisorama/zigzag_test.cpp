@@ -38,7 +38,7 @@ TEST_F(ZigzagTest, EachKeyAddsALineAtTheTopAndOneAtTheBottom) {
     EXPECT_EQ(row(25), screen_row(20, "BARRE pour AVANCER VERS LE CENTRE"));
     EXPECT_EQ(fg(25, 20, 33), std::string(33, 'E'));
     EXPECT_EQ(fg(1, 20, 23), std::string(23, 'B'));
-    EXPECT_FALSE(run.menu.items[7].visited);
+    EXPECT_FALSE(visit_counted());
 }
 
 TEST_F(ZigzagTest, TheFableFillsRowsOneToTwentyThreeInDocumentOrder) {
@@ -56,7 +56,6 @@ TEST_F(ZigzagTest, TheFableFillsRowsOneToTwentyThreeInDocumentOrder) {
     EXPECT_EQ(row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
     EXPECT_EQ(run.page.page_buffer[24], "");
     EXPECT_EQ(run.page.page_buffer[25], "");
-    EXPECT_TRUE(run.menu.items[7].visited);
 
     // The printed page covers the whole screen: 23 lines and two empty rows.
     std::string expected = "\r\nExtrait de LISORAMA (demo) MERU Kesi\r\n\r\n";
@@ -76,7 +75,7 @@ TEST_F(ZigzagTest, AnyKeyGoesOnEscapeGoesToTheFooterWhoseEscapeLeaves) {
     EXPECT_EQ(row(23), screen_row(20, kFableLines[22]));
     EXPECT_EQ(row(12), kBlank);
     EXPECT_EQ(row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
-    EXPECT_TRUE(run.menu.items[7].visited);
+    EXPECT_TRUE(visit_counted());
 }
 
 TEST_F(ZigzagTest, AtFortyColumnsTheLinesStartAtColumnOne) {
@@ -129,7 +128,6 @@ TEST_F(ZigzagTest, ShortAndSparseDocumentsStopWhereTheWalksMeet) {
             EXPECT_EQ(session.row(row), expected[static_cast<std::size_t>(row)]) << "row " << row;
         }
         EXPECT_EQ(session.row(25), screen_row(20, "FIN du FICHIER   I  F  ESC = MENU"));
-        EXPECT_TRUE(session.run.menu.items[7].visited);
     }
 }
 
