@@ -375,7 +375,11 @@ void main_menu(Run& run) {
             closing_screen(run);
             return;
         }
-        if (choice.action == MenuAction::start && choice.activity) choice.activity(run);
+        if (choice.action == MenuAction::start && choice.activity) {
+            choice.activity(run);
+            // One activity done: the text is done, for a learning platform.
+            run.con.platform().report(con::ActivityReport::done());
+        }
     }
 }
 

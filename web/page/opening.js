@@ -249,5 +249,13 @@ PC.makeOpening = function (store, program, options) {
     demo: demo,
     refused: refused,
     names: () => files.map((f) => f.name),
+    // What is open, for a package of it: the files as opened (their names
+    // relative to the opened folder), the exercises apart from their
+    // recordings, and whether the page was asked for a test.
+    opened: () => files.filter((f) => inside(f.name)).map((f) => ({
+      name: inside(f.name).slice(OPENED.length + 1), bytes: f.bytes, main: program !== "soniverb" || !AUDIO.test(f.name),
+    })),
+    test: () => test,
+    folder: OPENED,
   };
 };
