@@ -60,7 +60,8 @@ SessionResult session_result(con::Console& c, Run& run) {
 
 // The session for the learning platform that started the program, if any:
 // its score, the pass mark the exercise sets, and each line the learner
-// entered words on. A test always ends with its result; training only once
+// entered words on (right when every word of it was typed right at the
+// first try, the line done). A test always ends with its result; training only once
 // its text is done (left before, it reports its lines and no result).
 con::ActivityReport platform_report(const Run& run, const SessionResult& result) {
     const ExerciseSession& s = run.session;
@@ -71,7 +72,7 @@ con::ActivityReport platform_report(const Run& run, const SessionResult& result)
     for (const LineTyped& line : s.lines_typed) {
         if (line.words == 0) continue;
         report.lines.push_back(
-            {line.number, line.expected, line.typed, line.all_found && line.ended});
+            {line.number, line.expected, line.typed, line.right_first_time && line.ended});
     }
     return report;
 }

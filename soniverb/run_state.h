@@ -94,9 +94,9 @@ struct LineTyped {
     int number = 0;
     std::string expected;
     std::string typed;
-    int words = 0;          // words the learner entered (not those the program gives)
-    bool all_found = true;  // no word written by the program
-    bool ended = false;     // its last word done
+    int words = 0;                 // words the learner entered (not those the program gives)
+    bool right_first_time = true;  // every word typed right at its first try
+    bool ended = false;            // its last word done
 };
 
 // One session of the transcription exercise, with the two counts that run

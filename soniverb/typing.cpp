@@ -234,7 +234,7 @@ struct Typing {
         note_on_line(w.first_try);
         if (!s.lines_typed.empty()) {
             ++s.lines_typed.back().words;
-            if (failure > 0) s.lines_typed.back().all_found = false;
+            if (failure > 0 || w.tries > 0) s.lines_typed.back().right_first_time = false;
         }
         w.tries = 0;
         w.extra_letters = false;

@@ -17,7 +17,7 @@
 //                             the line of the exercise), type "fill-in",
 //                             student_response what was typed (the first try
 //                             of each word), result "correct" (every word
-//                             found) or "wrong", correct_responses.0.pattern
+//                             right at the first try) or "wrong", correct_responses.0.pattern
 //                             the line's text, time
 //   cmi.core.session_time     the time since the launch (HHHH:MM:SS.SS)
 //   cmi.core.exit             "" once a result is given, "suspend" before
@@ -114,7 +114,9 @@ PC.makeScorm = function (win) {
     commit();
   }
 
-  win.addEventListener("visibilitychange", () => { if (win.document.visibilityState === "hidden") commit(); });
+  win.document.addEventListener("visibilitychange", () => {
+    if (win.document.visibilityState === "hidden") commit();
+  });
   win.addEventListener("pagehide", (e) => { if (e.persisted) commit(); else finish(); });
   win.addEventListener("beforeunload", finish);
 
