@@ -16,7 +16,11 @@ namespace {
 // first), never the demonstration's menu; leaving the exercise (or the
 // list) ends the program.
 Next straight_to_exercise(con::Console& console, Run& run) {
-    if (!run.lesson.folder.empty() && !choose_exercise(console, run)) return Next::Leave;
+    if (!run.lesson.folder.empty()) {
+        // The list in the colours of the display, as after the menu.
+        run.colour_display = colour_probe(console);
+        if (!choose_exercise(console, run)) return Next::Leave;
+    }
     ready_player(run.lesson, console.platform());
     return Next::Session;
 }

@@ -100,6 +100,31 @@ TEST(PlatformReport, TrainingLeftBeforeTheEndReportsItsLinesAndNoResult) {
                                 line(2, "Il pleut.", "Il ", false)}));
 }
 
+TEST(PlatformReport, SeveralExercisesGiveTheirListFirstAndEscapeThereEndsTheProgram) {
+    SoniverbSession r;
+    TempDir dir{"platform_folder"};
+    std::ofstream(dir.path() / "a.txt") << "titre: Un\n\nOui.\n";
+    std::ofstream(dir.path() / "b.txt") << "titre: Deux\n\nNon.\n";
+    r.run.lesson.folder = dir.path().string();
+    r.run.lesson.straight = true;
+    r.on_each_wait({
+        [](HeadlessPlatform& p) { p.enter(); }, [](HeadlessPlatform& p) { p.space(); },
+        [](HeadlessPlatform& p) { p.type("Oui."); },
+        [](HeadlessPlatform& p) { p.escape(); },  // the end prompt: the list again
+        [](HeadlessPlatform& p) { p.escape(); },  // the list: the end
+    });
+    EXPECT_EQ(r.play(), Ended::Returned);
+    ASSERT_GE(r.shots.size(), 5u);
+    EXPECT_NE(r.shots[0].row(2).find("Exercices du dossier"), std::string::npos)
+        << r.shots[0].row(2);
+    EXPECT_EQ(r.shots[1].row(10), screen_row(10, "Un"));
+    EXPECT_NE(r.shots[4].row(2).find("Exercices du dossier"), std::string::npos)
+        << r.shots[4].row(2);
+    ASSERT_EQ(r.platform.reports().size(), 1u);
+    EXPECT_EQ(r.platform.reports()[0].score, 100);
+    EXPECT_TRUE(r.platform.was_shut_down());
+}
+
 TEST(PlatformReport, EverySessionEndsWithItsOwnReport) {
     PlatformRun r(kDictation);
     r.run.lesson.straight = false;  // the desktop's way: menu first
