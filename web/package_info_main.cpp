@@ -4,8 +4,9 @@
 //
 //   node package_info.js soniverb|lisorama|auto FILE
 //
-// auto: an exercise (soniverb) when the file is a lyrics file (.lrc) or one
-// of the recordings the program looks for is beside it, a text (lisorama)
+// auto: an exercise (soniverb) when the file is a lyrics file (.lrc), has
+// an exercise's header (a title, a mode, a pass mark...) or one of the
+// recordings the program looks for is beside it; a text (lisorama)
 // otherwise.
 #include <cstdio>
 #include <filesystem>
@@ -31,6 +32,20 @@ bool recording_beside(const std::string& path) {
     return false;
 }
 
+// The file reads as an exercise with a header of its own.
+bool exercise_header(const std::string& path) {
+    con::TextOptions options;
+    options.max_lines = soniverb::kExerciseLineLimit;
+    const con::TextRead text = con::read_text_file(path, options);
+    if (!text.ok()) return false;
+    soniverb::ExerciseProblem problem;
+    const std::filesystem::path file(path);
+    const auto ex = soniverb::parse_exercise(text.lines, ".", file.filename().string(), problem);
+    return ex && (ex->audio_given || ex->test_mode || ex->mastery >= 0 || ex->tries != 4 ||
+                  !ex->results_name.empty() || !ex->intro_lines.empty() ||
+                  ex->title != con::cp437(file.stem().string()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -41,7 +56,8 @@ int main(int argc, char** argv) {
     std::string program = argv[1];
     const std::string path = argv[2];
     if (program == "auto")
-        program = lyrics_file(path) || recording_beside(path) ? "soniverb" : "lisorama";
+        program = lyrics_file(path) || exercise_header(path) || recording_beside(path) ? "soniverb"
+                                                                                       : "lisorama";
     if (program != "soniverb" && program != "lisorama") {
         std::fputs("usage: package_info soniverb|lisorama|auto FILE\n", stderr);
         return 2;

@@ -134,6 +134,13 @@ test("a soniverb exercise packaged by the command: name, score, status, time and
   const zipPath = path.join(work, "dictee.zip");
   execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", "dictee.zip"],
                { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  // A file the program would refuse: its own French line, and no package.
+  fs.writeFileSync(path.join(work, "photo.png"), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]));
+  assert.throws(() => execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "--soniverb", "photo.png", "-o", "photo.zip"],
+                                   { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" }),
+                (err) => err.status === 2 &&
+                         err.stderr.toString().endsWith("web.sh scorm : « photo.png » : ce n'est pas un fichier de texte.\n"));
+  assert.equal(fs.existsSync(path.join(work, "photo.zip")), false);
   const facts = checked(zipPath, "paquet-soniverb");
   assert.equal(facts.title, "Petite dictée");
   assert.equal(facts.organization, "Petite dictée");
