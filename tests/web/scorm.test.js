@@ -122,6 +122,11 @@ async function launched(folder, facts, learner) {
   return { page, frame, context, errors };
 }
 
+// A package's imsmanifest.xml, as Python's zipfile reads it.
+const manifestOf = (zip) => execFileSync("python3", ["-c",
+  "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('imsmanifest.xml').decode())", zip],
+  { encoding: "utf8" });
+
 const model = (page) => page.evaluate(() => window.dataModel());
 const calls = (page) => page.evaluate(() => window.calls.slice());
 
@@ -222,6 +227,12 @@ test("a lisorama text packaged by the page's button: completed after one activit
   // The page copies itself exactly.
   assert.ok(fs.readFileSync(path.join(site, "paquet-lisorama/lisorama.html"))
     .equals(fs.readFileSync(path.join(buildDir, "lisorama.html"))));
+  // The command makes the same package of the same text.
+  fs.writeFileSync(path.join(work, "le-marché.txt"), TEXT);
+  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "le-marché.txt", "-o", "texte.zip"],
+               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  assert.deepEqual(checked(path.join(work, "texte.zip"), "paquet-texte"), facts);
+  assert.equal(manifestOf(path.join(work, "texte.zip")), manifestOf(zipPath));
 
   const platform = await launched("paquet-lisorama", facts, "Martin, Léo");
   const { frame } = platform;
@@ -266,12 +277,7 @@ test("the page's button on an exercise and its recording: the command's package,
   assert.deepEqual(facts.files, ["soniverb.html", "dictée.txt", "dictée.wav"]);
   assert.equal(facts.mastery, "60");
   const command = path.join(work, "dictee.zip");
-  if (fs.existsSync(command)) {
-    const manifest = (zip) => execFileSync("python3", ["-c",
-      "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('imsmanifest.xml').decode())", zip],
-      { encoding: "utf8" });
-    assert.equal(manifest(zipPath), manifest(command));
-  }
+  if (fs.existsSync(command)) assert.equal(manifestOf(zipPath), manifestOf(command));
   for (const name of facts.files)
     assert.ok(fs.readFileSync(path.join(site, "paquet-bouton", name))
       .equals(fs.readFileSync(name.endsWith(".html") ? path.join(buildDir, name) : path.join(work, name))), name);
