@@ -161,6 +161,9 @@ test("a soniverb exercise packaged by the command: name, score, status, time and
   await waitFor(frame, " ".repeat(9) + "Nom de l'apprenant : Marie Dupont", 20);
   await waitFor(frame, "         BARRE = SUITE  ESC = FIN", 23);
   assert.deepEqual(await calls(page), ["LMSInitialize"]);
+  // The activity is the package's: neither the demonstration nor an export.
+  assert.equal(await frame.locator("#open-demo").isHidden(), true);
+  assert.equal(await frame.locator("#export-button").isHidden(), true);
   let cmi = await model(page);
   assert.equal(cmi.core.lesson_status, "incomplete");
   await page.keyboard.press(" ");

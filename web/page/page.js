@@ -49,8 +49,10 @@ var PCPage = (function () {
     const names = opening.names();
     const label = $("opened-name");
     label.textContent = names.length ? names.join(", ") : label.dataset.demo;
-    $("open-demo").hidden = names.length === 0;
-    $("export-button").hidden = names.length === 0;
+    // Launched by a learning platform, the activity is the package's: no
+    // way to the demonstration, nothing to export.
+    $("open-demo").hidden = names.length === 0 || scorm.active;
+    $("export-button").hidden = names.length === 0 || scorm.active;
   }
 
   // ------------------------------------------------------------ instances
