@@ -5,8 +5,8 @@
 #   scripts/deps.sh        the terminal programs and their tests
 #   scripts/deps.sh web    also the browser edition (emscripten and binaryen,
 #                          the reading font, fonttools to cut the fonts) and
-#                          its tests (chromium, node, and playwright-core and
-#                          axe-core from the npm registry into
+#                          its tests (chromium, node, and playwright-core,
+#                          axe-core and scorm-again from the npm registry into
 #                          tests/web/node_modules)
 set -eu
 cd "$(dirname "$0")/.."
@@ -22,7 +22,8 @@ fi
 # The browser tests' node packages, as the committed lock file pins them.
 node_packages() {
     if [ "${1:-}" = web ] && { [ ! -d tests/web/node_modules/playwright-core ] ||
-                               [ ! -d tests/web/node_modules/axe-core ]; }; then
+                               [ ! -d tests/web/node_modules/axe-core ] ||
+                               [ ! -d tests/web/node_modules/scorm-again ]; }; then
         echo "Installing the browser tests' node packages into tests/web/node_modules"
         (cd tests/web && npm ci --no-audit --no-fund)
     fi

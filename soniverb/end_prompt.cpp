@@ -58,6 +58,25 @@ SessionResult session_result(con::Console& c, Run& run) {
     return r;
 }
 
+// The session for the learning platform that started the program, if any:
+// its score, the pass mark the exercise sets, and each line the learner
+// entered words on (right when every word of it was typed right at the
+// first try, the line done). A test always ends with its result; training only once
+// its text is done (left before, it reports its lines and no result).
+con::ActivityReport platform_report(const Run& run, const SessionResult& result) {
+    const ExerciseSession& s = run.session;
+    con::ActivityReport report;
+    report.finished = s.test_mode || s.text_finished;
+    report.score = result.percentage;
+    if (s.own_exercise && run.lesson.exercise) report.mastery = run.lesson.exercise->mastery;
+    for (const LineTyped& line : s.lines_typed) {
+        if (line.words == 0) continue;
+        report.lines.push_back(
+            {line.number, line.expected, line.typed, line.right_first_time && line.ended});
+    }
+    return report;
+}
+
 // A remark on the remark row, alone there.
 void show_remark(con::Console& c, con::Foreground colour, const std::string& text) {
     c.set_colours(colour, con::colour::Black);
@@ -182,6 +201,7 @@ bool unsaved_result_key(con::Console& c, Run& run, con::Key key, std::string& pa
 Next end_prompt(con::Console& c, Run& run) {
     ExerciseSession& s = run.session;
     const SessionResult result = session_result(c, run);
+    c.platform().report(platform_report(run, result));
     blank_prompt_rows(c, s.width);
     c.move_cursor(24, 24);
     c.set_colours(con::colour::Black, con::colour::Brown);

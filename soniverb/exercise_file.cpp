@@ -58,8 +58,8 @@ std::string plain_key(const std::string& key) {
 }
 
 bool is_header_key(const std::string& key) {
-    static const char* const keys[] = {"titre", "introduction", "audio",
-                                       "mode",  "essais",       "resultats"};
+    static const char* const keys[] = {"titre",  "introduction", "audio",   "mode",
+                                       "essais", "resultats",    "reussite"};
     const std::string k = plain_key(key);
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* x) { return k == x; });
 }
@@ -224,6 +224,14 @@ struct Parser {
             if (value.size() != 1 || value[0] < '1' || value[0] > '9')
                 return problem_at(problem, number, "essais : un nombre de 1 à 9 attendu");
             ex.tries = value[0] - '0';
+        } else if (k == "reussite") {
+            // A percentage: "80", "80 %" or "80%".
+            std::string digits = value;
+            if (!digits.empty() && digits.back() == '%')
+                digits = trimmed(digits.substr(0, digits.size() - 1));
+            if (!all_digits(digits) || digits.size() > 3 || std::stoi(digits) > 100)
+                return problem_at(problem, number, "réussite : un pourcentage de 0 à 100 attendu");
+            ex.mastery = std::stoi(digits);
         } else if (k == "resultats") {
             if (const std::string why = named_file_problem("résultats", utf8(value)); !why.empty())
                 return problem_at(problem, number, why);
@@ -231,9 +239,10 @@ struct Parser {
                 return problem_at(problem, number, "résultats : un fichier .csv attendu");
             ex.results = ex.results_name = utf8(value);
         } else {
-            return problem_at(problem, number,
-                              "clé inconnue « " + utf8(key) +
-                                  " » (titre, introduction, audio, mode, essais, résultats)");
+            return problem_at(
+                problem, number,
+                "clé inconnue « " + utf8(key) +
+                    " » (titre, introduction, audio, mode, essais, résultats, réussite)");
         }
         return true;
     }

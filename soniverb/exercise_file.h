@@ -11,7 +11,8 @@
 // Header keys (accents optional, any case): titre, introduction (one line of
 // introduction each, up to ten rows), audio (the recording, in the file's
 // folder), mode (entraînement or test), essais (1 to 9), résultats (the
-// result file, a .csv in the file's folder). A name in the header is
+// result file, a .csv in the file's folder), réussite (the percentage that
+// passes, 0 to 100, for a learning platform's report). A name in the header is
 // relative, without "..": an exercise handed from one teacher to another
 // never reaches a file outside its folder (open_exercise then checks where
 // its symbolic links lead). An LRC file's "[ti:...]" tag gives the title; its other tags
@@ -40,6 +41,7 @@ struct Exercise {
     bool audio_given = false;  // named in the header (then it must open)
     bool test_mode = false;
     int tries = 4;        // wrong tries before the program writes the word
+    int mastery = -1;     // the percentage that passes (réussite); negative: none set
     std::string results;  // the result file named in the header; empty: none named
     // The two names as the header gives them (relative to the file's folder),
     // for the check of where they really lead.

@@ -33,6 +33,12 @@ struct Lesson {
     con::Recording recording;
     std::unique_ptr<con::Player> player;  // when the exercise has a recording
 
+    // Started by a school's learning platform: the exercise (or the folder's
+    // list) at once, no menu, and the program ends with the exercise.
+    bool straight = false;
+    // The learner's name the platform gives (code page 437): asked of nobody.
+    std::string given_learner;
+
     // Screens.
     std::string learner;        // asked on the opening screen of a test
     bool silence_told = false;  // "no sound device" is said once a run

@@ -84,10 +84,22 @@ bool exercise_opening(con::Console& c, Run& run) {
             c.write_text(texts::kNoSound);
         }
     }
+    // The learning platform that started the program names the learner.
+    const bool ask = s.test_mode && lesson.given_learner.empty();
+    if (!lesson.given_learner.empty()) {
+        lesson.learner = lesson.given_learner;
+        const auto longest = static_cast<std::size_t>(kNameLength);
+        if (lesson.learner.size() > longest) lesson.learner.resize(longest);
+        c.set_colours(con::colour::White);
+        c.move_cursor(20, 10);
+        c.write_text(texts::kNamePrompt);
+        c.set_colours(con::colour::Yellow);
+        c.write_text(lesson.learner);
+    }
     c.set_colours(con::colour::White);
     c.move_cursor(23, 10);
-    c.write_text(s.test_mode ? texts::kNameKeys : texts::kOpeningKeys);
-    if (s.test_mode) return ask_learner(c, run);
+    c.write_text(ask ? texts::kNameKeys : texts::kOpeningKeys);
+    if (ask) return ask_learner(c, run);
     for (;;) {
         const con::Key key = has_recording(run) ? read_key_playing(c, run) : c.wait_key();
         if (!key || playback_key(run, key, 0)) continue;

@@ -10,10 +10,29 @@ void run_program(con::Console& console) {
     run_program(console, run);
 }
 
+namespace {
+
+// Started by a learning platform: the exercise at once (the folder's list
+// first), never the demonstration's menu; leaving the exercise (or the
+// list) ends the program.
+Next straight_to_exercise(con::Console& console, Run& run) {
+    if (!run.lesson.folder.empty()) {
+        // The list in the colours of the display, as after the menu.
+        run.colour_display = colour_probe(console);
+        if (!choose_exercise(console, run)) return Next::Leave;
+    }
+    ready_player(run.lesson, console.platform());
+    return Next::Session;
+}
+
+}  // namespace
+
 // The screen loop: start-up, menu, information pages, sessions, notice and
 // start-up again. Each screen hands back the next step.
 void run_program(con::Console& console, Run& run) {
-    Next next = Next::StartUp;
+    const bool straight =
+        run.lesson.straight && (run.lesson.exercise || !run.lesson.folder.empty());
+    Next next = straight ? straight_to_exercise(console, run) : Next::StartUp;
     for (;;) {
         switch (next) {
             case Next::StartUp:
@@ -44,6 +63,11 @@ void run_program(con::Console& console, Run& run) {
                 next = start_session(console, run);
                 break;
             case Next::Notice:
+                if (straight) {
+                    next = run.lesson.folder.empty() ? Next::Leave
+                                                     : straight_to_exercise(console, run);
+                    break;
+                }
                 show_notice(console, run);
                 next = Next::StartUp;
                 break;

@@ -82,10 +82,23 @@ struct WordEntry {
     int retry_col = 1;
     int reach_col = 0;  // the rightmost column written on the word row for this word
     int tries = 0;
+    bool tried = false;     // first_try holds what the learner first typed
+    std::string first_try;  // for the learning platform's report
     char pattern_char = '_';
     bool extra_letters = false;
     con::Foreground finish_fg = con::colour::LightGreen;
     con::Colour finish_bg = con::colour::Blue;
+};
+
+// A model line as the learner went through it, for a learning platform's
+// report: the line's text and, word by word, what the learner first typed.
+struct LineTyped {
+    int number = 0;
+    std::string expected;
+    std::string typed;
+    int words = 0;                 // words the learner entered (not those the program gives)
+    bool right_first_time = true;  // every word typed right at its first try
+    bool ended = false;            // its last word done
 };
 
 // One session of the transcription exercise, with the two counts that run
@@ -122,8 +135,9 @@ struct ExerciseSession {
     // This session's own count (a test scores on its own).
     int session_words = 0;
     double session_failures = 0;
-    int session_written = 0;        // words the program wrote
-    int session_extra_letters = 0;  // of those, typed with extra letters
+    int session_written = 0;             // words the program wrote
+    int session_extra_letters = 0;       // of those, typed with extra letters
+    std::vector<LineTyped> lines_typed;  // the lines reached, in order
 
     // Kept from one session to the next.
     int words_done = 0;

@@ -1,6 +1,7 @@
 // The typing screen, where the model text is entered word by word: the
 // word's tries, the marker under the typing place, the running score and the
 // remarks of the model text.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -151,6 +152,11 @@ struct Typing {
         }
         s.current_line = line;
         s.char_pos = 0;
+        LineTyped typed;
+        typed.number = s.line_number;
+        typed.expected = line;
+        std::replace(typed.expected.begin(), typed.expected.end(), '=', ' ');
+        s.lines_typed.push_back(std::move(typed));
         return true;
     }
 
@@ -183,6 +189,11 @@ struct Typing {
         }
         ch = s.current_line[static_cast<std::size_t>(s.char_pos - 1)];
         return ModelChar::Char;
+    }
+
+    // What the line being typed shows the learner's report, word by word.
+    void note_on_line(const std::string& text) {
+        if (!s.lines_typed.empty()) s.lines_typed.back().typed += text;
     }
 
     // ---- one word
@@ -220,6 +231,11 @@ struct Typing {
         c.set_colours(w.finish_fg, w.finish_bg);
         c.write_text(w.model_word);
         c.set_colours(con::colour::LightGrey, con::colour::Black);
+        note_on_line(w.first_try);
+        if (!s.lines_typed.empty()) {
+            ++s.lines_typed.back().words;
+            if (failure > 0 || w.tries > 0) s.lines_typed.back().right_first_time = false;
+        }
         w.tries = 0;
         w.extra_letters = false;
         return Step::Done;
@@ -277,6 +293,12 @@ struct Typing {
         return true;
     }
 
+    void note_first_try(const std::string& typed) {
+        if (w.tried) return;
+        w.tried = true;
+        w.first_try = typed;
+    }
+
     // The word as the screen shows it, from its first letter to the cursor.
     Step validate() {
         const int cursor = c.cursor_column();
@@ -284,6 +306,7 @@ struct Typing {
         std::string shown;
         for (int column = w.start_col; column < cursor; ++column)
             shown += static_cast<char>(c.char_at(w.start_row, column));
+        note_first_try(shown);
         if (w.typed.size() > shown.size())
             blank_cells(w.start_row, cursor, static_cast<int>(w.typed.size() - shown.size()));
         w.typed = shown;
@@ -374,6 +397,7 @@ struct Typing {
             return Step::SessionEnded;
         }
         if (key == con::Key::Enter) {
+            note_first_try(w.typed);
             const int column = c.cursor_column();
             blank_cell(w.start_row + 1, column);
             blank_cells(w.start_row, w.start_col, static_cast<int>(w.typed.size()));
@@ -412,6 +436,8 @@ struct Typing {
         w.retry_col = w.start_col;
         w.reach_col = w.start_col - 1;
         w.typed.clear();
+        w.tried = false;
+        w.first_try.clear();
 
         // Words the program gives: "=" stands for a space, "_" is kept.
         if (contains(word, '=')) {
@@ -421,10 +447,12 @@ struct Typing {
             c.set_colours(con::colour::Yellow, con::colour::Blue);
             c.write_text(shown);
             c.set_colours(con::colour::LightGrey, con::colour::Black);
+            note_on_line(shown);
             return Step::Done;
         }
         if (contains(word, '_')) {
             c.write_text(word);
+            note_on_line(word);
             return Step::Done;
         }
 
@@ -469,6 +497,7 @@ struct Typing {
                     if (enter_pieces(collected, std::string()) == Step::SessionEnded) return;
                     collected.clear();
                 }
+                if (!s.lines_typed.empty()) s.lines_typed.back().ended = true;
                 continue;
             }
             if (contains(s.separators, ch)) {
@@ -477,6 +506,7 @@ struct Typing {
                     collected.clear();
                 }
                 c.write_text(std::string(1, ch));
+                note_on_line(std::string(1, ch));
                 continue;
             }
             collected += ch;

@@ -15,6 +15,7 @@
 #include "soniverb/lesson.h"
 #include "soniverb/program.h"
 #include "soniverb/recording_names.h"
+#include "web/exercise_info.h"
 
 // The recordings the exercise at this path may use (names relative to its
 // folder, one a line, in the order they are looked for); empty when it is
@@ -65,6 +66,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pc_opened_roles(const char* folder, 
     return answer.c_str();
 }
 
+// The exercise at this path for a package of it (web/exercise_info.h): its
+// title, its pass mark and its recordings, as JSON. The answer stays until
+// the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* soniverb_exercise_info(const char* exercise_path) {
+    static std::string answer;
+    answer = webinfo::exercise_info(exercise_path);
+    return answer.c_str();
+}
+
 int main() {
     auto platform = con::make_web_platform("soniverb");
     auto codec = con::make_web_audio_codec();
@@ -76,6 +86,13 @@ int main() {
     lesson.results_folder = con::web_files_folder();
     const con::WebOpening opening = con::web_opening();
     lesson.forced_test = opening.test;
+    // Started by a learning platform: the exercise at once, the learner's
+    // name from the platform.
+    lesson.straight = opening.platform;
+    int unfolded = 0;
+    lesson.given_learner = con::fold_utf8_to_cp437(opening.learner, unfolded);
+    for (char& ch : lesson.given_learner)
+        if (static_cast<unsigned char>(ch) < 32) ch = ' ';
     if (!opening.path.empty()) {
         if (opening.folder) {
             const auto listed = soniverb::list_exercises(opening.path);

@@ -386,8 +386,10 @@ void main_menu(Run& run) {
         }
         if (choice.action != MenuAction::start || !choice.activity) continue;
         const ActivityEnd end = choice.activity(run);
-        if (end == ActivityEnd::done && choice.item != 0)
-            run.menu.items[static_cast<std::size_t>(choice.item)].visited = true;
+        if (end != ActivityEnd::done) continue;
+        if (choice.item != 0) run.menu.items[static_cast<std::size_t>(choice.item)].visited = true;
+        // One activity done: the text is done, for a learning platform.
+        run.con.platform().report(con::ActivityReport::done());
     }
 }
 

@@ -126,6 +126,17 @@ TEST(ExerciseFile, AnLrcFileIsReadAsItIs) {
     EXPECT_DOUBLE_EQ(ex.line_end(3), 25);
 }
 
+TEST(ExerciseFile, TheMasteryScoreIsAPercentageOfTheHeader) {
+    const struct {
+        const char* line;
+        int mastery;
+    } cases[] = {
+        {"réussite: 80", 80}, {"Reussite: 0", 0}, {"RÉUSSITE : 100 %", 100}, {"réussite: 75%", 75}};
+    for (const auto& k : cases)
+        EXPECT_EQ(parsed({k.line, "", "Oui."}, "x.txt").mastery, k.mastery) << k.line;
+    EXPECT_EQ(parsed({"titre: Sans seuil", "", "Oui."}, "x.txt").mastery, -1);
+}
+
 TEST(ExerciseFile, ProblemsAreToldWithTheirLine) {
     struct Case {
         std::vector<std::string> lines;
@@ -136,12 +147,17 @@ TEST(ExerciseFile, ProblemsAreToldWithTheirLine) {
         {{}, 0, "fichier vide"},
         {lines_of({"titre: Rien", "", "[00:01.00]"}), 0, "aucune ligne de texte à taper"},
         {lines_of({"titre: Un", "auteur: moi", "", "Oui."}), 2,
-         "clé inconnue « auteur » (titre, introduction, audio, mode, essais, résultats)"},
+         "clé inconnue « auteur » (titre, introduction, audio, mode, essais, résultats, réussite)"},
         {lines_of({"titre: Un", "Oui."}), 2,
          "« clé: valeur » attendu dans l'en-tête (une ligne vide le termine)"},
         {lines_of({"essais: 0", "", "Oui."}), 1, "essais : un nombre de 1 à 9 attendu"},
         {lines_of({"essais: 12", "", "Oui."}), 1, "essais : un nombre de 1 à 9 attendu"},
         {lines_of({"mode: examen", "", "Oui."}), 1, "mode : « entraînement » ou « test » attendu"},
+        {lines_of({"réussite: 120", "", "Oui."}), 1,
+         "réussite : un pourcentage de 0 à 100 attendu"},
+        {lines_of({"reussite: huit", "", "Oui."}), 1,
+         "réussite : un pourcentage de 0 à 100 attendu"},
+        {lines_of({"réussite:", "", "Oui."}), 1, "réussite : un pourcentage de 0 à 100 attendu"},
         {lines_of({"Oui.", "[00:7x]Non."}), 2, "repère de temps mal formé (attendu : [mm:ss.cc])"},
         {lines_of({"Oui.", "[00:61.00]Non."}), 2,
          "repère de temps mal formé (attendu : [mm:ss.cc])"},

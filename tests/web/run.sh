@@ -12,6 +12,7 @@ for tool in emcmake emcc pyftsubset node /usr/bin/chromium; do
 done
 [ -d tests/web/node_modules/playwright-core ] || missing="$missing playwright-core"
 [ -d tests/web/node_modules/axe-core ] || missing="$missing axe-core"
+[ -d tests/web/node_modules/scorm-again ] || missing="$missing scorm-again"
 if [ -n "$missing" ]; then
     if [ "${SKIP_BROWSER_TESTS:-0}" = 1 ]; then
         echo "Browser tests SKIPPED (SKIP_BROWSER_TESTS=1; missing:$missing)"
@@ -27,4 +28,4 @@ case "$WEB_BUILD_DIR" in /*) ;; *) WEB_BUILD_DIR="$(pwd)/$WEB_BUILD_DIR" ;; esac
 export WEB_BUILD_DIR
 scripts/web.sh build
 cd tests/web
-exec node --test pages.test.js activities.test.js learners.test.js serving.test.js paste.test.js
+exec node --test pages.test.js activities.test.js learners.test.js serving.test.js paste.test.js scorm.test.js

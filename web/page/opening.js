@@ -264,5 +264,13 @@ PC.makeOpening = function (store, program, options) {
     names: () => files.map((f) => f.name),
     // The recordings among what is open.
     recordings: () => files.filter((f) => f.role === "enregistrement"),
+    // What is open, for a package of it: the files as opened (their names
+    // relative to the opened folder), the exercises apart from their
+    // recordings, and whether the page was asked for a test.
+    opened: () => files.filter((f) => inside(f.name)).map((f) => ({
+      name: inside(f.name).slice(OPENED.length + 1), bytes: f.bytes, main: f.role === MAIN,
+    })),
+    test: () => test,
+    folder: OPENED,
   };
 };

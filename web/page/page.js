@@ -22,6 +22,8 @@ var PCPage = (function () {
     box.hidden = !text;
   }
 
+  // The school's learning platform, when it launched the page.
+  const scorm = PC.makeScorm(window);
   const access = PC.makeAccess($("screen-text"), $("screen-said"));
   const screen = PC.makeScreen($("screen"), $("screen-box"),
                                () => access.update(screen.rows(), screen.cursor()));
@@ -59,7 +61,10 @@ var PCPage = (function () {
     const names = opening.names();
     const label = $("opened-name");
     label.textContent = names.length ? names.join(", ") : label.dataset.demo;
-    $("open-demo").hidden = names.length === 0;
+    // Launched by a learning platform, the activity is the package's: no
+    // way to the demonstration, nothing to export.
+    $("open-demo").hidden = names.length === 0 || scorm.active;
+    $("export-button").hidden = names.length === 0 || scorm.active;
   }
 
   // ------------------------------------------------------------ instances
@@ -100,6 +105,15 @@ var PCPage = (function () {
       factory(options).catch(() => resolve([]));
     });
   }
+  // The exercise at this path with its title and pass mark, for a package
+  // of it: { names, info } (info null when it can't be read here).
+  function describe(path, bytes) {
+    return ask([{ path: path, bytes: bytes }], "soniverb_exercise_info", [path]).then((lines) => {
+      let info = null;
+      try { info = JSON.parse(lines.join("\n")); } catch (err) { /* unreadable here */ }
+      return { names: info && info.recordings ? info.recordings : [], info: info };
+    });
+  }
   // The recordings the program looks for beside the exercise at this path of
   // its folder (names relative to the exercise's), read as the program will.
   function recordings(path, bytes) {
@@ -110,6 +124,65 @@ var PCPage = (function () {
   function roles(folder, files) {
     return ask(files.map((f) => ({ path: folder + "/" + f.name, bytes: f.bytes })),
                "pc_opened_roles", [folder, files.map((f) => f.name).join("\n")]);
+  }
+
+  // ------------------------------------------------------ platform package
+
+  // A path relative to the opened folder, "." and "x/.." taken out.
+  function plainPath(name) {
+    const parts = [];
+    for (const p of name.split("/")) {
+      if (p === "" || p === ".") continue;
+      if (p === "..") parts.pop();
+      else parts.push(p);
+    }
+    return parts.join("/");
+  }
+
+  // What is open as a package for a learning platform (web/page/package.js),
+  // downloaded: the page, the texts or the exercises with the recordings the
+  // program takes for them, the manifest.
+  async function exportPackage() {
+    const opened = opening.opened();
+    const main = opened.filter((f) => f.main), others = [], titles = [];
+    let mastery = -1;
+    if (!main.length) return;
+    try {
+      for (const f of main) {
+        if (program !== "soniverb") {
+          titles.push(f.name.replace(/^.*\//, "").replace(/\.[^.]*$/, "") || f.name);
+          continue;
+        }
+        const answer = await describe(opening.folder + "/" + f.name, f.bytes);
+        const info = answer.info;
+        if (!info || info.problem) throw new Error(info && info.problem ? info.problem : "« " + f.name + " » : exercice illisible.");
+        titles.push(info.title);
+        if (main.length === 1) mastery = info.mastery;
+        const dir = f.name.includes("/") ? f.name.slice(0, f.name.lastIndexOf("/") + 1) : "";
+        for (const name of answer.names) {
+          const found = opened.find((o) => !o.main && o.name === plainPath(dir + name));
+          if (!found) continue;
+          if (!others.includes(found)) others.push(found);
+          break;
+        }
+      }
+      const title = titles.join(", ").slice(0, 200);
+      const strip = (f) => ({ name: f.name, bytes: f.bytes });
+      const bytes = PC.scormPackage({
+        program: program, title: title, mastery: mastery, test: opening.test(), page: PC.pageBytes(),
+        main: main.map(strip), others: others.map(strip), when: new Date(),
+      });
+      const url = URL.createObjectURL(new Blob([bytes], { type: "application/zip" }));
+      const a = document.createElement("a");
+      a.href = url;
+      a.download = PC.scormPackageName(title);
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 10000);
+    } catch (err) {
+      notice(err && err.message ? err.message : String(err));
+    }
   }
 
   // The hooks of one instance (Module.pc): those of an instance that was
@@ -160,6 +233,7 @@ var PCPage = (function () {
       shutdown: () => {
         if (!live()) return;
         files.sync();
+        scorm.commit();
         screen.stop();
         running = false;
         $("ended").hidden = false;
@@ -171,7 +245,9 @@ var PCPage = (function () {
       pcmClear: () => { if (live()) sound.pcmClear(); },
       decode: (bytes) => (live() ? sound.decode(bytes) : never),
       takeDecoded: (heap) => sound.takeDecoded(heap),
-      opening: () => place,
+      opening: () => ({ path: place.path, folder: place.folder, test: place.test,
+                        platform: scorm.active, learner: scorm.learner }),
+      report: (json) => { if (live()) scorm.report(JSON.parse(json)); },
       refuse: (message) => {
         notice(message);
         opening.refused();
@@ -196,6 +272,7 @@ var PCPage = (function () {
       after(e);
     });
     $("restart").addEventListener("click", () => launch());
+    $("export-button").addEventListener("click", (e) => { exportPackage(); after(e); });
     $("notice").querySelector("button").addEventListener("click", (e) => {
       $("notice").hidden = true;
       after(e);

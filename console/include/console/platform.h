@@ -40,6 +40,34 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 
+// What a learner did in an activity, for the learning platform that started
+// the program (a page launched by a school's platform reports it there, as
+// SCORM 1.2 data); the other machines ignore it. Texts are code page 437.
+struct ActivityReport {
+    // One line the learner typed: its model and what was typed for it.
+    struct Line {
+        int number = 0;        // the line of the text, from 1
+        std::string expected;  // the line's text
+        std::string typed;     // the learner's answer, word by word
+        bool correct = false;  // every word of the line found by the learner
+        bool operator==(const Line&) const = default;
+    };
+    // The learner went through to a result (a session ended with its score,
+    // an activity of a text done); false: left before the end.
+    bool finished = false;
+    int score = -1;    // 0 to 100; negative: no score
+    int mastery = -1;  // the score that passes, 0 to 100; negative: none set
+    std::vector<Line> lines;
+    bool operator==(const ActivityReport&) const = default;
+
+    // An activity gone through, without a score.
+    static ActivityReport done() {
+        ActivityReport report;
+        report.finished = true;
+        return report;
+    }
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -84,6 +112,10 @@ class Platform {
 
     // The program ends: restore the machine (terminal modes and the like).
     virtual void shutdown() = 0;
+
+    // The learner's result so far, for the learning platform the program was
+    // started by, if any: called when a session ends or an activity is done.
+    virtual void report(const ActivityReport& /*result*/) {}
 
     // How the programs' text files are written on this machine (files.h).
     virtual TextFiles text_files() const { return TextFiles::Utf8; }

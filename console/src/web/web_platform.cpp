@@ -60,8 +60,13 @@ EM_JS(void, pc_js_pcm_clear, (), { Module.pc.pcmClear(); });
 EM_JS(int, pc_js_opening, (char* path, int size), {
     const o = Module.pc.opening();
     stringToUTF8(o.path, path, size);
-    return (o.folder ? 1 : 0) | (o.test ? 2 : 0);
+    return (o.folder ? 1 : 0) | (o.test ? 2 : 0) | (o.platform ? 4 : 0);
 });
+EM_JS(void, pc_js_learner, (char* name, int size), {
+    stringToUTF8(Module.pc.opening().learner || "", name, size);
+});
+// The learner's result, as JSON (see report_json), for the learning platform.
+EM_JS(void, pc_js_report, (const char* json), { Module.pc.report(UTF8ToString(json)); });
 EM_JS(void, pc_js_refuse, (const char* message), { Module.pc.refuse(UTF8ToString(message)); });
 // The recording's samples, decoded by the browser: their count, or -1 and
 // a French reason in `why`. pc_js_take_decoded then copies them out.
@@ -126,6 +131,44 @@ std::string page_constants() {
         if (i) json += ",";
         json += "[" + std::to_string(kPalette[i][0]) + "," + std::to_string(kPalette[i][1]) + "," +
                 std::to_string(kPalette[i][2]) + "]";
+    }
+    return json + "]}";
+}
+
+// A code page 437 text as a JSON string (UTF-8, quoted and escaped).
+std::string json_text(const std::string& cp437_text) {
+    std::string out = "\"";
+    for (const char ch : utf8_from_cp437(cp437_text)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (byte < 0x20) {
+            static const char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// A learner's result for the page: {"finished":true,"score":75,"mastery":80,
+// "lines":[{"number":1,"expected":"...","typed":"...","correct":false}]}
+// (score and mastery -1 when there are none).
+std::string report_json(const ActivityReport& r) {
+    std::string json = std::string("{\"finished\":") + (r.finished ? "true" : "false") +
+                       ",\"score\":" + std::to_string(r.score) +
+                       ",\"mastery\":" + std::to_string(r.mastery) + ",\"lines\":[";
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        const ActivityReport::Line& line = r.lines[i];
+        if (i) json += ",";
+        json += "{\"number\":" + std::to_string(line.number) +
+                ",\"expected\":" + json_text(line.expected) +
+                ",\"typed\":" + json_text(line.typed) +
+                ",\"correct\":" + (line.correct ? "true" : "false") + "}";
     }
     return json + "]}";
 }
@@ -241,6 +284,10 @@ class WebPlatform : public Platform {
 
     void shutdown() override { pc_js_shutdown(); }
 
+    void report(const ActivityReport& result) override {
+        pc_js_report(report_json(result).c_str());
+    }
+
   private:
     static double seconds() { return emscripten_get_now() / 1000.0; }
 
@@ -318,6 +365,10 @@ WebOpening web_opening() {
     opening.path = path.data();
     opening.folder = (flags & 1) != 0;
     opening.test = (flags & 2) != 0;
+    opening.platform = (flags & 4) != 0;
+    std::array<char, 1024> learner{};
+    pc_js_learner(learner.data(), static_cast<int>(learner.size()));
+    opening.learner = learner.data();
     return opening;
 }
 

@@ -80,6 +80,8 @@ class HeadlessPlatform : public Platform {
     // are timed all the same and not kept.
     const std::vector<std::int16_t>& pcm_heard() const { return pcm_heard_; }
     void set_sound_device(bool present) { sound_device_ = present; }
+    // What the program reported for a learning platform, in order.
+    const std::vector<ActivityReport>& reports() const { return reports_; }
     // Total virtual seconds spent waiting for keys.
     double waited() const { return waited_; }
 
@@ -95,6 +97,7 @@ class HeadlessPlatform : public Platform {
     bool print(std::string_view bytes) override;
     TextFiles text_files() const override { return text_files_; }
     void shutdown() override { shut_down_ = true; }
+    void report(const ActivityReport& result) override { reports_.push_back(result); }
     bool pcm_audible() override { return sound_device_; }
     void pcm_queue(const std::int16_t* samples, std::size_t count) override {
         pcm_.queue(samples, count, clock_);
@@ -124,6 +127,7 @@ class HeadlessPlatform : public Platform {
     std::vector<std::string> melodies_;
     std::vector<Note> notes_;
     bool shut_down_ = false;
+    std::vector<ActivityReport> reports_;
     bool sound_device_ = true;
     std::vector<std::int16_t> pcm_heard_;
     PcmTimeline pcm_{[this](const std::int16_t* samples, std::size_t count) {

@@ -27,6 +27,11 @@ struct WebOpening {
     std::string path;     // one file, or the folder of several; empty: the built-in text
     bool folder = false;  // several files: the program lets the reader choose
     bool test = false;    // ?test in the address, as --test on a command line
+    // Started by a school's learning platform (the page found its SCORM
+    // API): the program goes straight to what was opened, and reports the
+    // learner's result to the page (Platform::report), which passes it on.
+    bool platform = false;
+    std::string learner;  // the learner's name the platform gives (UTF-8); empty: none
 };
 WebOpening web_opening();
 
