@@ -487,7 +487,9 @@ TEST(TerminalRestore, AStopGivesTheShellItsTerminalAndFgRepaintsEverything) {
     // The keys are the program's again, and it ends as usual.
     s.type("q");
     ASSERT_TRUE(s.wait_until([&] { return process_state(program) == '?'; })) << s.dump();
-    EXPECT_FALSE(s.alternate_screen());
+    // Its last bytes may still be on their way through the terminal when
+    // the shell has reaped it.
+    EXPECT_TRUE(s.wait_until([&] { return !s.alternate_screen(); })) << s.dump();
 }
 
 // Started without a shell that could go on with it (an orphaned process
