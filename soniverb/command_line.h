@@ -21,10 +21,10 @@ struct CommandLine {
     Action action = Action::Run;
     std::string path;  // the exercise or its folder; empty: the built-in song
     bool test = false;
-    std::string results;  // the result file named; empty: none
+    std::string results;   // the result file named; empty: none
     bool prepare = false;  // --preparer: the exercise's preparation screen
     double reaction = -1;  // --reaction; negative: the default
-    std::string problem;  // for Fail: one French line (UTF-8)
+    std::string problem;   // for Fail: one French line (UTF-8)
 };
 
 CommandLine read_command_line(const std::vector<std::string>& args);

@@ -62,8 +62,8 @@ std::string time_tag(double seconds) {
 
 con::Outcome<std::string> retagged_bytes(std::string_view bytes, const std::vector<LineTag>& tags,
                                          const std::vector<int>& drop) {
-    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
-                              (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
+    if (bytes.size() >= 2 &&
+        ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF')))
         return con::Failure{"fichier en UTF-16 : enregistrez-le en UTF-8 pour y poser les repères"};
     std::string out;
     out.reserve(bytes.size() + tags.size() * 10);

@@ -102,7 +102,7 @@ std::string clock_text(double seconds) {
 // What the opening screen says about a recording that will not be heard as
 // the exercise expects; empty when all is well.
 std::string recording_remark(const Exercise& ex, const con::Recording& recording,
-                             const std::string& folder) {
+                             const std::string& folder, bool none_expected) {
     if (ex.audio.empty()) {
         const std::string stem = std::filesystem::path(ex.name).stem().string();
         for (const char* ext : kRecordingExtensions) {
@@ -111,6 +111,7 @@ std::string recording_remark(const Exercise& ex, const con::Recording& recording
                 return "« " + other + " » n'est pas lu : renommez-le « " + stem + ext +
                        " » (minuscules).";
         }
+        if (none_expected) return std::string();
         return "Aucun enregistrement « " + stem + ".ogg » (ni .opus .mp3 .flac .wav) à côté.";
     }
     const double length = recording.seconds();
@@ -166,7 +167,8 @@ con::Outcome<> open_exercise(Lesson& lesson, const std::string& path) {
         recording = std::move(*rec);
     }
     lesson.opening_remark = ex->audio_missing ? std::string()
-                                              : recording_remark(*ex, recording, in_folder);
+                                              : recording_remark(*ex, recording, in_folder,
+                                                                 lesson.recording_may_be_missing);
     lesson.remark_told = false;
     lesson.player.reset();
     lesson.exercise = std::move(ex);

@@ -71,9 +71,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         con::Console console(**platform);
-        soniverb::prepare_exercise(console, *run,
-                                   command.reaction >= 0 ? command.reaction
-                                                         : soniverb::kDefaultReaction);
+        soniverb::prepare_exercise(
+            console, *run, command.reaction >= 0 ? command.reaction : soniverb::kDefaultReaction);
         lesson.player.reset();
         console.set_colours(7, 0);
         console.clear_screen();

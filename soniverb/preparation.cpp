@@ -5,8 +5,8 @@
 //   row 3      the recording's place to the hundredth (or the microphone's)
 //   rows 5-13  the line to read, large
 //   rows 15-17 the line after it, smaller
-//   row 19     the last tag, row 20 the reaction allowance, row 21 what the
-//              screen has to say
+//   row 18     the last tag, row 19 the reaction allowance, rows 20-21 what
+//              the screen has to say
 //   rows 22-25 the keys
 //
 // Space marks where the current line starts: the place on the recording's
@@ -37,8 +37,8 @@ constexpr int kLineRow = 5, kLineRows = 9;
 constexpr int kNextRow = 16, kNextRows = 2;
 constexpr double kReactionStep = 0.05;
 constexpr double kBackBeforeMark = 1.0;  // Backspace replays from a second before the mark
-constexpr std::size_t kMaxCaptured = static_cast<std::size_t>(con::kMaxRecordingSeconds) *
-                                     static_cast<std::size_t>(con::kPcmRate);
+constexpr std::size_t kMaxCaptured =
+    static_cast<std::size_t>(con::kMaxRecordingSeconds) * static_cast<std::size_t>(con::kPcmRate);
 
 const std::string kHeading = con::cp437("PRÉPARATION ");
 const std::string kNextLabel = con::cp437("Ensuite :");
@@ -47,7 +47,7 @@ const std::string kLastTag = con::cp437("Dernier repère : ");
 const std::string kReaction = con::cp437("Délai de réaction : ");
 const std::string kStartPlaying = con::cp437("↓ lecture ; Espace au début de la ligne.");
 const std::string kStartRecording = con::cp437("Espace : l'enregistrement commence.");
-const std::string kNoMicrophone = con::cp437("Pas de micro : enregistrement impossible.");
+const std::string kNoMicrophone = con::cp437("Aucun micro : enregistrement impossible.");
 const std::string kWriteNow = con::cp437("Entrée : écrire l'exercice.");
 const std::string kLeaveAsk = con::cp437("Quitter sans rien écrire ? O/N");
 const std::string kTooLong = con::cp437("30 minutes au plus : micro arrêté.");
@@ -174,7 +174,8 @@ struct Preparation {
     std::string status() {
         if (from_microphone) {
             if (no_microphone) return con::cp437("Micro absent");
-            return (capturing ? con::cp437("\xFE Enregistrement ") : con::cp437("Micro prêt      ")) +
+            return (capturing ? con::cp437("\xFE Enregistrement ")
+                              : con::cp437("Micro prêt      ")) +
                    seconds_text(now_on_recording());
         }
         con::Player& p = *player();
@@ -250,11 +251,11 @@ struct Preparation {
             write_cut(kLineRow, kWriteNow);
         }
         c.set_colours(con::colour::LightGreen);
-        if (!tags.empty()) write_cut(19, kLastTag + time_tag(tags.back()));
+        if (!tags.empty()) write_cut(18, kLastTag + time_tag(tags.back()));
         c.set_colours(con::colour::Cyan);
-        write_cut(20, kReaction + hundredths_text(reaction) + " s");
+        write_cut(19, kReaction + hundredths_text(reaction) + " s");
         c.set_colours(message_colour);
-        write_cut(21, message);
+        write_wrapped(20, 2, message);
         legend(22, {"Espace", " repère   ", "Retour arrière", " annule"});
         legend(23, {"Entrée", " écrire  ", "Échap", " quitter  ", "- +", " délai"});
         if (player()) draw_playback_legend(c, 24, 1);
@@ -321,8 +322,8 @@ struct Preparation {
             const std::string path = recording_path();
             const std::filesystem::path at(path);
             const std::string folder = at.parent_path().string();
-            const con::PathInside inside = con::path_inside_folder(
-                folder.empty() ? "." : folder, at.filename().string());
+            const con::PathInside inside =
+                con::path_inside_folder(folder.empty() ? "." : folder, at.filename().string());
             if (inside.verdict != con::InsideFolder::file &&
                 inside.verdict != con::InsideFolder::new_file) {
                 say(con::cp437("« " + at.filename().string() + " » : hors du dossier, non écrit."),
@@ -402,7 +403,8 @@ struct Preparation {
             const std::size_t left = lines.size() - tags.size();
             if (left > 0) {
                 say("Encore " + std::to_string(left) +
-                    (left > 1 ? con::cp437(" lignes sans repère.") : con::cp437(" ligne sans repère.")));
+                    (left > 1 ? con::cp437(" lignes sans repère.")
+                              : con::cp437(" ligne sans repère.")));
             } else if (write()) {
                 return After::Written;
             }

@@ -59,7 +59,8 @@ class AudioCodec {
     // file is whole, or as it was. A failure names the file.
     virtual Outcome<> save(const std::string& path, const Recording& recording) {
         (void)recording;
-        return Failure{"« " + base_name(path) + " » : enregistrement impossible sur cette machine."};
+        return Failure{"« " + base_name(path) +
+                       " » : enregistrement impossible sur cette machine."};
     }
 };
 

@@ -110,8 +110,8 @@ bool HeadlessPlatform::capture_start() {
 std::size_t HeadlessPlatform::capture_take(std::int16_t* out, std::size_t max) {
     if (!capturing_) return 0;
     // Every sample whose moment has come, as a sound card would have them.
-    const auto heard = static_cast<std::size_t>(
-        std::floor((clock_ - capture_since_) * kPcmRate + 1e-6));
+    const auto heard =
+        static_cast<std::size_t>(std::floor((clock_ - capture_since_) * kPcmRate + 1e-6));
     std::size_t n = heard > capture_taken_ ? std::min(max, heard - capture_taken_) : 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = capture_taken_ + i;

@@ -306,8 +306,8 @@ bool AudioInput::start() {
 
 std::size_t AudioInput::take(std::int16_t* out, std::size_t max) {
     if (device_ == 0 || max == 0) return 0;
-    const Uint32 bytes = sdl_audio()->DequeueAudio(
-        device_, out, static_cast<Uint32>(max * sizeof(std::int16_t)));
+    const Uint32 bytes =
+        sdl_audio()->DequeueAudio(device_, out, static_cast<Uint32>(max * sizeof(std::int16_t)));
     return bytes / sizeof(std::int16_t);
 }
 
