@@ -42,11 +42,12 @@ struct Preparing : ScriptedSession {
         run.lesson.recording_may_be_missing = true;
     }
     // The exercise (and a recording of `seconds` beside it, when not 0).
-    void open(const std::string& text, double seconds = 10, const std::string& name = "dictee.txt") {
+    void open(const std::string& text, double seconds = 10,
+              const std::string& name = "dictee.txt") {
         std::ofstream(dir.path() / name, std::ios::binary) << text;
         if (seconds > 0) {
-            ASSERT_TRUE(test_support::write_tone(dir.path() / "dictee.wav", SoundFormat::Wav,
-                                                 seconds));
+            ASSERT_TRUE(
+                test_support::write_tone(dir.path() / "dictee.wav", SoundFormat::Wav, seconds));
         }
         const con::Outcome<> opened = soniverb::open_exercise(run.lesson, dir.file(name));
         ASSERT_TRUE(opened) << opened.message();
@@ -109,7 +110,7 @@ TEST(Preparation, TheAllowanceFromTheCommandLineAndTheScreensKeys) {
         double allowance;   // taken off the moment
         const char* shown;  // on row 19
     } cases[] = {
-        {0.2, "", 0.2, "0,20 s"},    {0.0, "", 0.0, "0,00 s"},   {0.2, "++", 0.3, "0,30 s"},
+        {0.2, "", 0.2, "0,20 s"},     {0.0, "", 0.0, "0,00 s"},   {0.2, "++", 0.3, "0,30 s"},
         {0.2, "----", 0.0, "0,00 s"}, {0.5, "-", 0.45, "0,45 s"},
     };
     for (const Case& k : cases) {
@@ -134,7 +135,14 @@ TEST(Preparation, ATagIsNeverBeforeThePreviousOneNorBelowZero) {
     // 0.1 s in, less 0.5: 0. Then at 1.1 s (0.6), and a tick later with
     // an allowance of 1 s: it would come before the one just made.
     p.prepare({[](HeadlessPlatform& h) {
-                   h.down().pause(0.1).space().pause(1.0).space().type("++++++++++").pause(0.06).space()
+                   h.down()
+                       .pause(0.1)
+                       .space()
+                       .pause(1.0)
+                       .space()
+                       .type("++++++++++")
+                       .pause(0.06)
+                       .space()
                        .enter();
                },
                [](HeadlessPlatform& h) { h.type("x"); }},
@@ -262,8 +270,8 @@ TEST(Preparation, AMicrophoneRecordingIsSavedBesideTheExerciseWithItsMarks) {
         ASSERT_TRUE(sound.ok);
         EXPECT_EQ(sound.rate, con::kPcmRate);
         EXPECT_EQ(sound.channels, 1);
-        EXPECT_EQ(sound.format, k.exact ? test_support::wav_pcm16_format()
-                                        : test_support::ogg_vorbis_format());
+        EXPECT_EQ(sound.format,
+                  k.exact ? test_support::wav_pcm16_format() : test_support::ogg_vorbis_format());
         // 2.5 s of the microphone, to within a tick.
         EXPECT_NEAR(static_cast<double>(sound.samples.size()) / con::kPcmRate, 2.5, kTick);
         if (k.exact) {
@@ -317,11 +325,19 @@ TEST(TaggedExercise, TagsReplaceTheOldOnesAndEverythingElseStays) {
         std::string after;
     } cases[] = {
         {"plain LF", "Un.\nDeux.\n", {{1, 0}, {2, 1.5}}, {}, "[00:00.00]Un.\n[00:01.50]Deux.\n"},
-        {"no last line end", "Un.\nDeux.", {{1, 0}, {2, 61.257}}, {}, "[00:00.00]Un.\n[01:01.26]Deux."},
+        {"no last line end",
+         "Un.\nDeux.",
+         {{1, 0}, {2, 61.257}},
+         {},
+         "[00:00.00]Un.\n[01:01.26]Deux."},
         {"CR alone", "Un.\rDeux.\r", {{2, 2}}, {}, "Un.\r[00:02.00]Deux.\r"},
         {"byte order mark", "\xEF\xBB\xBFUn.\r\n", {{1, 3}}, {}, "\xEF\xBB\xBF[00:03.00]Un.\r\n"},
         {"old tags", "[00:01][00:02.5]Un.\n[00:09.00]\n", {{1, 4}}, {2}, "[00:04.00]Un.\n"},
-        {"header and blank lines", "titre: X\n\n\nUn.\n", {{4, 1}}, {}, "titre: X\n\n\n[00:01.00]Un.\n"},
+        {"header and blank lines",
+         "titre: X\n\n\nUn.\n",
+         {{4, 1}},
+         {},
+         "titre: X\n\n\n[00:01.00]Un.\n"},
         {"leading space kept", "  Un.\n", {{1, 1}}, {}, "[00:01.00]  Un.\n"},
     };
     for (const Case& k : cases) {

@@ -48,9 +48,9 @@ TEST(RecordingRemark, TheOpeningScreenSaysOnceWhatWillNotBeHeard) {
         SCOPED_TRACE(k.name);
         Opening o;
         if (*k.recording) {
-            const SoundFormat format =
-                std::string(k.recording).find("OGG") != std::string::npos ? SoundFormat::OggVorbis
-                                                                           : SoundFormat::Wav;
+            const SoundFormat format = std::string(k.recording).find("OGG") != std::string::npos
+                                           ? SoundFormat::OggVorbis
+                                           : SoundFormat::Wav;
             ASSERT_TRUE(test_support::write_tone(o.dir.path() / k.recording, format, k.seconds));
         }
         std::ofstream(o.dir.path() / "dictee.txt") << k.exercise;
