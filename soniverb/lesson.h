@@ -28,6 +28,10 @@ struct Lesson {
     // The preparation makes the recording when there is none: a recording
     // the header names may then be missing.
     bool recording_may_be_missing = false;
+    // The kind of sound file a recording made there is saved as (the page
+    // has no Ogg encoder: ".wav"), and the files the preparation wrote.
+    std::string made_recording_extension = ".ogg";
+    std::vector<std::string> prepared_files;
 
     // The exercise being worked; none: the built-in song.
     std::optional<Exercise> exercise;

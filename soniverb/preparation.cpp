@@ -312,7 +312,8 @@ struct Preparation {
         const Exercise& ex = exercise();
         if (ex.audio_missing) return ex.audio;
         const std::filesystem::path path(run.lesson.exercise_path);
-        return (path.parent_path() / (path.stem().string() + ".ogg")).string();
+        return (path.parent_path() / (path.stem().string() + run.lesson.made_recording_extension))
+            .string();
     }
 
     bool write() {
@@ -340,6 +341,7 @@ struct Preparation {
                 return false;
             }
             recorded = at.filename().string();
+            run.lesson.prepared_files.push_back(inside.path);
         }
         std::vector<LineTag> placed;
         for (std::size_t i = 0; i < lines.size(); ++i) placed.push_back({lines[i].source, tags[i]});
@@ -355,6 +357,7 @@ struct Preparation {
             say(con::cp437(written.message()), con::colour::LightRed);
             return false;
         }
+        run.lesson.prepared_files.push_back(path);
         // Done: what was written, until a key.
         if (player() && player()->playing()) player()->play_or_pause();
         const std::string name = con::base_name(path);
@@ -440,6 +443,7 @@ std::string preparation_problem(const Lesson& lesson) {
 
 bool prepare_exercise(con::Console& c, Run& run, double reaction) {
     Lesson& lesson = run.lesson;
+    lesson.prepared_files.clear();
     Preparation prep(c, run, std::clamp(reaction, 0.0, kMaxReaction));
     int repeated = 0;
     if (!lesson.exercise || !lines_of(*lesson.exercise, prep.lines, repeated)) return false;

@@ -12,6 +12,7 @@
 #include "console/text_file.h"
 #include "console/web.h"
 #include "soniverb/lesson.h"
+#include "soniverb/preparation.h"
 #include "soniverb/program.h"
 #include "soniverb/recording_names.h"
 
@@ -39,7 +40,28 @@ int main() {
     lesson.results_folder = con::web_files_folder();
     const con::WebOpening opening = con::web_opening();
     lesson.forced_test = opening.test;
-    if (!opening.path.empty()) {
+    if (opening.prepare && !opening.path.empty()) {
+        // The teacher's preparation, as --preparer: the tagged exercise (and
+        // a recording made meanwhile, as WAV) are then downloaded.
+        lesson.recording_may_be_missing = true;
+        lesson.made_recording_extension = ".wav";
+        const con::Outcome<> opened = soniverb::open_exercise(lesson, opening.path);
+        const std::string problem =
+            opened ? soniverb::preparation_problem(lesson) : opened.message();
+        if (problem.empty()) {
+            con::Console console(*platform);
+            if (soniverb::prepare_exercise(console, *run, soniverb::kDefaultReaction))
+                for (const std::string& path : lesson.prepared_files) con::web_download(path);
+            lesson.player.reset();
+            console.set_colours(7, 0);
+            console.clear_screen();
+            console.end_program();
+            return 0;
+        }
+        con::web_refuse(problem);  // then the built-in song
+        lesson.exercise.reset();
+        lesson.recording = con::Recording{};
+    } else if (!opening.path.empty()) {
         if (opening.folder) {
             const auto listed = soniverb::list_exercises(opening.path);
             if (listed)

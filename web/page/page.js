@@ -48,6 +48,22 @@ var PCPage = (function () {
     const label = $("opened-name");
     label.textContent = names.length ? names.join(", ") : label.dataset.demo;
     $("open-demo").hidden = names.length === 0;
+    if ($("prepare")) $("prepare").hidden = program !== "soniverb" || names.length === 0;
+  }
+
+  // soniverb --preparer: asked by the page's control (or ?preparer).
+  let preparing = new URLSearchParams(location.search).has("preparer");
+
+  // A file the program hands over (a prepared exercise, its recording).
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes.slice()]));
+    const a = document.createElement("a");
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
   // ------------------------------------------------------------ instances
@@ -103,6 +119,9 @@ var PCPage = (function () {
           if (!live()) return;
           try {
             place = opening.place(glue.fs());
+            // The teacher's preparation, for this start only.
+            place.prepare = preparing && !place.folder && place.path !== "";
+            preparing = false;
           } catch (err) {
             notice(err && err.message ? err.message : String(err));
           }
@@ -147,6 +166,10 @@ var PCPage = (function () {
       pcmQueued: () => sound.pcmQueued(),
       pcmClear: () => { if (live()) sound.pcmClear(); },
       decode: (bytes) => (live() ? sound.decode(bytes) : never),
+      captureStart: () => (live() ? sound.captureStart() : never),
+      captureTake: (heap) => (live() ? sound.captureTake(heap) : 0),
+      captureStop: () => sound.captureStop(),
+      download: (name, bytes) => { if (live()) download(name, bytes); },
       takeDecoded: (heap) => sound.takeDecoded(heap),
       opening: () => place,
       refuse: (message) => {
@@ -173,6 +196,13 @@ var PCPage = (function () {
       after(e);
     });
     $("restart").addEventListener("click", () => launch());
+    if ($("prepare")) {
+      $("prepare").addEventListener("click", (e) => {
+        preparing = true;
+        launch();
+        after(e);
+      });
+    }
     $("notice").querySelector("button").addEventListener("click", (e) => {
       $("notice").hidden = true;
       after(e);

@@ -27,8 +27,13 @@ struct WebOpening {
     std::string path;     // one file, or the folder of several; empty: the built-in text
     bool folder = false;  // several files: the program lets the reader choose
     bool test = false;    // ?test in the address, as --test on a command line
+    bool prepare = false;  // the page's "Préparer un exercice…", as --preparer
 };
 WebOpening web_opening();
+
+// The page offers this file of its file system as a download (its name
+// without the folder).
+void web_download(const std::string& path);
 
 // The file asked for can't be used: the page shows why (one French line,
 // UTF-8) and forgets it, and the program goes on with its built-in text.
