@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct Lesson {
     // has no Ogg encoder: ".wav"), and the files the preparation wrote.
     std::string made_recording_extension = ".ogg";
     std::vector<std::string> prepared_files;
+    // Called with each file the preparation wrote, once it is whole (the
+    // page offers it as a download).
+    std::function<void(const std::string&)> file_written;
 
     // The exercise being worked; none: the built-in song.
     std::optional<Exercise> exercise;

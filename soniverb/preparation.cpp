@@ -358,6 +358,8 @@ struct Preparation {
             return false;
         }
         run.lesson.prepared_files.push_back(path);
+        if (run.lesson.file_written)
+            for (const std::string& file : run.lesson.prepared_files) run.lesson.file_written(file);
         // Done: what was written, until a key.
         if (player() && player()->playing()) player()->play_or_pause();
         const std::string name = con::base_name(path);

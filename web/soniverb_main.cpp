@@ -45,13 +45,13 @@ int main() {
         // a recording made meanwhile, as WAV) are then downloaded.
         lesson.recording_may_be_missing = true;
         lesson.made_recording_extension = ".wav";
+        lesson.file_written = [](const std::string& path) { con::web_download(path); };
         const con::Outcome<> opened = soniverb::open_exercise(lesson, opening.path);
         const std::string problem =
             opened ? soniverb::preparation_problem(lesson) : opened.message();
         if (problem.empty()) {
             con::Console console(*platform);
-            if (soniverb::prepare_exercise(console, *run, soniverb::kDefaultReaction))
-                for (const std::string& path : lesson.prepared_files) con::web_download(path);
+            soniverb::prepare_exercise(console, *run, soniverb::kDefaultReaction);
             lesson.player.reset();
             console.set_colours(7, 0);
             console.clear_screen();

@@ -465,7 +465,9 @@ bool replace_file(const std::string& path, std::string_view bytes) {
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
-        ok = ::fchmod(fd, 0666 & ~mask) == 0;
+        // Readable and writable by its owner whatever the mask says (the
+        // browser's file system starts with a mask of 0777).
+        ok = ::fchmod(fd, (0666 & ~mask) | 0600) == 0;
     }
     ok = ok && write_all(fd, bytes) && flush(fd);
     if (::close(fd) != 0 && errno != EINTR) ok = false;

@@ -62,8 +62,10 @@ TEST(CommandLine, ThePreparationAndItsReactionAllowance) {
     const std::string range =
         "--reaction : une durée de 0 à 2 secondes attendue (0,2) (soniverb --help pour l'aide).";
     const Case refused[] = {
-        {{"--preparer"}, "--preparer : il manque l'exercice à préparer (soniverb --help pour l'aide)."},
-        {{"--reaction", "0.3", "d.txt"}, "--reaction va avec --preparer (soniverb --help pour l'aide)."},
+        {{"--preparer"},
+         "--preparer : il manque l'exercice à préparer (soniverb --help pour l'aide)."},
+        {{"--reaction", "0.3", "d.txt"},
+         "--reaction va avec --preparer (soniverb --help pour l'aide)."},
         {{"--preparer", "--reaction"},
          "il manque la durée (en secondes) après --reaction (soniverb --help pour l'aide)."},
         {{"--preparer", "--reaction", "-1", "d.txt"}, range},

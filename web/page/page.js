@@ -54,16 +54,22 @@ var PCPage = (function () {
   // soniverb --preparer: asked by the page's control (or ?preparer).
   let preparing = new URLSearchParams(location.search).has("preparer");
 
-  // A file the program hands over (a prepared exercise, its recording).
+  // A file the program hands over (a prepared exercise, its recording),
+  // one after the other: a browser takes a single download at a time.
+  let downloads = Promise.resolve();
   function download(name, bytes) {
-    const url = URL.createObjectURL(new Blob([bytes.slice()]));
-    const a = document.createElement("a");
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    const blob = new Blob([bytes.slice()]);
+    downloads = downloads.then(() => new Promise((done) => {
+      const url = URL.createObjectURL(blob);
+      const a = document.createElement("a");
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      setTimeout(done, 500);
+    }));
   }
 
   // ------------------------------------------------------------ instances

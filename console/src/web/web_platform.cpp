@@ -319,8 +319,8 @@ class WebAudioCodec : public AudioCodec {
     // The page has no Ogg encoder: a recording is a WAV file (16-bit mono).
     Outcome<> save(const std::string& path, const Recording& recording) override {
         const std::size_t dot = path.rfind('.');
-        if (dot == std::string::npos || (path.compare(dot, 4, ".wav") != 0 &&
-                                          path.compare(dot, 4, ".WAV") != 0))
+        if (dot == std::string::npos ||
+            (path.compare(dot, 4, ".wav") != 0 && path.compare(dot, 4, ".WAV") != 0))
             return unwritable_recording(path, "seul le format .wav s'écrit ici");
         const auto data = static_cast<std::uint32_t>(recording.samples.size() * 2);
         std::string bytes;

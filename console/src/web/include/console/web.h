@@ -24,9 +24,9 @@ std::string web_files_folder();
 // the files opened with the page's button, dropped on it, or named by its
 // address (?doc=, ?exercice=) are put in one folder before the program starts.
 struct WebOpening {
-    std::string path;     // one file, or the folder of several; empty: the built-in text
-    bool folder = false;  // several files: the program lets the reader choose
-    bool test = false;    // ?test in the address, as --test on a command line
+    std::string path;      // one file, or the folder of several; empty: the built-in text
+    bool folder = false;   // several files: the program lets the reader choose
+    bool test = false;     // ?test in the address, as --test on a command line
     bool prepare = false;  // the page's "Préparer un exercice…", as --preparer
 };
 WebOpening web_opening();
