@@ -316,8 +316,21 @@ struct Preparation {
             .string();
     }
 
+    // The exercise's bytes now (empty when it can't be read).
+    std::string bytes_now() const {
+        std::ifstream in(run.lesson.exercise_path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     bool write() {
         stop_capture();
+        // Changed meanwhile (in an editor): its new text is not overwritten.
+        if (bytes_now() != old_bytes) {
+            say(con::cp437("« " + con::base_name(run.lesson.exercise_path) +
+                           " » a changé pendant la préparation : rien n'est écrit."),
+                con::colour::LightRed);
+            return false;
+        }
         std::string recorded;
         if (from_microphone && !captured.empty()) {
             const std::string path = recording_path();
@@ -449,10 +462,7 @@ bool prepare_exercise(con::Console& c, Run& run, double reaction) {
     Preparation prep(c, run, std::clamp(reaction, 0.0, kMaxReaction));
     int repeated = 0;
     if (!lesson.exercise || !lines_of(*lesson.exercise, prep.lines, repeated)) return false;
-    {
-        std::ifstream in(lesson.exercise_path, std::ios::binary);
-        prep.old_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    prep.old_bytes = prep.bytes_now();
     ready_player(lesson, c.platform());
     lesson.indicator_row = 0;  // this screen shows its own
     prep.from_microphone = !lesson.player;

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <regex>
 
 #include "console/audio.h"
@@ -26,6 +27,7 @@ using testsupport::ScriptedSession;
 using testsupport::TempDir;
 
 constexpr double kTick = 0.055;
+constexpr std::size_t kRateTest = con::kPcmRate;
 
 // Three lines to mark, a header, a remark and a given word.
 const char* const kExercise =
@@ -312,6 +314,76 @@ TEST(Preparation, AChorusSungTwiceCantBePreparedInOnePass) {
     EXPECT_EQ(soniverb::preparation_problem(p.run.lesson),
               "« chanson.lrc », ligne 1 : plusieurs repères sur la ligne (refrain) : à préparer "
               "à la main.");
+}
+
+TEST(Preparation, RandomKeysNeverWriteTagsOutOfOrder) {
+    const con::KeyEvent keys[] = {
+        con::KeyEvent::chr(' '),
+        con::KeyEvent::chr(' '),
+        con::KeyEvent::chr(' '),
+        con::KeyEvent::chr(8),
+        con::KeyEvent::chr(13),
+        con::KeyEvent::chr(27),
+        con::KeyEvent::chr('n'),
+        con::KeyEvent::chr('o'),
+        con::KeyEvent::chr('+'),
+        con::KeyEvent::chr('-'),
+        con::KeyEvent::chr('x'),
+        con::KeyEvent::ext(con::scan::kDown),
+        con::KeyEvent::ext(con::scan::kUp),
+        con::KeyEvent::ext(con::scan::kPageUp),
+        con::KeyEvent::ext(con::scan::kPageDown),
+        con::KeyEvent::ext(con::scan::kHome),
+        con::KeyEvent::ext(con::scan::kInsert),
+        con::KeyEvent::fn(3),
+    };
+    int written = 0, left = 0;
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Preparing p;
+        const bool microphone = seed % 3 == 0;
+        if (microphone) p.platform.set_capture_input(std::vector<std::int16_t>(kRateTest, 1000));
+        p.open(kExercise, microphone ? 0 : 10);
+        std::mt19937 random(seed);
+        for (int i = 0; i < 300; ++i) {
+            p.platform.pause(static_cast<double>(random() % 40) / 100);
+            p.platform.key(keys[random() % std::size(keys)]);
+        }
+        p.prepare({});
+        if (!p.written) {
+            ++left;
+            EXPECT_EQ(p.file(), kExercise);
+            continue;
+        }
+        ++written;
+        const std::vector<double> tags = p.tags();
+        ASSERT_EQ(tags.size(), 3u);
+        EXPECT_GE(tags[0], 0);
+        EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
+        EXPECT_LE(tags[2], microphone ? 300.0 : 10.0);
+        EXPECT_EQ(p.file("dictee.txt.bak"), kExercise);
+    }
+    // The keys reached both ends.
+    EXPECT_GT(written, 0);
+    EXPECT_GT(left, 0);
+}
+
+TEST(Preparation, AnExerciseChangedMeanwhileIsNotOverwritten) {
+    Preparing p;
+    p.open(kExercise);
+    const std::string edited = std::string(kExercise) + "Une ligne de plus.\n";
+    p.prepare({
+        [&](HeadlessPlatform& h) {
+            h.space().space().space();
+            std::ofstream(p.dir.path() / "dictee.txt", std::ios::binary) << edited;
+            h.enter();
+        },
+        [](HeadlessPlatform& h) { h.escape().type("o"); },
+    });
+    EXPECT_FALSE(p.written);
+    EXPECT_TRUE(p.shown(1, 20, "a chang"));
+    EXPECT_EQ(p.file(), edited);
+    EXPECT_FALSE(std::filesystem::exists(p.dir.path() / "dictee.txt.bak"));
 }
 
 // --- The write itself ---
