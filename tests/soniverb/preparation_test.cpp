@@ -259,15 +259,17 @@ TEST(Preparation, AMicrophoneRecordingIsSavedBesideTheExerciseWithItsMarks) {
         p.platform.set_capture_input(voice);
         p.open(std::string(k.header) + "Un.\nDeux.\nTrois.\n", 0);
         EXPECT_EQ(p.prepare({
-                      [](HeadlessPlatform& h) {
-                          h.space().pause(1.0).space().pause(1.0).space().pause(0.5).enter();
-                      },
+                      [](HeadlessPlatform& h) { h.space().pause(1.0).space(); },
+                      [](HeadlessPlatform& h) { h.pause(1.0).space().pause(0.5).enter(); },
                       [](HeadlessPlatform& h) { h.type("x"); },
                   }),
                   Ended::Returned);
         EXPECT_TRUE(p.written);
         EXPECT_EQ(p.tags(), (std::vector<double>{0.0, 0.8, 1.8}));
-        EXPECT_TRUE(p.shown(1, 9, std::string("Enregistré : ") + k.saved));
+        EXPECT_TRUE(p.shown(0, 3, "Micro prêt      00:00.00"));
+        EXPECT_TRUE(p.shown(1, 3, "■ Enregistrement 00:01.0"));
+        EXPECT_TRUE(p.shown(1, 18, "Dernier repère : [00:00.80]"));
+        EXPECT_TRUE(p.shown(2, 9, std::string("Enregistré : ") + k.saved));
         const test_support::SoundRead sound = test_support::read_sound(p.dir.path() / k.saved);
         ASSERT_TRUE(sound.ok);
         EXPECT_EQ(sound.rate, con::kPcmRate);
