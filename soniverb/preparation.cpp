@@ -174,8 +174,7 @@ struct Preparation {
     std::string status() {
         if (from_microphone) {
             if (no_microphone) return con::cp437("Micro absent");
-            return (capturing ? con::cp437("■ Enregistrement ")
-                              : con::cp437("Micro prêt      ")) +
+            return (capturing ? con::cp437("■ Enregistrement ") : con::cp437("Micro prêt      ")) +
                    seconds_text(now_on_recording());
         }
         con::Player& p = *player();
