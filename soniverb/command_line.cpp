@@ -1,5 +1,7 @@
 #include "soniverb/command_line.h"
 
+#include <cstdlib>
+
 namespace soniverb {
 
 namespace {
@@ -29,6 +31,24 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
                 return c;
             } else if (a == "--test") {
                 c.test = true;
+            } else if (a == "--preparer") {
+                c.prepare = true;
+            } else if (a == "--reaction" || a.rfind("--reaction=", 0) == 0) {
+                std::string value;
+                if (a == "--reaction") {
+                    if (i + 1 >= args.size())
+                        return failure("il manque la durée (en secondes) après --reaction");
+                    value = args[++i];
+                } else {
+                    value = a.substr(11);
+                }
+                for (char& ch : value)
+                    if (ch == ',') ch = '.';
+                char* end = nullptr;
+                const double seconds = value.empty() ? -1 : std::strtod(value.c_str(), &end);
+                if (value.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 2))
+                    return failure("--reaction : une durée de 0 à 2 secondes attendue (0,2)");
+                c.reaction = seconds;
             } else if (a == "--results" || a.rfind("--results=", 0) == 0) {
                 std::string value;
                 if (a == "--results") {
@@ -49,11 +69,16 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             return failure("un seul exercice ou dossier à la fois, « " + a + " » est en trop");
         c.path = a;
     }
+    if (c.action == CommandLine::Action::Run && !c.prepare && c.reaction >= 0)
+        return failure("--reaction va avec --preparer");
+    if (c.action == CommandLine::Action::Run && c.prepare && c.path.empty())
+        return failure("--preparer : il manque l'exercice à préparer");
     return c;
 }
 
 std::string help_text() {
     return "Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]\n"
+           "        soniverb --preparer [--reaction SECONDES] EXERCICE\n"
            "\n"
            "Transcription d'écoute : l'apprenant écoute un enregistrement et tape ce qu'il\n"
            "entend ; le programme vérifie chaque mot.\n"
@@ -69,6 +94,14 @@ std::string help_text() {
            "                       « * » termine, résultat écrit dans le fichier\n"
            "  --results FICHIER    fichier de résultats (CSV), aussi à l'entraînement\n"
            "                       (par défaut en test : soniverb-resultats.csv)\n"
+           "  --preparer EXERCICE  préparer un exercice : ses lignes une à une, Espace au\n"
+           "                       début de chaque ligne pendant l'écoute (ou pendant que\n"
+           "                       le micro enregistre la lecture s'il n'a pas\n"
+           "                       d'enregistrement), Retour arrière annule, Entrée écrit\n"
+           "                       les repères [mm:ss.cc] (l'ancien fichier gardé en\n"
+           "                       EXERCICE.bak ; l'enregistrement fait : NOM.ogg)\n"
+           "  --reaction SECONDES  le délai de réaction ôté de chaque repère (0,2 ; de 0\n"
+           "                       à 2 ; touches - et + sur l'écran)\n"
            "  -h, --help           cette aide\n"
            "  -V, --version        la version du programme\n"
            "\n"

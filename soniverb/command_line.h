@@ -5,6 +5,9 @@
 //   soniverb DOSSIER            the exercises of a folder, to choose from
 //   --test                      test mode, whatever the exercise says
 //   --results FICHIER           the result file (--results=FICHIER too)
+//   --preparer EXERCICE         the teacher tags the exercise's lines (and
+//                               records them when it has no recording)
+//   --reaction SECONDES         the allowance taken off each tag (0 to 2)
 //   -h/--help, -V/--version
 #pragma once
 
@@ -18,8 +21,10 @@ struct CommandLine {
     Action action = Action::Run;
     std::string path;  // the exercise or its folder; empty: the built-in song
     bool test = false;
-    std::string results;  // the result file named; empty: none
-    std::string problem;  // for Fail: one French line (UTF-8)
+    std::string results;   // the result file named; empty: none
+    bool prepare = false;  // --preparer: the exercise's preparation screen
+    double reaction = -1;  // --reaction; negative: the default
+    std::string problem;   // for Fail: one French line (UTF-8)
 };
 
 CommandLine read_command_line(const std::vector<std::string>& args);

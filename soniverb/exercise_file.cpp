@@ -328,7 +328,10 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
         std::string text, reason;
         if (!model_text(line, text, reason)) return failed(problem, line_number(), reason);
         for (double t : times) ex.marks.push_back(t);
-        if (trimmed(text).empty()) continue;  // a tag alone marks where a line ends
+        if (trimmed(text).empty()) {  // a tag alone marks where a line ends
+            if (!times.empty()) ex.tag_only_lines.push_back(line_number());
+            continue;
+        }
         if (times.empty()) {
             every_line_timed = false;
             model.push_back({std::nullopt, text, line_number()});
@@ -356,6 +359,7 @@ std::optional<Exercise> parse_exercise(const std::vector<std::string>& lines,
     for (const TimedLine& l : model) {
         ex.model_lines.push_back(l.text);
         ex.line_times.push_back(l.time);
+        ex.line_sources.push_back(l.source_line);
     }
 
     // The title, and the recording beside the file when none is named.

@@ -37,8 +37,11 @@ struct Exercise {
     std::vector<std::string> model_lines;  // with their marks, as the built-in records
     std::vector<std::optional<double>> line_times;  // seconds, one per model line
     std::vector<double> marks;                      // every time tag, in order
+    std::vector<int> line_sources;                  // the file's line (from 1) of each model line
+    std::vector<int> tag_only_lines;  // the file's lines holding time tags and no text
     std::string audio;         // the recording's path (given or found beside the file); empty: none
     bool audio_given = false;  // named in the header (then it must open)
+    bool audio_missing = false;  // named, not there yet: the preparation records it
     bool test_mode = false;
     int tries = 4;        // wrong tries before the program writes the word
     int mastery = -1;     // the percentage that passes (réussite); negative: none set

@@ -7,6 +7,7 @@
 #include "console/cp437.h"
 #include "console/file_names.h"
 #include "console/text_file.h"
+#include "soniverb/exercise_tags.h"
 #include "soniverb/results.h"
 
 namespace soniverb {
@@ -74,6 +75,58 @@ con::Outcome<> hold_to_folder(Exercise& ex, const std::string& folder, const std
     return {};
 }
 
+std::string lower_ascii(std::string s) {
+    for (char& ch : s)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    return s;
+}
+
+// A file of the folder whose name is `wanted` in other capitals (zoo.OGG
+// for zoo.ogg); empty when there is none.
+std::string other_capitals(const std::string& folder, const std::string& wanted) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const std::string low = lower_ascii(wanted);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name != wanted && lower_ascii(name) == low) return name;
+    }
+    return std::string();
+}
+
+std::string clock_text(double seconds) {
+    std::string tag = time_tag(seconds);
+    return tag.substr(1, tag.size() - 2);
+}
+
+// What the opening screen says about a recording that will not be heard as
+// the exercise expects; empty when all is well.
+std::string recording_remark(const Exercise& ex, const con::Recording& recording,
+                             const std::string& folder, bool none_expected) {
+    if (ex.audio.empty()) {
+        const std::string stem = std::filesystem::path(ex.name).stem().string();
+        for (const char* ext : kRecordingExtensions) {
+            const std::string other = other_capitals(folder, stem + ext);
+            if (!other.empty())
+                return "« " + other + " » n'est pas lu : renommez-le « " + stem + ext +
+                       " » (minuscules).";
+        }
+        if (none_expected) return std::string();
+        return "Aucun enregistrement « " + stem + ".ogg » (ni .opus .mp3 .flac .wav) à côté.";
+    }
+    const double length = recording.seconds();
+    for (std::size_t i = 0; i < ex.line_times.size(); ++i) {
+        if (!ex.line_times[i] || *ex.line_times[i] <= length) continue;
+        return "Ligne " + std::to_string(ex.line_sources[i]) + " : " + time_tag(*ex.line_times[i]) +
+               " après la fin de l'enregistrement (" + clock_text(length) + ").";
+    }
+    for (double mark : ex.marks)
+        if (mark > length)
+            return "Le repère " + time_tag(mark) + " passe la fin de l'enregistrement (" +
+                   clock_text(length) + ").";
+    return std::string();
+}
+
 }  // namespace
 
 con::Outcome<> open_exercise(Lesson& lesson, const std::string& path) {
@@ -96,7 +149,15 @@ con::Outcome<> open_exercise(Lesson& lesson, const std::string& path) {
     con::Outcome<> held = hold_to_folder(*ex, folder.empty() ? "." : folder, path);
     if (!held) return held;
     con::Recording recording;
-    if (!ex->audio.empty()) {
+    const std::string in_folder = folder.empty() ? "." : folder;
+    if (!ex->audio.empty() && con::path_kind(ex->audio) == con::PathKind::missing) {
+        if (const std::string other = other_capitals(in_folder, ex->audio_name); !other.empty())
+            return con::Failure{"« " + ex->audio_name + " » : fichier introuvable, mais « " +
+                                other + " » est là (majuscules) : renommez-le."};
+        // The preparation records it.
+        if (lesson.recording_may_be_missing) ex->audio_missing = true;
+    }
+    if (!ex->audio.empty() && !ex->audio_missing) {
         const std::string audio_name = con::base_name(ex->audio);
         if (!lesson.codec)
             return con::Failure{"« " + audio_name +
@@ -105,6 +166,10 @@ con::Outcome<> open_exercise(Lesson& lesson, const std::string& path) {
         if (!rec) return rec.failure();
         recording = std::move(*rec);
     }
+    lesson.opening_remark = ex->audio_missing ? std::string()
+                                              : recording_remark(*ex, recording, in_folder,
+                                                                 lesson.recording_may_be_missing);
+    lesson.remark_told = false;
     lesson.player.reset();
     lesson.exercise = std::move(ex);
     lesson.exercise_path = path;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,16 @@ struct Lesson {
     // under its own name (a page keeps all its files in one folder).
     std::string results_folder;
     con::AudioCodec* codec = nullptr;  // reads and stretches recordings
+    // The preparation makes the recording when there is none: a recording
+    // the header names may then be missing.
+    bool recording_may_be_missing = false;
+    // The kind of sound file a recording made there is saved as (the page
+    // has no Ogg encoder: ".wav"), and the files the preparation wrote.
+    std::string made_recording_extension = ".ogg";
+    std::vector<std::string> prepared_files;
+    // Called with each file the preparation wrote, once it is whole (the
+    // page offers it as a download).
+    std::function<void(const std::string&)> file_written;
 
     // The exercise being worked; none: the built-in song.
     std::optional<Exercise> exercise;
@@ -45,6 +56,11 @@ struct Lesson {
     int indicator_row = 0;      // where the player's indicator stands (0: not shown)
     int indicator_column = 0;
     std::string indicator_shown;  // what it shows, redrawn when it changes
+    // What the opening screen says once about the exercise's recording (none
+    // found beside it, one named with other capitals, a tag past its end);
+    // UTF-8, empty: nothing to say.
+    std::string opening_remark;
+    bool remark_told = false;
 
     bool test_mode() const { return forced_test || (exercise && exercise->test_mode); }
     // The file the session's result goes to; empty: none.

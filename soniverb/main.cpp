@@ -9,6 +9,7 @@
 #include "console/terminal.h"
 #include "console/text_file.h"
 #include "soniverb/command_line.h"
+#include "soniverb/preparation.h"
 #include "soniverb/program.h"
 
 namespace {
@@ -53,6 +54,31 @@ int main(int argc, char** argv) {
     lesson.codec = codec.get();
     lesson.forced_test = command.test;
     lesson.results_file = command.results;
+    if (command.prepare) {
+        // The teacher's preparation: one exercise file, its recording
+        // made on the screen when it has none.
+        if (con::path_kind(command.path) == con::PathKind::folder)
+            return refuse("--preparer : « " + command.path +
+                          " » est un dossier ; un fichier d'exercice est attendu.");
+        lesson.recording_may_be_missing = true;
+        if (const con::Outcome<> opened = soniverb::open_exercise(lesson, command.path); !opened)
+            return refuse(opened.message());
+        if (const std::string problem = soniverb::preparation_problem(lesson); !problem.empty())
+            return refuse(problem);
+        auto platform = con::make_terminal_platform();
+        if (!platform) {
+            con::say_problem(platform.message());
+            return 1;
+        }
+        con::Console console(**platform);
+        soniverb::prepare_exercise(
+            console, *run, command.reaction >= 0 ? command.reaction : soniverb::kDefaultReaction);
+        lesson.player.reset();
+        console.set_colours(con::colour::LightGrey, con::colour::Black);
+        console.clear_screen();
+        console.end_program();
+        return 0;
+    }
     if (!command.path.empty()) {
         if (con::path_kind(command.path) == con::PathKind::folder) {
             const auto listed = soniverb::list_exercises(command.path);

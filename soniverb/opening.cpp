@@ -4,6 +4,7 @@
 
 #include "console/colour.h"
 #include "console/console.h"
+#include "console/cp437.h"
 #include "soniverb/playback.h"
 #include "soniverb/screen_texts.h"
 #include "soniverb/session_parts.h"
@@ -83,6 +84,15 @@ bool exercise_opening(con::Console& c, Run& run) {
             c.move_cursor(18, 10);
             c.write_text(texts::kNoSound);
         }
+    }
+    if (!lesson.remark_told && !lesson.opening_remark.empty()) {
+        // Once an opening: what will not be heard as the exercise expects.
+        lesson.remark_told = true;
+        std::string remark = con::cp437(lesson.opening_remark);
+        if (remark.size() > 70) remark = remark.substr(0, 67) + "...";
+        c.set_colours(con::colour::LightRed);
+        c.move_cursor(19, 10);
+        c.write_text(remark);
     }
     // The learning platform that started the program names the learner.
     const bool ask = s.test_mode && lesson.given_learner.empty();

@@ -13,6 +13,7 @@
 #include "console/text_file.h"
 #include "console/web.h"
 #include "soniverb/lesson.h"
+#include "soniverb/preparation.h"
 #include "soniverb/program.h"
 #include "soniverb/recording_names.h"
 #include "web/exercise_info.h"
@@ -93,7 +94,28 @@ int main() {
     lesson.given_learner = con::fold_utf8_to_cp437(opening.learner, unfolded);
     for (char& ch : lesson.given_learner)
         if (static_cast<unsigned char>(ch) < 32) ch = ' ';
-    if (!opening.path.empty()) {
+    if (opening.prepare && !opening.path.empty()) {
+        // The teacher's preparation, as --preparer: the tagged exercise (and
+        // a recording made meanwhile, as WAV) are then downloaded.
+        lesson.recording_may_be_missing = true;
+        lesson.made_recording_extension = ".wav";
+        lesson.file_written = [](const std::string& path) { con::web_download(path); };
+        const con::Outcome<> opened = soniverb::open_exercise(lesson, opening.path);
+        const std::string problem =
+            opened ? soniverb::preparation_problem(lesson) : opened.message();
+        if (problem.empty()) {
+            con::Console console(*platform);
+            soniverb::prepare_exercise(console, *run, soniverb::kDefaultReaction);
+            lesson.player.reset();
+            console.set_colours(con::colour::LightGrey, con::colour::Black);
+            console.clear_screen();
+            console.end_program();
+            return 0;
+        }
+        con::web_refuse(problem);  // then the built-in song
+        lesson.exercise.reset();
+        lesson.recording = con::Recording{};
+    } else if (!opening.path.empty()) {
         if (opening.folder) {
             const auto listed = soniverb::list_exercises(opening.path);
             if (listed)

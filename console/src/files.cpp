@@ -450,6 +450,42 @@ AppendFile::Replaced AppendFile::replace(const std::string& before, const std::s
     return Replaced::Done;
 }
 
+bool replace_file(const std::string& path, std::string_view bytes) {
+    const std::string folder = parent_folder(path);
+    const std::size_t slash = path.rfind('/');
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    struct stat was {};
+    bool ok = true;
+    if (::stat(path.c_str(), &was) == 0 && S_ISREG(was.st_mode)) {
+        ok = ::fchmod(fd, was.st_mode & 07777) == 0;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        // Readable and writable by its owner whatever the mask says (the
+        // browser's file system starts with a mask of 0777).
+        ok = ::fchmod(fd, (0666 & ~mask) | 0600) == 0;
+    }
+    ok = ok && write_all(fd, bytes) && flush(fd);
+    if (::close(fd) != 0 && errno != EINTR) ok = false;
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        flush(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 void AppendFile::forget_created() {
     if (!created_ || fd_ < 0) return;
     created_ = false;

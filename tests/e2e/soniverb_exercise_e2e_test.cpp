@@ -96,6 +96,7 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
     std::ofstream(at("bruit.txt")) << "Oui.\n";
     std::ofstream(at("bruit.wav")) << "pas un son";
     std::filesystem::create_directory(at("rien"));
+    std::ofstream(at("refrain.lrc")) << "[00:01.00][00:09.00]La la.\n";
     struct Case {
         std::string args;
         std::string error;
@@ -111,6 +112,16 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
          "soniverb : « bruit.wav » : enregistrement illisible (format de son non reconnu).\n"},
         {at("rien"), "soniverb : « rien » : aucun exercice (.txt ou .lrc) dans ce dossier.\n"},
         {"--frob", "soniverb : option inconnue : « --frob » (soniverb --help pour l'aide).\n"},
+        {"--preparer " + at("rien"),
+         "soniverb : --preparer : « " + at("rien") +
+             " » est un dossier ; un fichier d'exercice est attendu.\n"},
+        {"--preparer " + at("refrain.lrc"),
+         "soniverb : « refrain.lrc », ligne 1 : plusieurs repères sur la ligne (refrain) : à "
+         "préparer à la main.\n"},
+        {"--preparer " + at("absent.txt"), "soniverb : « absent.txt » : fichier introuvable.\n"},
+        {"--preparer --reaction 3 " + at("vide.txt"),
+         "soniverb : --reaction : une durée de 0 à 2 secondes attendue (0,2) (soniverb --help pour "
+         "l'aide).\n"},
     };
     for (const Case& k : cases) {
         std::string error;

@@ -46,12 +46,48 @@ TEST(CommandLine, OptionsAndTheExercise) {
     }
 }
 
+TEST(CommandLine, ThePreparationAndItsReactionAllowance) {
+    const CommandLine prepare = read_command_line({"--preparer", "dictee.txt"});
+    EXPECT_EQ(prepare.action, CommandLine::Action::Run);
+    EXPECT_TRUE(prepare.prepare);
+    EXPECT_EQ(prepare.path, "dictee.txt");
+    EXPECT_LT(prepare.reaction, 0);  // the default
+    EXPECT_EQ(read_command_line({"--preparer", "--reaction", "0,35", "d.txt"}).reaction, 0.35);
+    EXPECT_EQ(read_command_line({"--reaction=0", "--preparer", "d.txt"}).reaction, 0.0);
+    EXPECT_EQ(read_command_line({"--preparer", "--reaction", "2", "d.txt"}).reaction, 2.0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string problem;
+    };
+    const std::string range =
+        "--reaction : une durée de 0 à 2 secondes attendue (0,2) (soniverb --help pour l'aide).";
+    const Case refused[] = {
+        {{"--preparer"},
+         "--preparer : il manque l'exercice à préparer (soniverb --help pour l'aide)."},
+        {{"--reaction", "0.3", "d.txt"},
+         "--reaction va avec --preparer (soniverb --help pour l'aide)."},
+        {{"--preparer", "--reaction"},
+         "il manque la durée (en secondes) après --reaction (soniverb --help pour l'aide)."},
+        {{"--preparer", "--reaction", "-1", "d.txt"}, range},
+        {{"--preparer", "--reaction", "2.5", "d.txt"}, range},
+        {{"--preparer", "--reaction", "0,2s", "d.txt"}, range},
+        {{"--preparer", "--reaction=", "d.txt"}, range},
+        {{"--preparer", "--reaction", "nan", "d.txt"}, range},
+    };
+    for (const Case& k : refused) {
+        const CommandLine c = read_command_line(k.args);
+        EXPECT_EQ(c.action, CommandLine::Action::Fail) << k.problem;
+        EXPECT_EQ(c.problem, k.problem);
+    }
+}
+
 TEST(CommandLineTexts, HelpNamesTheFormsTheKeysAndTheSettings) {
     const std::string help = soniverb::help_text();
     for (const char* part :
          {"Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]", "--test",
           "soniverb-resultats.csv", "Inser vitesse", "CONSOLE_PRINTER", "pdf:FICHIER.pdf",
-          "LPT1.TXT", "CONSOLE_FILES", "cp437", "Code de sortie : 0", "man soniverb"})
+          "LPT1.TXT", "CONSOLE_FILES", "cp437", "Code de sortie : 0", "man soniverb",
+          "soniverb --preparer [--reaction SECONDES] EXERCICE", "EXERCICE.bak"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     // Every line fits an 80-column terminal.
     std::size_t start = 0;

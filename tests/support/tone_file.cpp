@@ -60,4 +60,27 @@ bool write_tone(const std::filesystem::path& path, SoundFormat format, double se
     return sf_close(file) == 0 && ok;
 }
 
+SoundRead read_sound(const std::filesystem::path& path) {
+    SoundRead out;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file) return out;
+    out.rate = info.samplerate;
+    out.channels = info.channels;
+    out.format = info.format;
+    out.samples.resize(static_cast<std::size_t>(info.frames * info.channels));
+    const sf_count_t got = sf_readf_short(file, out.samples.data(), info.frames);
+    out.samples.resize(static_cast<std::size_t>(got * info.channels));
+    out.ok = sf_close(file) == 0;
+    return out;
+}
+
+int ogg_vorbis_format() {
+    return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+}
+
+int wav_pcm16_format() {
+    return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+}
+
 }  // namespace test_support

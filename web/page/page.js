@@ -65,6 +65,28 @@ var PCPage = (function () {
     // way to the demonstration, nothing to export.
     $("open-demo").hidden = names.length === 0 || scorm.active;
     $("export-button").hidden = names.length === 0 || scorm.active;
+    if ($("prepare")) $("prepare").hidden = program !== "soniverb" || names.length === 0 || scorm.active;
+  }
+
+  // soniverb --preparer: asked by the page's control (or ?preparer).
+  let preparing = new URLSearchParams(location.search).has("preparer");
+
+  // A file the program hands over (a prepared exercise, its recording),
+  // one after the other: a browser takes a single download at a time.
+  let downloads = Promise.resolve();
+  function download(name, bytes) {
+    const blob = new Blob([bytes.slice()]);
+    downloads = downloads.then(() => new Promise((done) => {
+      const url = URL.createObjectURL(blob);
+      const a = document.createElement("a");
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      setTimeout(done, 500);
+    }));
   }
 
   // ------------------------------------------------------------ instances
@@ -199,6 +221,9 @@ var PCPage = (function () {
           if (!live()) return;
           try {
             place = opening.place(glue.fs());
+            // The teacher's preparation, for this start only.
+            place.prepare = preparing && !place.folder && place.path !== "";
+            preparing = false;
           } catch (err) {
             notice(err && err.message ? err.message : String(err));
           }
@@ -244,9 +269,13 @@ var PCPage = (function () {
       pcmQueued: () => sound.pcmQueued(),
       pcmClear: () => { if (live()) sound.pcmClear(); },
       decode: (bytes) => (live() ? sound.decode(bytes) : never),
+      captureStart: () => (live() ? sound.captureStart() : never),
+      captureTake: (heap) => (live() ? sound.captureTake(heap) : 0),
+      captureStop: () => sound.captureStop(),
+      download: (name, bytes) => { if (live()) download(name, bytes); },
       takeDecoded: (heap) => sound.takeDecoded(heap),
       opening: () => ({ path: place.path, folder: place.folder, test: place.test,
-                        platform: scorm.active, learner: scorm.learner }),
+                        prepare: place.prepare, platform: scorm.active, learner: scorm.learner }),
       report: (json) => { if (live()) scorm.report(JSON.parse(json)); },
       refuse: (message) => {
         notice(message);
@@ -273,6 +302,13 @@ var PCPage = (function () {
     });
     $("restart").addEventListener("click", () => launch());
     $("export-button").addEventListener("click", (e) => { exportPackage(); after(e); });
+    if ($("prepare")) {
+      $("prepare").addEventListener("click", (e) => {
+        preparing = true;
+        launch();
+        after(e);
+      });
+    }
     $("notice").querySelector("button").addEventListener("click", (e) => {
       $("notice").hidden = true;
       after(e);

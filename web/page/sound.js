@@ -136,9 +136,78 @@ PC.makeSound = function (loading) {
     decoded = null;
   }
 
+  // The microphone (getUserMedia), its samples brought to 44.1 kHz mono
+  // 16-bit and kept until the program takes them. A ScriptProcessor runs
+  // where AudioWorklet needs a module file the one-file page does not have.
+  let capture = null;
+  async function captureStart() {
+    startSound();
+    if (!audio || !navigator.mediaDevices || !navigator.mediaDevices.getUserMedia) return false;
+    if (!capture) {
+      let stream;
+      try {
+        stream = await navigator.mediaDevices.getUserMedia({
+          audio: { echoCancellation: false, noiseSuppression: false, autoGainControl: false },
+        });
+      } catch (err) {
+        return false;
+      }
+      const source = audio.createMediaStreamSource(stream);
+      const node = audio.createScriptProcessor(4096, 1, 1);
+      const mute = audio.createGain();
+      mute.gain.value = 0;
+      capture = { stream, source, node, mute, pieces: [], on: false, at: 0 };
+      const step = audio.sampleRate / PCM_RATE;
+      node.onaudioprocess = (e) => {
+        if (!capture.on) return;
+        const input = e.inputBuffer.getChannelData(0);
+        const count = Math.floor((input.length - capture.at) / step);
+        const out = new Int16Array(Math.max(0, count));
+        for (let i = 0; i < out.length; i++) {
+          const v = input[Math.min(input.length - 1, Math.floor(capture.at + i * step))];
+          out[i] = Math.max(-32768, Math.min(32767, Math.round(v * 32767)));
+        }
+        capture.at = capture.at + out.length * step - input.length;
+        if (capture.at < 0) capture.at = 0;
+        capture.pieces.push(out);
+      };
+      source.connect(node);
+      node.connect(mute);
+      mute.connect(audio.destination);
+    }
+    capture.pieces = [];
+    capture.on = true;
+    return true;
+  }
+
+  function captureTake(heap) {
+    if (!capture) return 0;
+    let n = 0;
+    while (capture.pieces.length && n < heap.length) {
+      const piece = capture.pieces[0];
+      const k = Math.min(piece.length, heap.length - n);
+      heap.set(piece.subarray(0, k), n);
+      n += k;
+      if (k === piece.length) capture.pieces.shift();
+      else capture.pieces[0] = piece.subarray(k);
+    }
+    return n;
+  }
+
+  function captureStop() {
+    if (!capture) return;
+    capture.on = false;
+    capture.source.disconnect();
+    capture.node.disconnect();
+    for (const track of capture.stream.getTracks()) track.stop();
+    capture = null;
+  }
 
   return {
     start: startSound,
+    captureStart: captureStart,
+    captureTake: captureTake,
+    captureStop: captureStop,
     play: play,
     audible: () => !audioFailed,
     pcmQueue: pcmQueue,

@@ -65,6 +65,13 @@ std::string text_in_layout(std::string_view bytes, TextLayout layout);
 // letters beyond ASCII (é, à, ...) in UTF-8, the rest unchanged.
 std::string file_name_on_disk(std::string_view cp437_name);
 
+// Puts these bytes in place of the file's (a new file when there is none),
+// all or nothing: they are written to a new file beside it, brought to the
+// disk, then renamed over it, so the file is either as it was or whole. An
+// existing file keeps its permissions. False (errno set) when that failed:
+// the file is then untouched and nothing is left beside it.
+bool replace_file(const std::string& path, std::string_view bytes);
+
 class AppendFile {
   public:
     AppendFile() = default;

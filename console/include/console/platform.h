@@ -106,6 +106,19 @@ class Platform {
     // Drop what is not heard yet.
     virtual void pcm_clear() = 0;
 
+    // The microphone: 16-bit mono samples at kPcmRate, as they come in.
+    // capture_start opens the recording device (on its first use) and
+    // starts listening; false when the machine has none or refuses it.
+    // capture_take hands over up to max of the samples heard since and not
+    // taken yet, and never waits; capture_stop ends the listening.
+    virtual bool capture_start() { return false; }
+    virtual std::size_t capture_take(std::int16_t* out, std::size_t max) {
+        (void)out;
+        (void)max;
+        return 0;
+    }
+    virtual void capture_stop() {}
+
     // Send bytes (code page 437, lines ended by CR LF) to the first parallel
     // printer. False when the printer is missing or failed.
     virtual bool print(std::string_view bytes) = 0;

@@ -54,6 +54,19 @@ class AudioCodec {
     virtual Outcome<Recording> load(const std::string& path) = 0;
     // A stream playing at this speed (0.5 is twice as slow).
     virtual std::unique_ptr<Stretcher> stretcher(double speed) = 0;
+    // Writes the recording to a sound file, its kind from the name's
+    // extension (.ogg: Ogg Vorbis; .opus, .flac, .wav), all or nothing: the
+    // file is whole, or as it was. A failure names the file.
+    virtual Outcome<> save(const std::string& path, const Recording& recording) {
+        (void)recording;
+        return Failure{"« " + base_name(path) +
+                       " » : enregistrement impossible sur cette machine."};
+    }
 };
+
+// The failure of a recording that can't be written.
+inline Failure unwritable_recording(const std::string& path, const std::string& reason) {
+    return Failure{"« " + base_name(path) + " » : enregistrement non écrit (" + reason + ")."};
+}
 
 }  // namespace con

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +35,9 @@ struct SoundLibraries {
     sf_count_t (*sf_readf_float)(SNDFILE*, float*, sf_count_t) = nullptr;
     int (*sf_error)(SNDFILE*) = nullptr;
     int (*sf_close)(SNDFILE*) = nullptr;
+    sf_count_t (*sf_writef_short)(SNDFILE*, const short*, sf_count_t) = nullptr;
+    int (*sf_format_check)(const SF_INFO*) = nullptr;
+    bool encoder = false;  // libsndfile's writing functions were found too
 
     Handle (*st_create)() = nullptr;
     void (*st_destroy)(Handle) = nullptr;
@@ -59,6 +63,8 @@ struct SoundLibraries {
         decoder = find(sndfile, "sf_open_fd", sf_open_fd) &&
                   find(sndfile, "sf_readf_float", sf_readf_float) &&
                   find(sndfile, "sf_error", sf_error) && find(sndfile, "sf_close", sf_close);
+        encoder = decoder && find(sndfile, "sf_writef_short", sf_writef_short) &&
+                  find(sndfile, "sf_format_check", sf_format_check);
         void* touch = dlopen("libSoundTouchDll.so.1", RTLD_NOW | RTLD_LOCAL);
         stretcher = find(touch, "soundtouch_createInstance", st_create) &&
                     find(touch, "soundtouch_destroyInstance", st_destroy) &&
@@ -203,7 +209,62 @@ class SoundFileCodec : public AudioCodec {
         return std::make_unique<SoundTouchStretcher>(lib, speed);
     }
 
+    Outcome<> save(const std::string& path, const Recording& recording) override {
+        const SoundLibraries& lib = libraries();
+        if (!lib.encoder) return unwritable_recording(path, "bibliothèque libsndfile absente");
+        const int format = format_for(path);
+        if (format == 0)
+            return unwritable_recording(path, "extension .ogg, .opus, .flac ou .wav attendue");
+        SF_INFO info{};
+        info.samplerate = kPcmRate;
+        info.channels = 1;
+        info.format = format;
+        if (!lib.sf_format_check(&info))
+            return unwritable_recording(path, "ce format n'est pas disponible ici");
+        // A new file beside the old one, renamed over it once whole.
+        const std::size_t slash = path.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+        std::string temp = folder + "/." + base_name(path) + ".XXXXXX";
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0) return unwritable_recording(path, "écriture refusée dans ce dossier");
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        bool ok = false;
+        if (SNDFILE* file = lib.sf_open_fd(fd, SFM_WRITE, &info, 0)) {
+            const auto frames = static_cast<sf_count_t>(recording.samples.size());
+            ok = lib.sf_writef_short(file, recording.samples.data(), frames) == frames;
+            ok = lib.sf_close(file) == 0 && ok;
+        }
+        ok = ok && (::fsync(fd) == 0 || errno == EINVAL);
+        if (::close(fd) != 0) ok = false;
+        if (ok && ::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+        if (!ok) {
+            ::unlink(temp.c_str());
+            return unwritable_recording(path, "écriture impossible");
+        }
+        if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return {};
+    }
+
   private:
+    // The sound file's kind for its name's extension (any case); 0: none.
+    static int format_for(const std::string& path) {
+        const std::size_t dot = path.rfind('.');
+        if (dot == std::string::npos) return 0;
+        std::string ext = path.substr(dot);
+        for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext == ".ogg") return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        if (ext == ".opus") return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+        if (ext == ".flac") return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        if (ext == ".wav") return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        return 0;
+    }
+
     static std::optional<Recording> decoded(const std::string& path, std::string& error) {
         const SoundLibraries& lib = libraries();
         if (!lib.decoder) {

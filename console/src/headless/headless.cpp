@@ -1,8 +1,10 @@
 #include "console/headless.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/cp437.h"
+#include "console/recording.h"
 #include "console/typed_key.h"
 
 namespace con {
@@ -93,6 +95,30 @@ void HeadlessPlatform::wait_for_key(double timeout) {
 void HeadlessPlatform::play(const std::vector<Note>& notes, std::string_view melody) {
     melodies_.emplace_back(melody);
     notes_.insert(notes_.end(), notes.begin(), notes.end());
+}
+
+bool HeadlessPlatform::capture_start() {
+    if (!capture_device_) return false;
+    if (!capturing_) {
+        capturing_ = true;
+        capture_since_ = clock_;
+        capture_taken_ = 0;
+    }
+    return true;
+}
+
+std::size_t HeadlessPlatform::capture_take(std::int16_t* out, std::size_t max) {
+    if (!capturing_) return 0;
+    // Every sample whose moment has come, as a sound card would have them.
+    const auto heard =
+        static_cast<std::size_t>(std::floor((clock_ - capture_since_) * kPcmRate + 1e-6));
+    std::size_t n = heard > capture_taken_ ? std::min(max, heard - capture_taken_) : 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = capture_taken_ + i;
+        out[i] = at < capture_input_.size() ? capture_input_[at] : std::int16_t{0};
+    }
+    capture_taken_ += n;
+    return n;
 }
 
 bool HeadlessPlatform::print(std::string_view bytes) {

@@ -71,6 +71,7 @@ LoadedSdl load_sdl_audio() {
                 look_up(library, "SDL_CloseAudioDevice", a.CloseAudioDevice) &&
                 look_up(library, "SDL_QueueAudio", a.QueueAudio) &&
                 look_up(library, "SDL_GetQueuedAudioSize", a.GetQueuedAudioSize) &&
+                look_up(library, "SDL_DequeueAudio", a.DequeueAudio) &&
                 look_up(library, "SDL_ClearQueuedAudio", a.ClearQueuedAudio) &&
                 look_up(library, "SDL_PauseAudioDevice", a.PauseAudioDevice) &&
                 look_up(library, "SDL_LogSetOutputFunction", a.LogSetOutputFunction) &&
@@ -264,6 +265,54 @@ void AudioOutput::clear() {
 
 void AudioOutput::pause(bool paused) {
     if (device_ != 0) sdl_audio()->PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+AudioInput::~AudioInput() {
+    if (device_ == 0) return;
+    const SdlAudio* sdl = sdl_audio();
+    sdl->CloseAudioDevice(device_);
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioInput::start() {
+    if (device_ == 0) {
+        if (tried_) return false;
+        tried_ = true;
+        const SdlAudio* sdl = sdl_audio();
+        if (!sdl) return false;
+        silence_alsa();
+        sdl->LogSetOutputFunction(&quiet_sdl_log, nullptr);
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        device_ = with_stderr_silenced([&]() -> SDL_AudioDeviceID {
+            if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+            SDL_AudioSpec want{};
+            want.freq = rate_;
+            want.format = AUDIO_S16SYS;
+            want.channels = 1;
+            want.samples = 1024;
+            SDL_AudioSpec have{};
+            // No change allowed: SDL2 converts whatever the device gives.
+            const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 1, &want, &have, 0);
+            if (id == 0) sdl->QuitSubSystem(SDL_INIT_AUDIO);
+            return id;
+        });
+        if (device_ == 0) return false;
+    }
+    const SdlAudio* sdl = sdl_audio();
+    sdl->ClearQueuedAudio(device_);  // what was heard before this start is no part of it
+    sdl->PauseAudioDevice(device_, 0);
+    return true;
+}
+
+std::size_t AudioInput::take(std::int16_t* out, std::size_t max) {
+    if (device_ == 0 || max == 0) return 0;
+    const Uint32 bytes =
+        sdl_audio()->DequeueAudio(device_, out, static_cast<Uint32>(max * sizeof(std::int16_t)));
+    return bytes / sizeof(std::int16_t);
+}
+
+void AudioInput::stop() {
+    if (device_ != 0) sdl_audio()->PauseAudioDevice(device_, 1);
 }
 
 std::vector<std::int16_t> render_square_wave(const std::vector<Note>& notes) {

@@ -49,6 +49,27 @@ class AudioOutput {
     bool tried_ = false;
 };
 
+// The recording device (the microphone) for 16-bit mono samples at a rate,
+// opened on the first start() through SDL2 like AudioOutput; without a
+// device or without SDL2 it stays closed for good and start() is false.
+// What it hears waits in SDL2's queue until take() collects it.
+class AudioInput {
+  public:
+    explicit AudioInput(int rate) : rate_(rate) {}
+    ~AudioInput();
+    AudioInput(const AudioInput&) = delete;
+    AudioInput& operator=(const AudioInput&) = delete;
+
+    bool start();
+    std::size_t take(std::int16_t* out, std::size_t max);
+    void stop();
+
+  private:
+    int rate_;
+    std::uint32_t device_ = 0;
+    bool tried_ = false;
+};
+
 class Sound {
   public:
     virtual ~Sound() = default;

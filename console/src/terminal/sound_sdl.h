@@ -20,6 +20,7 @@ struct SdlAudio {
     void (*CloseAudioDevice)(SDL_AudioDeviceID dev);
     int (*QueueAudio)(SDL_AudioDeviceID dev, const void* data, Uint32 len);
     Uint32 (*GetQueuedAudioSize)(SDL_AudioDeviceID dev);
+    Uint32 (*DequeueAudio)(SDL_AudioDeviceID dev, void* data, Uint32 len);
     void (*ClearQueuedAudio)(SDL_AudioDeviceID dev);
     void (*PauseAudioDevice)(SDL_AudioDeviceID dev, int pause_on);
     void (*LogSetOutputFunction)(SDL_LogOutputFunction callback, void* userdata);

@@ -335,6 +335,11 @@ class TerminalPlatform final : public Platform {
     }
     std::size_t pcm_queued() override { return sound_->pcm_queued(); }
     void pcm_clear() override { sound_->pcm_clear(); }
+    bool capture_start() override { return microphone_.start(); }
+    std::size_t capture_take(std::int16_t* out, std::size_t max) override {
+        return microphone_.take(out, max);
+    }
+    void capture_stop() override { microphone_.stop(); }
 
     TextFiles text_files() const override { return settings_.files; }
 
@@ -495,6 +500,7 @@ class TerminalPlatform final : public Platform {
 
     Settings settings_;
     std::unique_ptr<Sound> sound_;
+    AudioInput microphone_{kSampleRate};
     Printer printer_;
     SCREEN* screen_ = nullptr;
     WINDOW* input_ = nullptr;

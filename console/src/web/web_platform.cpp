@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/files.h"
 #include "console/pcm_timeline.h"
 #include "console/recording.h"
 #include "console/stretch.h"
@@ -60,7 +61,16 @@ EM_JS(void, pc_js_pcm_clear, (), { Module.pc.pcmClear(); });
 EM_JS(int, pc_js_opening, (char* path, int size), {
     const o = Module.pc.opening();
     stringToUTF8(o.path, path, size);
-    return (o.folder ? 1 : 0) | (o.test ? 2 : 0) | (o.platform ? 4 : 0);
+    return (o.folder ? 1 : 0) | (o.test ? 2 : 0) | (o.platform ? 4 : 0) | (o.prepare ? 8 : 0);
+});
+// The microphone: started once the user allowed it (1), or not (0).
+EM_ASYNC_JS(int, pc_js_capture_start, (), { return (await Module.pc.captureStart()) ? 1 : 0; });
+EM_JS(int, pc_js_capture_take, (std::int16_t* out, int max), {
+    return Module.pc.captureTake(HEAP16.subarray(out >> 1, (out >> 1) + max));
+});
+EM_JS(void, pc_js_capture_stop, (), { Module.pc.captureStop(); });
+EM_JS(void, pc_js_download, (const char* name, const std::uint8_t* bytes, int length), {
+    Module.pc.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(void, pc_js_learner, (char* name, int size), {
     stringToUTF8(Module.pc.opening().learner || "", name, size);
@@ -277,6 +287,12 @@ class WebPlatform : public Platform {
         if (pcm_audible()) pc_js_pcm_clear();
     }
 
+    bool capture_start() override { return pc_js_capture_start() != 0; }
+    std::size_t capture_take(std::int16_t* out, std::size_t max) override {
+        return static_cast<std::size_t>(pc_js_capture_take(out, static_cast<int>(max)));
+    }
+    void capture_stop() override { pc_js_capture_stop(); }
+
     bool print(std::string_view bytes) override {
         pc_js_print(bytes.data(), static_cast<int>(bytes.size()));
         return true;
@@ -346,6 +362,38 @@ class WebAudioCodec : public AudioCodec {
     std::unique_ptr<Stretcher> stretcher(double speed) override {
         return make_time_stretcher(speed);
     }
+
+    // The page has no Ogg encoder: a recording is a WAV file (16-bit mono).
+    Outcome<> save(const std::string& path, const Recording& recording) override {
+        const std::size_t dot = path.rfind('.');
+        if (dot == std::string::npos ||
+            (path.compare(dot, 4, ".wav") != 0 && path.compare(dot, 4, ".WAV") != 0))
+            return unwritable_recording(path, "seul le format .wav s'écrit ici");
+        const auto data = static_cast<std::uint32_t>(recording.samples.size() * 2);
+        std::string bytes;
+        const auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+        };
+        const auto u16 = [&](std::uint16_t v) {
+            bytes += static_cast<char>(v & 0xff);
+            bytes += static_cast<char>(v >> 8);
+        };
+        bytes += "RIFF";
+        u32(36 + data);
+        bytes += "WAVEfmt ";
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(kPcmRate);
+        u32(kPcmRate * 2);
+        u16(2);
+        u16(16);
+        bytes += "data";
+        u32(data);
+        for (std::int16_t v : recording.samples) u16(static_cast<std::uint16_t>(v));
+        if (!replace_file(path, bytes)) return unwritable_recording(path, "écriture impossible");
+        return {};
+    }
 };
 
 }  // namespace
@@ -369,7 +417,14 @@ WebOpening web_opening() {
     std::array<char, 1024> learner{};
     pc_js_learner(learner.data(), static_cast<int>(learner.size()));
     opening.learner = learner.data();
+    opening.prepare = (flags & 8) != 0;
     return opening;
+}
+
+void web_download(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!read_whole(path, bytes)) return;
+    pc_js_download(base_name(path).c_str(), bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void web_refuse(const std::string& message) {

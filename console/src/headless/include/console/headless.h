@@ -82,6 +82,14 @@ class HeadlessPlatform : public Platform {
     void set_sound_device(bool present) { sound_device_ = present; }
     // What the program reported for a learning platform, in order.
     const std::vector<ActivityReport>& reports() const { return reports_; }
+    // The microphone: without a device capture_start fails; with one, the
+    // samples given here come in against the virtual clock from the moment
+    // capture starts (then silence).
+    void set_capture_device(bool present) { capture_device_ = present; }
+    void set_capture_input(std::vector<std::int16_t> samples) {
+        capture_input_ = std::move(samples);
+    }
+    bool capturing() const { return capturing_; }
     // Total virtual seconds spent waiting for keys.
     double waited() const { return waited_; }
 
@@ -104,6 +112,9 @@ class HeadlessPlatform : public Platform {
     }
     std::size_t pcm_queued() override { return pcm_.queued(clock_); }
     void pcm_clear() override { pcm_.clear(clock_); }
+    bool capture_start() override;
+    std::size_t capture_take(std::int16_t* out, std::size_t max) override;
+    void capture_stop() override { capturing_ = false; }
 
   private:
     struct Item {
@@ -130,6 +141,11 @@ class HeadlessPlatform : public Platform {
     std::vector<ActivityReport> reports_;
     bool sound_device_ = true;
     std::vector<std::int16_t> pcm_heard_;
+    bool capture_device_ = true;
+    bool capturing_ = false;
+    double capture_since_ = 0;
+    std::size_t capture_taken_ = 0;
+    std::vector<std::int16_t> capture_input_;
     PcmTimeline pcm_{[this](const std::int16_t* samples, std::size_t count) {
         if (sound_device_) pcm_heard_.insert(pcm_heard_.end(), samples, samples + count);
     }};

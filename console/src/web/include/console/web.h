@@ -31,9 +31,14 @@ struct WebOpening {
     // API): the program goes straight to what was opened, and reports the
     // learner's result to the page (Platform::report), which passes it on.
     bool platform = false;
-    std::string learner;  // the learner's name the platform gives (UTF-8); empty: none
+    std::string learner;   // the learner's name the platform gives (UTF-8); empty: none
+    bool prepare = false;  // the page's "Préparer un exercice…", as --preparer
 };
 WebOpening web_opening();
+
+// The page offers this file of its file system as a download (its name
+// without the folder).
+void web_download(const std::string& path);
 
 // The file asked for can't be used: the page shows why (one French line,
 // UTF-8) and forgets it, and the program goes on with its built-in text.
