@@ -15,6 +15,11 @@ CommandLine failure(std::string problem) {
 
 CommandLine read_command_line(const std::vector<std::string>& args) {
     CommandLine c;
+    // --bilan anywhere among the options takes every other name as a result file.
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--bilan") c.class_results = true;
+    }
     bool options_done = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -27,6 +32,7 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             } else if (a == "--version" || a == "-V") {
                 c.action = CommandLine::Action::Version;
                 return c;
+            } else if (a == "--bilan") {
             } else if (a == "--test") {
                 c.test = true;
             } else if (a == "--results" || a.rfind("--results=", 0) == 0) {
@@ -45,15 +51,19 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             }
             continue;
         }
-        if (!c.path.empty())
+        c.result_files.push_back(a);
+        if (!c.path.empty() && !c.class_results)
             return failure("un seul exercice ou dossier à la fois, « " + a + " » est en trop");
-        c.path = a;
+        if (c.path.empty()) c.path = a;
     }
+    if (c.class_results) c.path.clear();
+    if (!c.class_results) c.result_files.clear();
     return c;
 }
 
 std::string help_text() {
     return "Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]\n"
+           "        soniverb --bilan [RÉSULTATS.csv | DOSSIER]...\n"
            "\n"
            "Transcription d'écoute : l'apprenant écoute un enregistrement et tape ce qu'il\n"
            "entend ; le programme vérifie chaque mot.\n"
@@ -69,6 +79,12 @@ std::string help_text() {
            "                       « * » termine, résultat écrit dans le fichier\n"
            "  --results FICHIER    fichier de résultats (CSV), aussi à l'entraînement\n"
            "                       (par défaut en test : soniverb-resultats.csv)\n"
+           "  --bilan [FICHIER...] le bilan de la classe : pour chaque apprenant les séances,\n"
+           "                       le dernier et le meilleur pourcentage, le temps ; puis\n"
+           "                       les mots le plus souvent échoués ; d'après les fichiers\n"
+           "                       de résultats nommés (un dossier : ses .csv de résultats ;\n"
+           "                       sans fichier : ceux du dossier courant). I imprime,\n"
+           "                       F l'ajoute à un fichier texte à côté des résultats\n"
            "  -h, --help           cette aide\n"
            "  -V, --version        la version du programme\n"
            "\n"

@@ -5,6 +5,10 @@
 //   soniverb DOSSIER            the exercises of a folder, to choose from
 //   --test                      test mode, whatever the exercise says
 //   --results FICHIER           the result file (--results=FICHIER too)
+//   --bilan [FICHIER.csv|DOSSIER...]
+//                               the class's results from these result files
+//                               (a folder's .csv result files; none: the
+//                               current folder's)
 //   -h/--help, -V/--version
 #pragma once
 
@@ -19,6 +23,8 @@ struct CommandLine {
     std::string path;  // the exercise or its folder; empty: the built-in song
     bool test = false;
     std::string results;  // the result file named; empty: none
+    bool class_results = false;       // --bilan
+    std::vector<std::string> result_files;  // its files and folders
     std::string problem;  // for Fail: one French line (UTF-8)
 };
 

@@ -122,6 +122,7 @@ struct ExerciseSession {
     double session_failures = 0;
     int session_written = 0;        // words the program wrote
     int session_extra_letters = 0;  // of those, typed with extra letters
+    std::vector<std::string> session_failed_words;  // the words the program wrote, in turn
 
     // Kept from one session to the next.
     int words_done = 0;
@@ -136,6 +137,7 @@ struct Run {
     ScriptReader reader;
     ExerciseSession session;
     Lesson lesson;
+    bool class_results_offered = false;  // the menu shows "3.  Bilan de la classe"
 };
 
 }  // namespace soniverb
