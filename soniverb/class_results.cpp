@@ -36,12 +36,20 @@ enum Column {
     kFailedWords,
     kColumns
 };
-const char* const kColumnNames[kColumns] = {
-    "date",   "apprenant",   "exercice",
-    "mode",   "essais",      "duree (s)",
-    "mots",   "mots identifies", "echecs",
-    "pourcentage", "dont lettres en trop", "mots de l'exercice",
-    "mots atteints", "mots echoues"};
+const char* const kColumnNames[kColumns] = {"date",
+                                            "apprenant",
+                                            "exercice",
+                                            "mode",
+                                            "essais",
+                                            "duree (s)",
+                                            "mots",
+                                            "mots identifies",
+                                            "echecs",
+                                            "pourcentage",
+                                            "dont lettres en trop",
+                                            "mots de l'exercice",
+                                            "mots atteints",
+                                            "mots echoues"};
 // The fewest cells of a line ever written (the first format ended at the percentage).
 constexpr std::size_t kOldestCells = kPercentage + 1;
 
@@ -137,7 +145,8 @@ std::string trimmed(const std::string& text) {
 // spreadsheet from reading a formula taken off again.
 std::string text_cell(const std::string& cell) {
     std::string text = trimmed(cell);
-    if (text.size() > 1 && text[0] == '\'' && std::string_view("=+-@").find(text[1]) != std::string_view::npos)
+    if (text.size() > 1 && text[0] == '\'' &&
+        std::string_view("=+-@").find(text[1]) != std::string_view::npos)
         text.erase(0, 1);
     return text;
 }
@@ -248,19 +257,44 @@ con::Outcome<std::string> file_bytes(const std::string& path, std::size_t most) 
     return bytes;
 }
 
-// The lines of a result file in code page 437, in the file's own characters.
+// The lines of a result file in code page 437. Each line is read in UTF-8
+// when it is valid UTF-8, else in the file's other character set (a line
+// added by a spreadsheet or another machine may differ from the rest); a
+// line that is no text at all becomes "?", which no result line is.
 std::vector<std::string> text_lines(std::string_view bytes, bool cut) {
-    const con::TextLayout layout = con::layout_for_bytes(bytes, con::TextFiles::Utf8, cut);
-    con::TextOptions options;
-    std::string pc_text;
-    if (layout.charset == con::Charset::Cp437) {
-        // A PC's file: its bytes are the program's own characters.
-        pc_text = con::utf8_text(bytes);
-        bytes = pc_text;
+    const con::Charset others = con::layout_for_bytes(bytes, con::TextFiles::Utf8, cut).charset;
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        std::string_view raw = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        const bool last = bytes.empty();
+        while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+        if (raw.find_first_not_of(' ') == std::string_view::npos) {
+            lines.emplace_back();
+            continue;
+        }
+        con::TextOptions options;
+        std::string pc_text;
+        if (!con::valid_utf8(raw, cut && last)) {
+            if (others == con::Charset::Cp437) {
+                // A PC's file: its bytes are the program's own characters.
+                pc_text = con::utf8_text(raw);
+                raw = pc_text;
+            } else {
+                options.encoding = "WINDOWS-1252";
+            }
+        }
+        con::TextRead read = con::text_from_bytes(raw, options);
+        if (read.ok() && read.lines.size() == 1)
+            lines.push_back(std::move(read.lines.front()));
+        else if (read.failure == con::TextFailure::empty)
+            lines.emplace_back();
+        else
+            lines.emplace_back("?");
     }
-    if (layout.charset == con::Charset::Windows1252) options.encoding = "WINDOWS-1252";
-    con::TextRead read = con::text_from_bytes(bytes, options);
-    return read.ok() ? std::move(read.lines) : std::vector<std::string>{};
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
 }
 
 // A cp437 text in lower case, for comparing names and words.
@@ -270,15 +304,32 @@ std::string folded(std::string_view text) {
         const auto byte = static_cast<unsigned char>(ch);
         if (byte >= 'A' && byte <= 'Z') ch = static_cast<char>(byte + 32);
         switch (byte) {
-            case 0x80: ch = '\x87'; break;  // Ç
-            case 0x90: ch = '\x82'; break;  // É
-            case 0x8E: ch = '\x84'; break;  // Ä
-            case 0x8F: ch = '\x86'; break;  // Å
-            case 0x92: ch = '\x91'; break;  // Æ
-            case 0x99: ch = '\x94'; break;  // Ö
-            case 0x9A: ch = '\x81'; break;  // Ü
-            case 0xA5: ch = '\xA4'; break;  // Ñ
-            default: break;
+            case 0x80:
+                ch = '\x87';
+                break;  // Ç
+            case 0x90:
+                ch = '\x82';
+                break;  // É
+            case 0x8E:
+                ch = '\x84';
+                break;  // Ä
+            case 0x8F:
+                ch = '\x86';
+                break;  // Å
+            case 0x92:
+                ch = '\x91';
+                break;  // Æ
+            case 0x99:
+                ch = '\x94';
+                break;  // Ö
+            case 0x9A:
+                ch = '\x81';
+                break;  // Ü
+            case 0xA5:
+                ch = '\xA4';
+                break;  // Ñ
+            default:
+                break;
         }
     }
     return out;
@@ -289,8 +340,8 @@ std::optional<long long> iso_seconds(const std::string& when) {
     int y, mo, d, h, mi, s;
     char sign = 0;
     int oh = 0, om = 0;
-    const int got = std::sscanf(when.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d,
-                                &h, &mi, &s, &sign, &oh, &om);
+    const int got = std::sscanf(when.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c%2d:%2d", &y, &mo, &d, &h,
+                                &mi, &s, &sign, &oh, &om);
     if (got < 6 || mo < 1 || mo > 12 || d < 1 || d > 31) return std::nullopt;
     // Days from the civil date (proleptic Gregorian calendar).
     const int yy = y - (mo <= 2 ? 1 : 0);
@@ -387,8 +438,8 @@ std::vector<std::string> result_files_in(const std::string& folder) {
     if (!listing.ok()) return found;
     for (const std::string& name : listing.names) {
         const std::string path = folder.empty() || folder == "." ? name
-                                 : folder.back() == '/'        ? folder + name
-                                                               : folder + "/" + name;
+                                 : folder.back() == '/'          ? folder + name
+                                                                 : folder + "/" + name;
         if (looks_like_result_file(path)) found.push_back(path);
     }
     return found;
@@ -416,7 +467,8 @@ ClassResults gather_results(const std::vector<ResultFileRead>& files) {
             if (l.row.sessions == 0) l.row.name = s.learner;
             const std::optional<long long> time = iso_seconds(s.when);
             // The latest by its date; in the order read when a date can't be read.
-            const bool later = l.row.sessions == 0 || !time || !l.last_time || *time >= *l.last_time;
+            const bool later =
+                l.row.sessions == 0 || !time || !l.last_time || *time >= *l.last_time;
             if (later) {
                 l.row.last = s.percentage;
                 l.row.last_when = s.when;
@@ -435,18 +487,20 @@ ClassResults gather_results(const std::vector<ResultFileRead>& files) {
         }
     }
     for (auto& [key, l] : learners) out.learners.push_back(l.row);
-    std::sort(out.learners.begin(), out.learners.end(), [](const LearnerRow& a, const LearnerRow& b) {
-        if (a.name.empty() != b.name.empty()) return b.name.empty();  // no name last
-        return con::french_compare(a.name, b.name) < 0;
-    });
+    std::sort(out.learners.begin(), out.learners.end(),
+              [](const LearnerRow& a, const LearnerRow& b) {
+                  if (a.name.empty() != b.name.empty()) return b.name.empty();  // no name last
+                  return con::french_compare(a.name, b.name) < 0;
+              });
     for (auto& [key, w] : words) out.words.push_back({w.shown, w.count});
     std::sort(out.words.begin(), out.words.end(), [](const FailedWord& a, const FailedWord& b) {
         if (a.count != b.count) return a.count > b.count;
         return con::french_compare(a.word, b.word) < 0;
     });
     for (auto& [key, title] : exercises) out.exercises.push_back(title);
-    std::sort(out.exercises.begin(), out.exercises.end(),
-              [](const std::string& a, const std::string& b) { return con::french_compare(a, b) < 0; });
+    std::sort(
+        out.exercises.begin(), out.exercises.end(),
+        [](const std::string& a, const std::string& b) { return con::french_compare(a, b) < 0; });
     return out;
 }
 
@@ -473,7 +527,8 @@ std::vector<ReportLine> report_lines(const ClassResults& r) {
     if (!r.exercises.empty()) {
         std::string titles;
         for (const std::string& t : r.exercises) titles += (titles.empty() ? "" : ", ") + t;
-        add(Kind::Row, con::cp437(r.exercises.size() == 1 ? "Exercice : " : "Exercices : ") + titles, 0);
+        add(Kind::Row,
+            con::cp437(r.exercises.size() == 1 ? "Exercice : " : "Exercices : ") + titles, 0);
     }
     if (r.skipped > 0)
         add(Kind::Row,
@@ -481,7 +536,8 @@ std::vector<ReportLine> report_lines(const ClassResults& r) {
     add(Kind::Blank, "", 0);
 
     add(Kind::Heading,
-        con::cp437("Apprenant                       Séances   Dernier   Meilleur   Temps total"), 1);
+        con::cp437("Apprenant                       Séances   Dernier   Meilleur   Temps total"),
+        1);
     for (const LearnerRow& l : r.learners) {
         const std::string name = l.name.empty() ? con::cp437("(sans nom)") : l.name;
         add(Kind::Row,

@@ -73,8 +73,8 @@ struct FailedWord {
 };
 
 struct ClassResults {
-    std::vector<LearnerRow> learners;  // in French order of their names
-    std::vector<FailedWord> words;     // most failed first, ties in French order
+    std::vector<LearnerRow> learners;    // in French order of their names
+    std::vector<FailedWord> words;       // most failed first, ties in French order
     std::vector<std::string> exercises;  // the titles met, in French order
     int files = 0;
     int sessions = 0;

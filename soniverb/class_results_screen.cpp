@@ -4,8 +4,8 @@
 // text file beside the result files.
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,8 +27,8 @@ constexpr int kPageRows = 21;  // rows 3 to 23
 constexpr int kMessageRow = 24;
 
 // The report's lines on pages: a page that goes on with the learners or the
-// words starts with their heading again, a heading never ends a page, and
-// no page starts with an empty line.
+// words starts with their heading again (the title says "(suite)"), a heading never ends a page,
+// and no page starts with an empty line.
 std::vector<std::vector<ReportLine>> pages_of(const std::vector<ReportLine>& lines) {
     using Kind = ReportLine::Kind;
     std::vector<std::vector<ReportLine>> pages(1);
@@ -41,11 +41,8 @@ std::vector<std::vector<ReportLine>> pages_of(const std::vector<ReportLine>& lin
         if (full || (last_row && line.kind == Kind::Heading)) {
             pages.emplace_back();
             if (line.kind == Kind::Blank) continue;
-            if (line.kind == Kind::Row && heading && heading->part == line.part) {
-                ReportLine again = *heading;
-                again.text += texts::kContinued;
-                pages.back().push_back(again);
-            }
+            if (line.kind == Kind::Row && heading && heading->part == line.part)
+                pages.back().push_back(*heading);
         }
         pages.back().push_back(line);
     }
@@ -104,8 +101,7 @@ class ClassResultsScreen {
             } else if (back && page > 0) {
                 draw(--page);
             } else if (key.is_letter_ci('I')) {
-                message(print() ? con::colour::White : con::colour::LightRed,
-                        print_outcome);
+                message(print() ? con::colour::White : con::colour::LightRed, print_outcome);
             } else if (key.is_letter_ci('F')) {
                 save();
             }
@@ -136,6 +132,8 @@ class ClassResultsScreen {
         c.set_colours(con::colour::LightGrey, background());
         c.clear_screen();
         con::write_at(c, 1, 1, con::colour::Yellow, background(), texts::kClassResultsTitle);
+        if (page > 0)
+            con::write_at(c, 1, 19, con::colour::LightGrey, background(), texts::kContinued);
         if (pages.size() > 1) {
             const std::string number =
                 "page " + std::to_string(page + 1) + "/" + std::to_string(pages.size());
@@ -144,8 +142,8 @@ class ClassResultsScreen {
         }
         int row = kFirstRow;
         for (const ReportLine& line : pages[page]) {
-            const int colour = line.kind == ReportLine::Kind::Row ? con::colour::LightGrey
-                                                                  : con::colour::White;
+            const int colour =
+                line.kind == ReportLine::Kind::Row ? con::colour::LightGrey : con::colour::White;
             if (!line.text.empty()) con::write_at(c, row, 1, colour, background(), line.text);
             ++row;
         }
@@ -220,7 +218,8 @@ class ClassResultsScreen {
             return;
         }
         std::string ending = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
-        for (char& ch : ending) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (char& ch : ending)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (ending != ".txt") name += ".txt";
         const con::PathInside inside = con::path_inside_folder(folder.empty() ? "." : folder, name);
         const std::string shown = con::cp437("« ") + con::file_name_cp437(name) + con::cp437(" »");

@@ -22,10 +22,10 @@ struct CommandLine {
     Action action = Action::Run;
     std::string path;  // the exercise or its folder; empty: the built-in song
     bool test = false;
-    std::string results;  // the result file named; empty: none
-    bool class_results = false;       // --bilan
+    std::string results;                    // the result file named; empty: none
+    bool class_results = false;             // --bilan
     std::vector<std::string> result_files;  // its files and folders
-    std::string problem;  // for Fail: one French line (UTF-8)
+    std::string problem;                    // for Fail: one French line (UTF-8)
 };
 
 CommandLine read_command_line(const std::vector<std::string>& args);

@@ -58,7 +58,9 @@ void run_program(con::Console& console, Run& run) {
                 break;
             case Next::ClassResults: {
                 const std::vector<std::string> files = class_result_files(run.lesson);
-                next = show_class_results(console, run, files, files.empty() ? std::string(".") : folder_of(files.front()), Next::Menu);
+                next = show_class_results(
+                    console, run, files,
+                    files.empty() ? std::string(".") : folder_of(files.front()), Next::Menu);
                 break;
             }
             case Next::Notice:

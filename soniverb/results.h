@@ -45,8 +45,8 @@ struct SessionResult {
     int written = 0;        // words the program wrote (in a test, with those not reached)
     int extra_letters = 0;  // of those, typed with extra letters (half a failure)
     int percentage = 0;
-    int exercise_words = 0;  // the words to type in the exercise
-    int words_reached = 0;   // the words completed before the session ended
+    int exercise_words = 0;                 // the words to type in the exercise
+    int words_reached = 0;                  // the words completed before the session ended
     std::vector<std::string> failed_words;  // code page 437, once per failure
 };
 

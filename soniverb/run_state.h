@@ -120,8 +120,8 @@ struct ExerciseSession {
     // This session's own count (a test scores on its own).
     int session_words = 0;
     double session_failures = 0;
-    int session_written = 0;        // words the program wrote
-    int session_extra_letters = 0;  // of those, typed with extra letters
+    int session_written = 0;                        // words the program wrote
+    int session_extra_letters = 0;                  // of those, typed with extra letters
     std::vector<std::string> session_failed_words;  // the words the program wrote, in turn
 
     // Kept from one session to the next.

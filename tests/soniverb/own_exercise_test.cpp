@@ -283,8 +283,8 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     EXPECT_TRUE(first[19] == '+' || first[19] == '-' || first[19] == 'Z') << first;
     // Five words, one identified, four failures (three not reached), 20 %;
     // five words in the exercise, two reached; the word the program wrote.
-    EXPECT_EQ(first.substr(first.find(',')), ",\"Zoé, Martin\",Dictée 1,test,3,1" +
-                                                 duration.substr(11, 1) + ",5,1,4,20,0,5,2,Le");
+    EXPECT_EQ(first.substr(first.find(',')),
+              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",5,1,4,20,0,5,2,Le");
     EXPECT_EQ(second.substr(second.find(',')).substr(0, 23), ",Paul,Dictée 1,test,3,");
     EXPECT_EQ(second.substr(second.size() - 16), ",5,4,1,80,0,5,4,");
 }

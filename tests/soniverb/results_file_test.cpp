@@ -113,7 +113,9 @@ TEST(ResultFile, ThirtyLearnersSavingAtOnceGetOneHeaderAndThirtyWholeLines) {
         const std::size_t name_end = line.find(',', 26);
         ASSERT_NE(name_end, std::string::npos) << line;
         learners.insert(line.substr(26, name_end - 26));
-        EXPECT_EQ(line.substr(name_end), ",Dictée à l'école,test,3,95,12,9,3,79,1,12,12,marché poivre marché") << line;
+        EXPECT_EQ(line.substr(name_end),
+                  ",Dictée à l'école,test,3,95,12,9,3,79,1,12,12,marché poivre marché")
+            << line;
     }
     EXPECT_EQ(learners.size(), static_cast<std::size_t>(kLearners));
     // Nothing left beside the file.

@@ -176,7 +176,8 @@ TEST(TestScore, TheResultLineOfATestAndOfATrainingSession) {
     const Case cases[] = {
         {true, "Le chat *", false, " 40 %", ",Ana,dictee,test,4,0,5,2,3,40,0,5,2,\n"},
         {true, "Le chat dort Il rêve ", false, "100 %", ",Ana,dictee,test,4,0,5,5,0,100,0,5,5,\n"},
-        {true, "lex lex lex lex chat *", false, " 20 %", ",Ana,dictee,test,4,0,5,1,4,20,0,5,2,Le\n"},
+        {true, "lex lex lex lex chat *", false, " 20 %",
+         ",Ana,dictee,test,4,0,5,1,4,20,0,5,2,Le\n"},
         {false, "Le chat \x1b", false, "100 %", ",,dictee,entraînement,4,0,2,2,0,100,0,5,2,\n"},
         {false, "chat \x1b", true, " 50 %", ",,dictee,entraînement,4,0,2,1,1,50,0,5,2,Le\n"},
     };
