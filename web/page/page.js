@@ -42,6 +42,7 @@ var PCPage = (function () {
   const files = PC.makeFiles(store, program, { after: after, kept: keptNote });
   const opening = PC.makeOpening(store, program,
                                  { loading: loading, notice: notice, recordings: recordings });
+  const bilan = PC.makeBilan(store, program, { notice: notice });
 
   function showOpened() {
     const names = opening.names();
@@ -64,7 +65,10 @@ var PCPage = (function () {
     sound.pcmClear();
     screen.stop();
     $("ended").hidden = true;
-    factory(carried());
+    const options = carried();
+    const args = bilan.args();  // the class's results, once results were opened
+    if (args.length) options.arguments = args;
+    factory(options);
   }
 
   // The WebAssembly the page carries, compiled once (web/make_page.py).
@@ -173,6 +177,7 @@ var PCPage = (function () {
       after(e);
     });
     $("restart").addEventListener("click", () => launch());
+    bilan.wire(launch, after);
     $("notice").querySelector("button").addEventListener("click", (e) => {
       $("notice").hidden = true;
       after(e);
