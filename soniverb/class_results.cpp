@@ -142,9 +142,12 @@ std::string trimmed(const std::string& text) {
 }
 
 // A text cell as the program wrote it: the apostrophe that keeps a
-// spreadsheet from reading a formula taken off again.
+// spreadsheet from reading a formula taken off again; a control character
+// (which the printer would obey) as "?".
 std::string text_cell(const std::string& cell) {
     std::string text = trimmed(cell);
+    for (char& ch : text)
+        if (static_cast<unsigned char>(ch) < 32 || ch == '\x7f') ch = '?';
     if (text.size() > 1 && text[0] == '\'' &&
         std::string_view("=+-@").find(text[1]) != std::string_view::npos)
         text.erase(0, 1);
@@ -170,7 +173,7 @@ std::vector<std::string> words_of(const std::string& cell) {
             if (!word.empty()) words.push_back(word);
             word.clear();
         } else {
-            word += ch;
+            word += static_cast<unsigned char>(ch) < 32 || ch == '\x7f' ? '?' : ch;
         }
     }
     return words;
