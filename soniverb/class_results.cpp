@@ -265,6 +265,11 @@ con::Outcome<std::string> file_bytes(const std::string& path, std::size_t most) 
 // added by a spreadsheet or another machine may differ from the rest); a
 // line that is no text at all becomes "?", which no result line is.
 std::vector<std::string> text_lines(std::string_view bytes, bool cut) {
+    if (con::valid_utf8(bytes, cut)) {
+        // The usual file, read in one go.
+        con::TextRead read = con::text_from_bytes(bytes, con::TextOptions{});
+        if (read.ok()) return std::move(read.lines);
+    }
     const con::Charset others = con::layout_for_bytes(bytes, con::TextFiles::Utf8, cut).charset;
     std::vector<std::string> lines;
     while (!bytes.empty()) {
