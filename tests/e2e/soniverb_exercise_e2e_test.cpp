@@ -141,6 +141,7 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
     std::ofstream(at("bruit.txt")) << "Oui.\n";
     std::ofstream(at("bruit.wav")) << "pas un son";
     std::filesystem::create_directory(at("rien"));
+    ASSERT_EQ(::mkfifo(at("tube.csv").c_str(), 0644), 0);  // nobody writes: never waited on
     struct Case {
         std::string args;
         std::string error;
@@ -160,6 +161,8 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
                                       " » : aucun fichier de résultats (.csv) dans ce dossier.\n"},
         {"--bilan " + at("absent.csv"),
          "soniverb : « " + at("absent.csv") + " » : fichier introuvable.\n"},
+        {"--bilan " + at("tube.csv"),
+         "soniverb : « " + at("tube.csv") + " » : ce n'est pas un fichier ordinaire.\n"},
         {"--bilan " + at("mal.txt"),
          "soniverb : « " + at("mal.txt") +
              " » : ce n'est pas un fichier de résultats de soniverb.\n"},
