@@ -485,6 +485,41 @@ TEST(ClassResults, FSavesTheReportBesideTheResultsAndNowhereElse) {
     ::chmod(r.dir.file("lu.txt").c_str(), 0644);
 }
 
+// Random keys on the screen (F and names typed among them): whatever is
+// saved is a .txt file of the results' folder, nothing else is written,
+// and the screen stays the report's.
+TEST(ClassResults, RandomKeysSaveOnlyTextFilesOfTheFolder) {
+    ClassRun r;
+    write_class(r.dir);
+    std::filesystem::create_directory(r.dir.path() / "sous");
+    const std::string keys = "fF/.\\~\r\x1b\x08aZ 6I4-";
+    std::mt19937 random(1221);
+    std::string typed = "3";
+    for (int i = 0; i < 3000; ++i) typed += keys[random() % keys.size()];
+    // Never Escape or Enter on the report: they would leave it.
+    std::string script;
+    bool naming = false;
+    for (char ch : typed) {
+        if ((ch == '\x1b' || ch == '\r') && !naming) continue;
+        if (ch == 'f' || ch == 'F') naming = true;
+        if (ch == '\x1b' || ch == '\r') naming = false;
+        script += ch;
+    }
+    r.platform.bytes(script);
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    EXPECT_EQ(r.row(8), screen_row(1, kClassReport[7]));
+    int saved = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(r.dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name == "classe.csv" || name == "ancien.csv" || name == "sous") continue;
+        EXPECT_EQ(entry.path().parent_path(), r.dir.path()) << entry.path();
+        EXPECT_EQ(entry.path().extension(), ".txt") << entry.path();
+        ++saved;
+    }
+    EXPECT_GT(saved, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(r.dir.path() / "sous"));
+}
+
 // soniverb --bilan: the screen alone, which ends the program when left.
 TEST(ClassResults, FromTheCommandLineTheScreenAloneEndsTheProgram) {
     SoniverbSession r;
