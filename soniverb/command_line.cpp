@@ -17,6 +17,11 @@ CommandLine failure(std::string problem) {
 
 CommandLine read_command_line(const std::vector<std::string>& args) {
     CommandLine c;
+    // --bilan anywhere among the options takes every other name as a result file.
+    for (const std::string& a : args) {
+        if (a == "--") break;
+        if (a == "--bilan") c.class_results = true;
+    }
     bool options_done = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -29,6 +34,7 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             } else if (a == "--version" || a == "-V") {
                 c.action = CommandLine::Action::Version;
                 return c;
+            } else if (a == "--bilan") {
             } else if (a == "--test") {
                 c.test = true;
             } else if (a == "--preparer") {
@@ -65,10 +71,15 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
             }
             continue;
         }
-        if (!c.path.empty())
+        c.result_files.push_back(a);
+        if (!c.path.empty() && !c.class_results)
             return failure("un seul exercice ou dossier à la fois, « " + a + " » est en trop");
-        c.path = a;
+        if (c.path.empty()) c.path = a;
     }
+    if (c.action == CommandLine::Action::Run && c.class_results && c.prepare)
+        return failure("--bilan et --preparer ne vont pas ensemble");
+    if (c.class_results) c.path.clear();
+    if (!c.class_results) c.result_files.clear();
     if (c.action == CommandLine::Action::Run && !c.prepare && c.reaction >= 0)
         return failure("--reaction va avec --preparer");
     if (c.action == CommandLine::Action::Run && c.prepare && c.path.empty())
@@ -79,6 +90,7 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
 std::string help_text() {
     return "Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]\n"
            "        soniverb --preparer [--reaction SECONDES] EXERCICE\n"
+           "        soniverb --bilan [RÉSULTATS.csv | DOSSIER]...\n"
            "\n"
            "Transcription d'écoute : l'apprenant écoute un enregistrement et tape ce qu'il\n"
            "entend ; le programme vérifie chaque mot.\n"
@@ -102,6 +114,12 @@ std::string help_text() {
            "                       EXERCICE.bak ; l'enregistrement fait : NOM.ogg)\n"
            "  --reaction SECONDES  le délai de réaction ôté de chaque repère (0,2 ; de 0\n"
            "                       à 2 ; touches - et + sur l'écran)\n"
+           "  --bilan [FICHIER...] le bilan de la classe : par apprenant les séances, le\n"
+           "                       dernier et le meilleur pourcentage, le temps ; puis les\n"
+           "                       mots le plus souvent échoués ; d'après les fichiers de\n"
+           "                       résultats nommés (un dossier : ses .csv de résultats ;\n"
+           "                       sans fichier : ceux du dossier courant) ; I imprime,\n"
+           "                       F l'ajoute à un fichier texte à côté des résultats\n"
            "  -h, --help           cette aide\n"
            "  -V, --version        la version du programme\n"
            "\n"

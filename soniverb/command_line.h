@@ -8,6 +8,10 @@
 //   --preparer EXERCICE         the teacher tags the exercise's lines (and
 //                               records them when it has no recording)
 //   --reaction SECONDES         the allowance taken off each tag (0 to 2)
+//   --bilan [FICHIER.csv|DOSSIER...]
+//                               the class's results from these result files
+//                               (a folder's .csv result files; none: the
+//                               current folder's)
 //   -h/--help, -V/--version
 #pragma once
 
@@ -21,10 +25,12 @@ struct CommandLine {
     Action action = Action::Run;
     std::string path;  // the exercise or its folder; empty: the built-in song
     bool test = false;
-    std::string results;   // the result file named; empty: none
-    bool prepare = false;  // --preparer: the exercise's preparation screen
-    double reaction = -1;  // --reaction; negative: the default
-    std::string problem;   // for Fail: one French line (UTF-8)
+    std::string results;                    // the result file named; empty: none
+    bool prepare = false;                   // --preparer: the exercise's preparation screen
+    double reaction = -1;                   // --reaction; negative: the default
+    bool class_results = false;             // --bilan
+    std::vector<std::string> result_files;  // its files and folders
+    std::string problem;                    // for Fail: one French line (UTF-8)
 };
 
 CommandLine read_command_line(const std::vector<std::string>& args);

@@ -43,6 +43,7 @@ SessionResult session_result(con::Console& c, Run& run) {
     r.exercise_words = s.exercise_words;
     r.words_reached = s.session_words;
     r.extra_letters = s.session_extra_letters;
+    r.failed_words = s.session_failed_words;
     if (s.test_mode) {
         // Every word of the exercise counts; those not reached are failures.
         r.words = std::max(s.exercise_words, s.session_words);

@@ -8,6 +8,7 @@
 #include "console/cp437.h"
 #include "console/terminal.h"
 #include "console/text_file.h"
+#include "soniverb/class_results.h"
 #include "soniverb/command_line.h"
 #include "soniverb/preparation.h"
 #include "soniverb/program.h"
@@ -35,6 +36,42 @@ int main(int argc, char** argv) {
             return refuse(command.problem);
         case soniverb::CommandLine::Action::Run:
             break;
+    }
+
+    if (command.class_results) {
+        // The result files named, a folder's, or the current folder's.
+        std::vector<std::string> files;
+        std::string folder;
+        const std::vector<std::string> named =
+            command.result_files.empty() ? std::vector<std::string>{"."} : command.result_files;
+        for (const std::string& name : named) {
+            if (con::path_kind(name) == con::PathKind::folder) {
+                const std::vector<std::string> found = soniverb::result_files_in(name);
+                if (found.empty())
+                    return refuse(name == "."
+                                      ? std::string("aucun fichier de résultats (.csv) dans ce "
+                                                    "dossier.")
+                                      : "« " + name +
+                                            " » : aucun fichier de résultats (.csv) dans ce "
+                                            "dossier.");
+                if (folder.empty()) folder = name;
+                files.insert(files.end(), found.begin(), found.end());
+                continue;
+            }
+            if (const auto read = soniverb::read_result_file(name); !read)
+                return refuse(read.message());
+            if (folder.empty()) folder = soniverb::folder_of(name);
+            files.push_back(name);
+        }
+        auto platform = con::make_terminal_platform();
+        if (!platform) {
+            con::say_problem(platform.message());
+            return 1;
+        }
+        con::Console console(**platform);
+        auto run = std::make_unique<soniverb::Run>();
+        soniverb::run_class_results(console, *run, files, folder);
+        return 0;
     }
 
     // The user's own result file may be anywhere, but must be a file: a

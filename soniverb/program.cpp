@@ -1,6 +1,10 @@
 #include "soniverb/program.h"
 #include "console/colour.h"
 
+#include <string>
+#include <vector>
+
+#include "soniverb/class_results.h"
 #include "soniverb/screens.h"
 
 namespace soniverb {
@@ -27,6 +31,15 @@ Next straight_to_exercise(con::Console& console, Run& run) {
 
 }  // namespace
 
+void run_class_results(con::Console& console, Run& run, const std::vector<std::string>& files,
+                       const std::string& folder) {
+    prepare_screens(console, run);
+    show_class_results(console, run, files, folder, Next::Leave);
+    console.set_colours(con::colour::LightGrey, con::colour::Black);
+    console.clear_screen();
+    console.end_program();
+}
+
 // The screen loop: start-up, menu, information pages, sessions, notice and
 // start-up again. Each screen hands back the next step.
 void run_program(con::Console& console, Run& run) {
@@ -37,16 +50,16 @@ void run_program(con::Console& console, Run& run) {
         switch (next) {
             case Next::StartUp:
                 program_start(console, run);
-                next = menu_choice(console);
+                next = menu_choice(console, run);
                 break;
             case Next::StartUpMonochrome:
                 run.colour_display = false;
                 start_screens(console, run);
-                next = menu_choice(console);
+                next = menu_choice(console, run);
                 break;
             case Next::Menu:
                 show_menu(console, run);
-                next = menu_choice(console);
+                next = menu_choice(console, run);
                 break;
             case Next::Information:
                 next = read_script(console, run, run.script.information_start);
@@ -62,6 +75,13 @@ void run_program(con::Console& console, Run& run) {
             case Next::Session:
                 next = start_session(console, run);
                 break;
+            case Next::ClassResults: {
+                const std::vector<std::string> files = class_result_files(run.lesson);
+                next = show_class_results(
+                    console, run, files,
+                    files.empty() ? std::string(".") : folder_of(files.front()), Next::Menu);
+                break;
+            }
             case Next::Notice:
                 if (straight) {
                     next = run.lesson.folder.empty() ? Next::Leave

@@ -45,10 +45,15 @@ std::string iso_local_time_now() {
 std::string result_header() {
     return con::cp437(
         "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-        "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints");
+        "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints,mots échoués");
 }
 
 std::string result_line(const SessionResult& r, char separator) {
+    std::string failed;
+    for (const std::string& word : r.failed_words) {
+        if (!failed.empty()) failed += ' ';
+        failed += word;
+    }
     const std::string cells[] = {
         csv_cell(r.when),
         csv_cell(r.learner),
@@ -63,6 +68,7 @@ std::string result_line(const SessionResult& r, char separator) {
         std::to_string(r.extra_letters),
         std::to_string(r.exercise_words),
         std::to_string(r.words_reached),
+        csv_cell(failed),
     };
     std::string line;
     for (const std::string& cell : cells) {

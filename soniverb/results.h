@@ -18,12 +18,15 @@
 // exercice, mode, essais, durée (s), mots, mots identifiés (typed right by
 // the learner), échecs (written by the program, and in a test the words not
 // reached), pourcentage, dont lettres en trop (of the échecs, those typed
-// with extra letters), mots de l'exercice, mots atteints. The percentage is
+// with extra letters), mots de l'exercice, mots atteints, mots échoués (the
+// words the program wrote, separated by spaces, a word once for each time it
+// was failed; the words a test did not reach are not in it). The percentage is
 // the words identified out of "mots": in a test every word of the exercise
 // (the words not reached are failures), in training the words reached.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace soniverb {
 
@@ -42,8 +45,9 @@ struct SessionResult {
     int written = 0;        // words the program wrote (in a test, with those not reached)
     int extra_letters = 0;  // of those, typed with extra letters (half a failure)
     int percentage = 0;
-    int exercise_words = 0;  // the words to type in the exercise
-    int words_reached = 0;   // the words completed before the session ended
+    int exercise_words = 0;                 // the words to type in the exercise
+    int words_reached = 0;                  // the words completed before the session ended
+    std::vector<std::string> failed_words;  // code page 437, once per failure
 };
 
 // Now, as ISO 8601 local time with its offset ("2026-03-05T14:07:09+01:00").

@@ -135,9 +135,10 @@ struct ExerciseSession {
     // This session's own count (a test scores on its own).
     int session_words = 0;
     double session_failures = 0;
-    int session_written = 0;             // words the program wrote
-    int session_extra_letters = 0;       // of those, typed with extra letters
-    std::vector<LineTyped> lines_typed;  // the lines reached, in order
+    int session_written = 0;                        // words the program wrote
+    int session_extra_letters = 0;                  // of those, typed with extra letters
+    std::vector<LineTyped> lines_typed;             // the lines reached, in order
+    std::vector<std::string> session_failed_words;  // the words the program wrote, in turn
 
     // Kept from one session to the next.
     int words_done = 0;
@@ -152,6 +153,7 @@ struct Run {
     ScriptReader reader;
     ExerciseSession session;
     Lesson lesson;
+    bool class_results_offered = false;  // the menu shows "3.  Bilan de la classe"
 };
 
 }  // namespace soniverb

@@ -58,3 +58,24 @@ const std::string kDropAsk = con::cp437("Abandonner ce résultat ? O/N");
 const std::string kNameCut = con::cp437("(30 caractères au plus)");
 
 }  // namespace soniverb::texts
+
+namespace soniverb::texts {
+
+const std::string kMenuClassResults = con::cp437("3.  Bilan de la classe");
+const std::string kClassResultsTitle = con::cp437("BILAN DE LA CLASSE");
+const std::string kFileKey = con::cp437(" F ");
+const std::string kForFile = con::cp437(" POUR FICHIER");
+const std::string kLeftArrowGlyph = std::string{'\x11', '-', '-'};
+const std::string kForBack = con::cp437(" RETOUR");
+const std::string kPrinted = con::cp437("Bilan imprimé.");
+const std::string kPrintFailed =
+    con::cp437("Imprimante absente ou en erreur : rien n'est perdu, I pour réessayer.");
+const std::string kSaveName = con::cp437("Nom du fichier (Entrée : bilan-classe.txt) : ");
+const std::string kDefaultSaveName = "bilan-classe.txt";
+const std::string kSaveNameRefused =
+    con::cp437("Nom refusé : le nom d'un fichier seul, sans dossier.");
+const std::string kSaveRefused = con::cp437(" : refusé (hors du dossier ou pas un fichier).");
+const std::string kSaveFailed = con::cp437(" : non enregistré, F pour réessayer.");
+const std::string kSaved = con::cp437("Bilan ajouté à ");
+
+}  // namespace soniverb::texts

@@ -54,4 +54,20 @@ extern const std::string kNewName;       // before another file's name
 extern const std::string kDropAsk;       // A: the result is dropped only on O
 extern const std::string kNameCut;       // a learner's name at its longest
 
+// The class's results.
+extern const std::string kMenuClassResults;   // "3.  Bilan de la classe", with result files
+extern const std::string kClassResultsTitle;  // "BILAN DE LA CLASSE"
+extern const std::string kFileKey;            // " F "
+extern const std::string kForFile;            // " POUR FICHIER"
+extern const std::string kLeftArrowGlyph;     // 17 45 45
+extern const std::string kForBack;            // " RETOUR"
+extern const std::string kPrinted;
+extern const std::string kPrintFailed;
+extern const std::string kSaveName;         // before the saved file's name
+extern const std::string kDefaultSaveName;  // "bilan-classe.txt"
+extern const std::string kSaveNameRefused;  // a name with a folder, or hidden
+extern const std::string kSaveRefused;      // after the name: outside the folder, not a file
+extern const std::string kSaveFailed;       // after the name: the write failed
+extern const std::string kSaved;            // "Bilan ajouté à ", before the name
+
 }  // namespace soniverb::texts

@@ -1,4 +1,5 @@
-// Start-up, the title screen and the three-entry menu.
+// Start-up, the title screen and the three-entry menu (four with the
+// class's results).
 #include <string>
 
 #include "console/colour.h"
@@ -65,6 +66,13 @@ void draw_menu_body(con::Console& c, Run& run) {
         c.write_text(std::string(30, ' '));
         c.write_text(entry);
     }
+    // With result files at hand, the class's results.
+    run.class_results_offered = !class_result_files(run.lesson).empty();
+    if (run.class_results_offered) {
+        c.move_cursor(19, 1);
+        c.write_text(std::string(30, ' '));
+        c.write_text(texts::kMenuClassResults);
+    }
 
     con::write_at(c, 20, 1, con::colour::LightCyan, texts::kCreditAssociation);
     con::write_at(c, 21, 1, con::colour::LightCyan, texts::kCreditInstitution);
@@ -87,6 +95,12 @@ bool colour_probe(con::Console& c) {
     c.set_colours(con::colour::LightGrey, con::colour::Black);
     c.set_width(80);
     return back_to_text;
+}
+
+void prepare_screens(con::Console& c, Run& run) {
+    run.colour_display = colour_probe(c);
+    fill_screen_colours(run);
+    build_key_glyphs(run);
 }
 
 void program_start(con::Console& c, Run& run) {
@@ -113,9 +127,10 @@ void show_menu(con::Console& c, Run& run) {
     draw_menu_body(c, run);
 }
 
-Next menu_choice(con::Console& c) {
+Next menu_choice(con::Console& c, const Run& run) {
     for (;;) {
         const con::Key key = c.wait_key();
+        if (key.is_char('3') && run.class_results_offered) return Next::ClassResults;
         if (key.is_char('0') || key == con::Key::Escape) return Next::Leave;
         if (key.is_char('1')) return Next::Information;
         if (key.is_char('2')) return Next::Demonstration;

@@ -218,7 +218,10 @@ struct Typing {
         ++s.words_done;
         s.session_failures += failure;
         ++s.session_words;
-        if (failure > 0) ++s.session_written;
+        if (failure > 0) {
+            ++s.session_written;
+            s.session_failed_words.push_back(w.model_word);
+        }
         if (failure > 0 && failure < 1) ++s.session_extra_letters;
         const double score = s.test_mode
                                  ? test_percentage(s)

@@ -1,10 +1,12 @@
 // The listening program in a web page: on the exercise the page was asked to
 // open (one file, or several to choose from, with their recordings), or on
-// its built-in song. Before it starts on an exercise named by the page's
+// its built-in song; first on the class's results when the page was given
+// result files (--bilan). Before it starts on an exercise named by the page's
 // address, the page asks it which recordings to fetch beside it; of files
 // opened together, it asks which is the exercise and which the recordings.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "soniverb/preparation.h"
 #include "soniverb/program.h"
 #include "soniverb/recording_names.h"
+#include "soniverb/screens.h"
 #include "web/exercise_info.h"
 
 // The recordings the exercise at this path may use (names relative to its
@@ -76,7 +79,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* soniverb_exercise_info(const char* e
     return answer.c_str();
 }
 
-int main() {
+int main(int argc, char** argv) {
+    // --bilan: the page opened result files; the class's results come first.
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool class_results = std::find(args.begin(), args.end(), "--bilan") != args.end();
     auto platform = con::make_web_platform("soniverb");
     auto codec = con::make_web_audio_codec();
     auto run = std::make_unique<soniverb::Run>();
@@ -128,6 +134,12 @@ int main() {
         }
     }
     con::Console console(*platform);
+    if (class_results) {
+        soniverb::prepare_screens(console, *run);
+        const std::vector<std::string> files = soniverb::class_result_files(lesson);
+        soniverb::show_class_results(console, *run, files, lesson.results_folder,
+                                     soniverb::Next::StartUp);
+    }
     soniverb::run_program(console, *run);
     lesson.player.reset();  // it plays on the platform, which goes first
     return 0;

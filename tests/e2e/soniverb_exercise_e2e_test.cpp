@@ -73,7 +73,52 @@ TEST(SoniverbExerciseEndToEnd, ATestSessionListenedTypedAndWrittenToTheResultFil
     std::getline(csv, line);
     EXPECT_EQ(header.substr(0, 15), "date,apprenant,");
     EXPECT_NE(line.find(",Lou,Le chat,test,4,"), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 15), ",5,3,2,60,0,5,3");
+    // No word written by the program: the failed words' cell is empty.
+    EXPECT_EQ(line.substr(line.size() - 16), ",5,3,2,60,0,5,3,");
+}
+
+// soniverb --bilan in a real terminal: the class's results from a folder's
+// result files, printed with I into the printer's file, and Escape ends the
+// program.
+TEST(SoniverbExerciseEndToEnd, TheClassResultsOfAFolderInATerminal) {
+    const TempDir dir("soniverb_bilan_e2e");
+    std::ofstream(dir.path() / "classe.csv")
+        << "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
+           "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints,mots échoués\n"
+           "2026-03-05T09:00:00+01:00,Zoé,Le marché,test,4,95,12,9,3,75,0,12,12,poivre\n"
+           "2026-03-05T09:05:00+01:00,Ali,Le marché,test,4,80,12,12,0,100,0,12,12,\n";
+    testsupport::SessionOptions options;
+    options.binary = SONIVERB_BINARY;
+    options.args = {"--bilan"};
+    options.env = {{"CONSOLE_PRINTER", (dir.path() / "imprime.txt").string()}};
+    options.working_dir = dir.path().string();
+    testsupport::VtermSession s(options);
+    ASSERT_TRUE(s.wait_for_text("BILAN DE LA CLASSE")) << s.dump();
+    ASSERT_TRUE(s.wait_for_text("POUR FICHIER")) << s.dump();
+    // Whole rows, 80 columns.
+    const auto row = [](std::string text) {
+        std::size_t cells = 0;
+        for (char ch : text)
+            if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++cells;
+        return text + std::string(80 - cells, ' ');
+    };
+    EXPECT_EQ(s.row(3), row("2 apprenants, 2 séances, 1 fichier de résultats")) << s.dump();
+    EXPECT_EQ(s.row(4), row("Exercice : Le marché")) << s.dump();
+    EXPECT_EQ(s.row(7),
+              row("Ali                                   1     100 %      100 %          1:20"))
+        << s.dump();
+    EXPECT_EQ(s.row(8),
+              row("Zoé                                   1      75 %       75 %          1:35"))
+        << s.dump();
+    EXPECT_EQ(s.row(11), row("    1 poivre")) << s.dump();
+    s.type("i");
+    ASSERT_TRUE(s.wait_for_text("Bilan imprimé.")) << s.dump();
+    EXPECT_NE(
+        read_bytes(dir.path() / "imprime.txt").find("Zoé                                   1"),
+        std::string::npos);
+    s.escape();
+    ASSERT_TRUE(s.wait_exit()) << s.dump();
+    EXPECT_EQ(s.exit_code(), 0);
 }
 
 // Runs the program without a terminal; its exit status and standard error.
@@ -97,6 +142,7 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
     std::ofstream(at("bruit.wav")) << "pas un son";
     std::filesystem::create_directory(at("rien"));
     std::ofstream(at("refrain.lrc")) << "[00:01.00][00:09.00]La la.\n";
+    ASSERT_EQ(::mkfifo(at("tube.csv").c_str(), 0644), 0);  // nobody writes: never waited on
     struct Case {
         std::string args;
         std::string error;
@@ -122,6 +168,15 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
         {"--preparer --reaction 3 " + at("vide.txt"),
          "soniverb : --reaction : une durée de 0 à 2 secondes attendue (0,2) (soniverb --help pour "
          "l'aide).\n"},
+        {"--bilan " + at("rien"), "soniverb : « " + at("rien") +
+                                      " » : aucun fichier de résultats (.csv) dans ce dossier.\n"},
+        {"--bilan " + at("absent.csv"),
+         "soniverb : « " + at("absent.csv") + " » : fichier introuvable.\n"},
+        {"--bilan " + at("tube.csv"),
+         "soniverb : « " + at("tube.csv") + " » : ce n'est pas un fichier ordinaire.\n"},
+        {"--bilan " + at("mal.txt"),
+         "soniverb : « " + at("mal.txt") +
+             " » : ce n'est pas un fichier de résultats de soniverb.\n"},
     };
     for (const Case& k : cases) {
         std::string error;

@@ -25,6 +25,17 @@ TEST(CommandLine, OptionsAndTheExercise) {
     EXPECT_EQ(read_command_line({"x", "--version"}).action, CommandLine::Action::Version);
     EXPECT_EQ(read_command_line({"-V"}).action, CommandLine::Action::Version);
 
+    // --bilan, before or after its files, takes every name as a result file
+    // or folder; without --bilan, no result files.
+    const CommandLine bilan = read_command_line({"a.csv", "--bilan", "b.csv", "classe/"});
+    EXPECT_EQ(bilan.action, CommandLine::Action::Run);
+    EXPECT_TRUE(bilan.class_results);
+    EXPECT_EQ(bilan.result_files, (std::vector<std::string>{"a.csv", "b.csv", "classe/"}));
+    EXPECT_TRUE(bilan.path.empty());
+    EXPECT_TRUE(read_command_line({"--bilan"}).result_files.empty());
+    EXPECT_TRUE(read_command_line({"dictee.txt"}).result_files.empty());
+    EXPECT_FALSE(read_command_line({"--", "--bilan"}).class_results);  // a file of that name
+
     struct Case {
         std::vector<std::string> args;
         std::string problem;
@@ -87,7 +98,8 @@ TEST(CommandLineTexts, HelpNamesTheFormsTheKeysAndTheSettings) {
          {"Usage : soniverb [--test] [--results FICHIER] [EXERCICE | DOSSIER]", "--test",
           "soniverb-resultats.csv", "Inser vitesse", "CONSOLE_PRINTER", "pdf:FICHIER.pdf",
           "LPT1.TXT", "CONSOLE_FILES", "cp437", "Code de sortie : 0", "man soniverb",
-          "soniverb --preparer [--reaction SECONDES] EXERCICE", "EXERCICE.bak"})
+          "soniverb --preparer [--reaction SECONDES] EXERCICE", "EXERCICE.bak",
+          "soniverb --bilan [RÉSULTATS.csv | DOSSIER]...", "mots le plus souvent échoués"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     // Every line fits an 80-column terminal.
     std::size_t start = 0;

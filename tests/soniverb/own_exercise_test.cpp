@@ -275,18 +275,18 @@ TEST(TestMode, NameAskedEnterIgnoredTriesThenStarEndsAndTheResultIsWritten) {
     EXPECT_FALSE(std::getline(csv, rest));
     EXPECT_EQ(header,
               "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-              "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints");
+              "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints,mots échoués");
     // 2026-12-21T10:00:12+01:00 (local time and its offset)
     ASSERT_GT(first.size(), 25u);
     EXPECT_EQ(first[4], '-');
     EXPECT_EQ(first[10], 'T');
     EXPECT_TRUE(first[19] == '+' || first[19] == '-' || first[19] == 'Z') << first;
     // Five words, one identified, four failures (three not reached), 20 %;
-    // five words in the exercise, two reached.
+    // five words in the exercise, two reached; the word the program wrote.
     EXPECT_EQ(first.substr(first.find(',')),
-              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",5,1,4,20,0,5,2");
+              ",\"Zoé, Martin\",Dictée 1,test,3,1" + duration.substr(11, 1) + ",5,1,4,20,0,5,2,Le");
     EXPECT_EQ(second.substr(second.find(',')).substr(0, 23), ",Paul,Dictée 1,test,3,");
-    EXPECT_EQ(second.substr(second.size() - 15), ",5,4,1,80,0,5,4");
+    EXPECT_EQ(second.substr(second.size() - 16), ",5,4,1,80,0,5,4,");
 }
 
 // A result that could not be written never goes without the learner's say:

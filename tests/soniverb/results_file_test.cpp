@@ -37,6 +37,7 @@ soniverb::SessionResult result_of(const std::string& learner, const std::string&
     r.percentage = 79;
     r.exercise_words = 12;
     r.words_reached = 12;
+    r.failed_words = {con::cp437("marché"), "poivre", con::cp437("marché")};
     return r;
 }
 
@@ -65,7 +66,7 @@ bool have_command(const std::string& name) {
 
 const std::string kHeader =
     "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,pourcentage,"
-    "dont lettres en trop,mots de l'exercice,mots atteints";
+    "dont lettres en trop,mots de l'exercice,mots atteints,mots échoués";
 
 // Thirty learners finishing at the same moment, each a process of its own,
 // on a file that does not exist yet: one header, thirty whole lines, and the
@@ -112,7 +113,9 @@ TEST(ResultFile, ThirtyLearnersSavingAtOnceGetOneHeaderAndThirtyWholeLines) {
         const std::size_t name_end = line.find(',', 26);
         ASSERT_NE(name_end, std::string::npos) << line;
         learners.insert(line.substr(26, name_end - 26));
-        EXPECT_EQ(line.substr(name_end), ",Dictée à l'école,test,3,95,12,9,3,79,1,12,12") << line;
+        EXPECT_EQ(line.substr(name_end),
+                  ",Dictée à l'école,test,3,95,12,9,3,79,1,12,12,marché poivre marché")
+            << line;
     }
     EXPECT_EQ(learners.size(), static_cast<std::size_t>(kLearners));
     // Nothing left beside the file.
@@ -176,11 +179,13 @@ TEST(ResultFile, PythonsCsvReaderReadsEveryCellBack) {
         << out;
     EXPECT_EQ(out,
               "date|apprenant|exercice|mode|essais|durée (s)|mots|mots identifiés|échecs|"
-              "pourcentage|dont lettres en trop|mots de l'exercice|mots atteints\n"
-              "2026-03-05T14:07:09+01:00|Zoé, Martin|Dictée 1|test|3|95|12|9|3|79|1|12|12\n"
+              "pourcentage|dont lettres en trop|mots de l'exercice|mots atteints|mots échoués\n"
+              "2026-03-05T14:07:09+01:00|Zoé, Martin|Dictée 1|test|3|95|12|9|3|79|1|12|12|"
+              "marché poivre marché\n"
               "2026-03-05T14:07:09+01:00|'=HYPERLINK(\"http://x.example\";\"clic\")|'-Le "
-              "chat; le chien|test|3|95|12|9|3|79|1|12|12\n"
-              "2026-03-05T14:07:09+01:00|'@Paul|\"Guillemets\"|test|3|95|12|9|3|79|1|12|12\n");
+              "chat; le chien|test|3|95|12|9|3|79|1|12|12|marché poivre marché\n"
+              "2026-03-05T14:07:09+01:00|'@Paul|\"Guillemets\"|test|3|95|12|9|3|79|1|12|12|"
+              "marché poivre marché\n");
 }
 
 // LibreOffice Calc opening the file with an English and then a French
@@ -232,12 +237,13 @@ TEST(ResultFile, LibreOfficeReadsEveryNumberAsANumberInEnglishAndFrench) {
             run_command("python3 " + dir.file("cells.py") + " " + out_dir + "/classe.fods", rows))
             << log;
         const std::string numbers =
-            "|float:3|float:95|float:12|float:9|float:3|float:79|float:1|float:12|float:12";
+            "|float:3|float:95|float:12|float:9|float:3|float:79|float:1|float:12|float:12"
+            "|string:marché poivre marché";
         EXPECT_EQ(rows,
                   "string:date|string:apprenant|string:exercice|string:mode|string:essais|"
                   "string:durée (s)|string:mots|string:mots identifiés|string:échecs|"
                   "string:pourcentage|string:dont lettres en trop|string:mots de l'exercice|"
-                  "string:mots atteints\n"
+                  "string:mots atteints|string:mots échoués\n"
                   "string:2026-03-05T14:07:09+01:00|string:'=HYPERLINK(\"http://x.example\";"
                   "\"clic\")|string:'+1|string:test" +
                       numbers +
@@ -267,7 +273,8 @@ TEST(ResultFile, AFileSavedInWindows1252StaysWindows1252) {
                                     "2026-03-05T14:07:09+01:00;Zo\xe9 Ma\xf1"
                                     "ez;Dict\xe9"
                                     "e \xe0 l'\xe9"
-                                    "cole ?;test;3;95;12;9;3;79;1;12;12\r\n");
+                                    "cole ?;test;3;95;12;9;3;79;1;12;12;march\xe9"
+                                    " poivre march\xe9\r\n");
 }
 
 // An existing file keeps its header (an older one too, without the last
@@ -281,7 +288,9 @@ TEST(ResultFile, AnOlderFileKeepsItsHeaderAndLinesStayWhole) {
     { std::ofstream(path, std::ios::binary) << before; }
     ASSERT_TRUE(soniverb::append_result(path, result_of("Zoé", "Dictée")));
     EXPECT_EQ(read_bytes(path),
-              before + "\n2026-03-05T14:07:09+01:00,Zoé,Dictée,test,3,95,12,9,3,79,1,12,12\n");
+              before +
+                  "\n2026-03-05T14:07:09+01:00,Zoé,Dictée,test,3,95,12,9,3,79,1,12,12,"
+                  "marché poivre marché\n");
     // An empty file is a new one: it gets the header.
     const std::string empty = dir.file("vide.csv");
     std::ofstream(empty).close();

@@ -153,17 +153,18 @@ TEST(TestScore, StarAfterOneWordOfTwelveScoresEightPerCent) {
     const std::string csv = read_bytes(results);
     const std::string head =
         "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
-        "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints\n";
+        "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints,mots échoués\n";
     ASSERT_EQ(csv.substr(0, head.size()), head);
     const std::string line = csv.substr(head.size());
     // The date, then: twelve words, one identified, eleven failures, 8 %;
     // twelve in the exercise, one reached.
-    EXPECT_EQ(line.substr(line.find(',')), ",Ana,dictee,test,4,0,12,1,11,8,0,12,1\n");
+    EXPECT_EQ(line.substr(line.find(',')), ",Ana,dictee,test,4,0,12,1,11,8,0,12,1,\n");
 }
 
 // The result line of either mode on a five-word exercise: a test counts
 // every word of the exercise, training the words reached; both say how
-// many words the exercise has and how many were reached.
+// many words the exercise has and how many were reached, and name the words
+// the program wrote (not those a test never reached).
 TEST(TestScore, TheResultLineOfATestAndOfATrainingSession) {
     struct Case {
         bool test;
@@ -173,11 +174,12 @@ TEST(TestScore, TheResultLineOfATestAndOfATrainingSession) {
         std::string line;   // the result line after its date
     };
     const Case cases[] = {
-        {true, "Le chat *", false, " 40 %", ",Ana,dictee,test,4,0,5,2,3,40,0,5,2\n"},
-        {true, "Le chat dort Il rêve ", false, "100 %", ",Ana,dictee,test,4,0,5,5,0,100,0,5,5\n"},
-        {true, "lex lex lex lex chat *", false, " 20 %", ",Ana,dictee,test,4,0,5,1,4,20,0,5,2\n"},
-        {false, "Le chat \x1b", false, "100 %", ",,dictee,entraînement,4,0,2,2,0,100,0,5,2\n"},
-        {false, "chat \x1b", true, " 50 %", ",,dictee,entraînement,4,0,2,1,1,50,0,5,2\n"},
+        {true, "Le chat *", false, " 40 %", ",Ana,dictee,test,4,0,5,2,3,40,0,5,2,\n"},
+        {true, "Le chat dort Il rêve ", false, "100 %", ",Ana,dictee,test,4,0,5,5,0,100,0,5,5,\n"},
+        {true, "lex lex lex lex chat *", false, " 20 %",
+         ",Ana,dictee,test,4,0,5,1,4,20,0,5,2,Le\n"},
+        {false, "Le chat \x1b", false, "100 %", ",,dictee,entraînement,4,0,2,2,0,100,0,5,2,\n"},
+        {false, "chat \x1b", true, " 50 %", ",,dictee,entraînement,4,0,2,1,1,50,0,5,2,Le\n"},
     };
     for (const Case& c : cases) {
         FileRun r;
@@ -289,7 +291,7 @@ TEST(TestScore, EveryWordTypedRightScoresOneHundredPerCent) {
         const std::string csv = read_bytes(r.dir.path() / "classe.csv");
         // Words, identified, failures, percentage, the exercise's, reached.
         const std::string n = std::to_string(c.words);
-        const std::string tail = "," + n + "," + n + ",0,100,0," + n + "," + n + "\n";
+        const std::string tail = "," + n + "," + n + ",0,100,0," + n + "," + n + ",\n";
         ASSERT_GT(csv.size(), tail.size()) << c.name;
         EXPECT_EQ(csv.substr(csv.size() - tail.size()), tail) << c.name;
     }
@@ -312,7 +314,7 @@ TEST(TestScore, AnOldResultFileGetsTheNewLineAppended) {
     const std::string after = read_bytes(results);
     ASSERT_EQ(after.substr(0, before.size()), before);
     const std::string line = after.substr(before.size());
-    EXPECT_EQ(line.substr(line.find(',')), ",Ana,dictee,test,4,0,1,1,0,100,0,1,1\n");
+    EXPECT_EQ(line.substr(line.find(',')), ",Ana,dictee,test,4,0,1,1,0,100,0,1,1,\n");
 }
 
 }  // namespace

@@ -468,9 +468,10 @@ test("soniverb: a test session from the page's address, its result file download
   assert.ok((await rows(page))[23].includes(" 60 %"), (await rows(page)).join("\n"));
   const csv = (await browserTools.downloaded(page, "soniverb-resultats.csv")).split("\n");
   assert.equal(csv[0], "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs," +
-                       "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints");
+                       "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints,mots échoués");
   assert.ok(csv[1].includes(",Zoé,Le chat,test,4,"), csv[1]);
-  assert.ok(csv[1].endsWith(",5,3,2,60,0,5,3"), csv[1]);
+  // No word written by the program: the failed words' cell is empty.
+  assert.ok(csv[1].endsWith(",5,3,2,60,0,5,3,"), csv[1]);
   assert.equal(csv[2], "");
   assert.equal(csv.length, 3);
   assert.deepEqual(errors, []);

@@ -28,4 +28,4 @@ case "$WEB_BUILD_DIR" in /*) ;; *) WEB_BUILD_DIR="$(pwd)/$WEB_BUILD_DIR" ;; esac
 export WEB_BUILD_DIR
 scripts/web.sh build
 cd tests/web
-exec node --test pages.test.js activities.test.js learners.test.js serving.test.js paste.test.js scorm.test.js preparation.test.js
+exec node --test pages.test.js activities.test.js learners.test.js serving.test.js paste.test.js scorm.test.js preparation.test.js bilan.test.js

@@ -56,6 +56,7 @@ var PCPage = (function () {
     return true;
   }
   const paste = PC.makePaste(program, { open: openPasted, back: () => keys.focus() });
+  const bilan = PC.makeBilan(store, program, { notice: notice });
 
   function showOpened() {
     const names = opening.names();
@@ -103,7 +104,10 @@ var PCPage = (function () {
     sound.pcmClear();
     screen.stop();
     $("ended").hidden = true;
-    factory(carried());
+    const options = carried();
+    const args = bilan.args();  // the class's results, once results were opened
+    if (args.length) options.arguments = args;
+    factory(options);
   }
 
   // The WebAssembly the page carries, compiled once (web/make_page.py).
@@ -309,6 +313,7 @@ var PCPage = (function () {
         after(e);
       });
     }
+    bilan.wire(launch, after);
     $("notice").querySelector("button").addEventListener("click", (e) => {
       $("notice").hidden = true;
       after(e);
