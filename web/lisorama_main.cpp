@@ -13,26 +13,6 @@
 #include "lisorama/frame/document_file.h"
 #include "lisorama/frame/program.h"
 
-namespace {
-
-// The names the page gives, one a line.
-std::vector<std::string> lines_of(const char* text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char* c = text; *c; ++c) {
-        if (*c != '\n') {
-            line += *c;
-        } else {
-            lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
 // Which of the files opened together (names one a line) are documents:
 // "document" or "autre", one a line, in their order. The answer stays until
 // the next call.
@@ -40,7 +20,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pc_opened_roles(const char* /*folder
                                                             const char* names) {
     static std::string answer;
     answer.clear();
-    for (const bool document : lisorama::opened_documents(lines_of(names))) {
+    for (const bool document : lisorama::opened_documents(con::web_lines(names))) {
         answer += document ? "document" : "autre";
         answer += '\n';
     }

@@ -34,33 +34,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* soniverb_recording_names(const char*
     return answer.c_str();
 }
 
-namespace {
-
-// The names the page gives, one a line.
-std::vector<std::string> lines_of(const char* text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const char* c = text; *c; ++c) {
-        if (*c != '\n') {
-            line += *c;
-        } else {
-            lines.push_back(line);
-            line.clear();
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace
-
 // What each of the files opened together in this folder (names one a line)
 // is: "exercice", "enregistrement" or "autre", one a line, in their order.
 // The answer stays until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* pc_opened_roles(const char* folder, const char* names) {
     static std::string answer;
     answer.clear();
-    const std::vector<std::string> given = lines_of(names);
+    const std::vector<std::string> given = con::web_lines(names);
     for (const soniverb::OpenedRole role : soniverb::opened_file_roles(folder, given)) {
         answer += role == soniverb::OpenedRole::exercise    ? "exercice"
                   : role == soniverb::OpenedRole::recording ? "enregistrement"

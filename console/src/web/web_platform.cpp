@@ -406,6 +406,21 @@ std::string web_files_folder() {
     return kFilesFolder;
 }
 
+std::vector<std::string> web_lines(const char* text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char* c = text; *c; ++c) {
+        if (*c != '\n') {
+            line += *c;
+        } else {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
 WebOpening web_opening() {
     std::array<char, 4096> path{};
     const int flags = pc_js_opening(path.data(), static_cast<int>(path.size()));

@@ -1,10 +1,11 @@
 // The browser platform: the page's canvas, keys from the page, WebAudio
 // square waves and recordings, the browser's print dialog and files kept in
-// the browser's storage (see web/pc.js, which the page carries).
+// the browser's storage (see web/page/, the script the page carries).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/platform.h"
 #include "console/recording.h"
@@ -39,6 +40,10 @@ WebOpening web_opening();
 // The page offers this file of its file system as a download (its name
 // without the folder).
 void web_download(const std::string& path);
+
+// The lines of a text the page hands to the program (file names one a
+// line); a last line without its line end counts, an empty text has none.
+std::vector<std::string> web_lines(const char* text);
 
 // The file asked for can't be used: the page shows why (one French line,
 // UTF-8) and forgets it, and the program goes on with its built-in text.
