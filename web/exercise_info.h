@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/json.h"
 #include "console/text_file.h"
 #include "lisorama/frame/document_file.h"
 #include "soniverb/exercise_file.h"
@@ -16,26 +17,6 @@
 #include "soniverb/recording_names.h"
 
 namespace webinfo {
-
-// A UTF-8 text as a JSON string.
-inline std::string json_string(const std::string& utf8) {
-    std::string out = "\"";
-    for (const char ch : utf8) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (byte < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
 
 // {"title":"...","mastery":80,"recordings":["dictee.ogg",...]} for an
 // exercise (mastery -1 when the header sets none); {"problem":"..."} (one
@@ -46,7 +27,7 @@ inline std::string exercise_info(const std::string& path) {
     const con::TextRead text = con::read_text_file(path, options);
     const std::string name = con::base_name(path);
     if (!text.ok() && text.failure != con::TextFailure::empty)
-        return "{\"problem\":" + json_string(con::failure_message(text, name)) + "}";
+        return "{\"problem\":" + con::json_string(con::failure_message(text, name)) + "}";
     soniverb::ExerciseProblem problem;
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const auto ex =
@@ -54,15 +35,15 @@ inline std::string exercise_info(const std::string& path) {
     if (!ex) {
         std::string why = "« " + name + " »";
         if (problem.line > 0) why += ", ligne " + std::to_string(problem.line);
-        return "{\"problem\":" + json_string(why + " : " + problem.message + ".") + "}";
+        return "{\"problem\":" + con::json_string(why + " : " + problem.message + ".") + "}";
     }
-    std::string json = "{\"title\":" + json_string(con::utf8_from_cp437(ex->title)) +
+    std::string json = "{\"title\":" + con::json_string(con::utf8_from_cp437(ex->title)) +
                        ",\"mastery\":" + std::to_string(ex->mastery) + ",\"recordings\":[";
     bool first = true;
     for (const std::string& recording : soniverb::recording_names(path)) {
         if (!first) json += ",";
         first = false;
-        json += json_string(recording);
+        json += con::json_string(recording);
     }
     return json + "]}";
 }
@@ -73,11 +54,11 @@ inline std::string text_info(const std::string& path) {
     const std::string name = con::base_name(path);
     const con::Outcome<lisorama::OpenedDocument> load =
         lisorama::load_document_file(path, "", name);
-    if (!load) return "{\"problem\":" + json_string(load.message()) + "}";
+    if (!load) return "{\"problem\":" + con::json_string(load.message()) + "}";
     std::string title = name;
     const std::size_t dot = title.rfind('.');
     if (dot != std::string::npos && dot > 0) title.resize(dot);
-    return "{\"title\":" + json_string(title) + "}";
+    return "{\"title\":" + con::json_string(title) + "}";
 }
 
 }  // namespace webinfo

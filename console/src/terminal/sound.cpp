@@ -217,6 +217,34 @@ const SdlAudio* sdl_audio() {
     return loaded.ok ? &loaded.functions : nullptr;
 }
 
+namespace {
+
+// Opens SDL's default playback or recording device for 16-bit samples
+// (SDL2 converts whatever the device takes or gives); 0 when there is none.
+// SDL's and ALSA's complaints about a missing device are kept quiet.
+SDL_AudioDeviceID open_sdl_device(int rate, int channels, bool capture) {
+    const SdlAudio* sdl = sdl_audio();
+    if (!sdl) return 0;
+    silence_alsa();
+    sdl->LogSetOutputFunction(&quiet_sdl_log, nullptr);
+    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return with_stderr_silenced([&]() -> SDL_AudioDeviceID {
+        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+        SDL_AudioSpec want{};
+        want.freq = rate;
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = 1024;
+        SDL_AudioSpec have{};
+        const SDL_AudioDeviceID id =
+            sdl->OpenAudioDevice(nullptr, capture ? 1 : 0, &want, &have, 0);
+        if (id == 0) sdl->QuitSubSystem(SDL_INIT_AUDIO);
+        return id;
+    });
+}
+
+}  // namespace
+
 AudioOutput::~AudioOutput() {
     if (device_ == 0) return;
     const SdlAudio* sdl = sdl_audio();
@@ -228,23 +256,7 @@ bool AudioOutput::open() {
     if (device_ != 0) return true;
     if (tried_) return false;
     tried_ = true;
-    const SdlAudio* sdl = sdl_audio();
-    if (!sdl) return false;
-    silence_alsa();
-    sdl->LogSetOutputFunction(&quiet_sdl_log, nullptr);
-    sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    device_ = with_stderr_silenced([&]() -> SDL_AudioDeviceID {
-        if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-        SDL_AudioSpec want{};
-        want.freq = rate_;
-        want.format = AUDIO_S16SYS;
-        want.channels = static_cast<Uint8>(channels_);
-        want.samples = 1024;
-        SDL_AudioSpec have{};
-        const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (id == 0) sdl->QuitSubSystem(SDL_INIT_AUDIO);
-        return id;
-    });
+    device_ = open_sdl_device(rate_, channels_, false);
     return device_ != 0;
 }
 
@@ -278,24 +290,7 @@ bool AudioInput::start() {
     if (device_ == 0) {
         if (tried_) return false;
         tried_ = true;
-        const SdlAudio* sdl = sdl_audio();
-        if (!sdl) return false;
-        silence_alsa();
-        sdl->LogSetOutputFunction(&quiet_sdl_log, nullptr);
-        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        device_ = with_stderr_silenced([&]() -> SDL_AudioDeviceID {
-            if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-            SDL_AudioSpec want{};
-            want.freq = rate_;
-            want.format = AUDIO_S16SYS;
-            want.channels = 1;
-            want.samples = 1024;
-            SDL_AudioSpec have{};
-            // No change allowed: SDL2 converts whatever the device gives.
-            const SDL_AudioDeviceID id = sdl->OpenAudioDevice(nullptr, 1, &want, &have, 0);
-            if (id == 0) sdl->QuitSubSystem(SDL_INIT_AUDIO);
-            return id;
-        });
+        device_ = open_sdl_device(rate_, 1, true);
         if (device_ == 0) return false;
     }
     const SdlAudio* sdl = sdl_audio();

@@ -22,6 +22,7 @@
 
 #include "console/cp437.h"
 #include "console/files.h"
+#include "console/json.h"
 #include "console/pcm_timeline.h"
 #include "console/recording.h"
 #include "console/stretch.h"
@@ -147,22 +148,7 @@ std::string page_constants() {
 
 // A code page 437 text as a JSON string (UTF-8, quoted and escaped).
 std::string json_text(const std::string& cp437_text) {
-    std::string out = "\"";
-    for (const char ch : utf8_from_cp437(cp437_text)) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (byte < 0x20) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
+    return json_string(utf8_from_cp437(cp437_text));
 }
 
 // A learner's result for the page: {"finished":true,"score":75,"mastery":80,
