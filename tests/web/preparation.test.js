@@ -164,7 +164,6 @@ test("a pasted exercise prepared with the microphone: downloaded, and the tab go
   await paste(s.page, PASTED);
   await waitFor(s.page, "2.  La pluie");
   assert.equal(await s.page.locator("#opened-name").innerText(), "dictee.txt");
-  // Opened untagged and without a recording, the exercise says so.
   await s.page.getByRole("button", { name: "Préparer un exercice…" }).click();
   await waitFor(s.page, "Ligne 1 / 2");
   await waitFor(s.page, "Il pleut.");
@@ -200,15 +199,21 @@ test("a pasted exercise prepared with the microphone: downloaded, and the tab go
   // No more downloads than the two.
   assert.equal(downloads.length, 2);
 
-  // Its opening screen: no word of a missing recording, and the recording
-  // plays from its first tag, as long as it was made.
+  // Its opening screen: the exercise with its recording's indicator, as
+  // long as the recording made, and no word of a missing recording.
   const opening = async () => {
     await s.page.keyboard.press("2");
     await waitFor(s.page, "BARRE = SUITE  ESC = FIN");
+    await waitFor(s.page, "║ 00:00 / 00:0");
     const screen = await rows(s.page);
+    assert.ok(screen.some((l) => l.includes("La pluie")), screen.join("\n"));
     assert.ok(!screen.some((l) => l.includes("Aucun enregistrement")), screen.join("\n"));
-    await s.page.keyboard.press(" ");
-    await waitFor(s.page, ` / 00:0${Math.floor(seconds)}  x1`);
+    const shown = Number(screen.join("\n").match(/║ 00:00 \/ 00:0(\d)  x1/)[1]);
+    assert.ok(shown === Math.floor(seconds) || shown === Math.round(seconds), `${shown} s for ${seconds}`);
+    // Up plays the first line: the recording is heard.
+    await s.page.keyboard.press("ArrowUp");
+    await s.page.waitForFunction(() => window.pcSound.recorded().samples > 0 &&
+                                       window.pcSound.recorded().energy > 0, null, { timeout: WAIT_MS });
   };
   await opening();
 
