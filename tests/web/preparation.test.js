@@ -258,6 +258,12 @@ test("a preparation left with Escape writes nothing: the tab's files stay as the
   await waitFor(s.page, "2.  La pluie");
   assert.deepEqual(await keptFiles(s.page), before);
   assert.equal(downloads.length, 0);
+  // Two exercises opened together are the folder's list: none to prepare.
+  await s.page.setInputFiles("#open-input", [
+    { name: "a.txt", mimeType: "text/plain", buffer: Buffer.from("titre: Un\n\nUn.\n") },
+    { name: "b.txt", mimeType: "text/plain", buffer: Buffer.from("titre: Deux\n\nDeux.\n") }]);
+  await waitFor(s.page, "2.  Exercices");
+  assert.equal(await prepare.isVisible(), false);
   assert.deepEqual(s.errors, []);
   await s.context.close();
 });

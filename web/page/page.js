@@ -66,7 +66,9 @@ var PCPage = (function () {
     // way to the demonstration, nothing to export.
     $("open-demo").hidden = names.length === 0 || scorm.active;
     $("export-button").hidden = names.length === 0 || scorm.active;
-    if ($("prepare")) $("prepare").hidden = program !== "soniverb" || names.length === 0 || scorm.active;
+    // One exercise to prepare (several are the folder's list).
+    const exercises = opening.opened().filter((f) => f.main).length;
+    if ($("prepare")) $("prepare").hidden = program !== "soniverb" || exercises !== 1 || scorm.active;
   }
 
   // soniverb --preparer: asked by the page's control (or ?preparer, for the
