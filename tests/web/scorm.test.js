@@ -164,6 +164,8 @@ test("a soniverb exercise packaged by the command: name, score, status, time and
   // The activity is the package's: neither the demonstration nor an export.
   assert.equal(await frame.locator("#open-demo").isHidden(), true);
   assert.equal(await frame.locator("#export-button").isHidden(), true);
+  // Nor a preparation: the exercise is the teacher's, already made.
+  assert.equal(await frame.locator("#prepare").isHidden(), true);
   let cmi = await model(page);
   assert.equal(cmi.core.lesson_status, "incomplete");
   await page.keyboard.press(" ");
@@ -205,6 +207,15 @@ test("a soniverb exercise packaged by the command: name, score, status, time and
   await page.waitForFunction(() => window.calls.includes("LMSFinish"), null, { timeout: WAIT_MS });
   assert.deepEqual(errors, []);
   await context.close();
+
+  // Launched with "preparer" in its address, the learner still gets the
+  // exercise, never the teacher's preparation.
+  const again = await launched("paquet-soniverb", { launch: facts.launch + "&preparer" }, "Martin, Paul");
+  await waitFor(again.frame, " ".repeat(9) + "Nom de l'apprenant : Paul Martin", 20);
+  await waitFor(again.frame, "         BARRE = SUITE  ESC = FIN", 23);
+  assert.equal(await again.frame.locator("#prepare").isHidden(), true);
+  assert.deepEqual(again.errors, []);
+  await again.context.close();
 });
 
 test("a lisorama text packaged by the page's button: completed after one activity, the same page inside", async () => {

@@ -241,6 +241,33 @@ PC.makeOpening = function (store, program, options) {
     return true;
   }
 
+  // Files the program wrote in the opened folder (a prepared exercise, the
+  // recording made for it), at paths of the program's folders: each takes
+  // the place of the opened file of its name, or joins them; the program
+  // then says again what each is. Kept for the tab like an opening. Gives
+  // whether anything was taken.
+  async function take(written) {
+    const taken = files.slice();
+    let changed = false;
+    for (const w of written) {
+      if (!w.path.startsWith(OPENED + "/")) continue;
+      const name = w.path.slice(OPENED.length + 1);
+      if (!inside(name)) continue;
+      const at = taken.findIndex((f) => inside(f.name) === w.path);
+      const file = { name: at < 0 ? name : taken[at].name, bytes: w.bytes };
+      if (at < 0) taken.push(file);
+      else taken[at] = file;
+      changed = true;
+    }
+    if (!changed) return false;
+    files = await sort(taken);
+    // The address's files are no longer what the tab holds.
+    forgetAddress();
+    mark(true);
+    keep(files).catch(() => {});
+    return true;
+  }
+
   function demo() {
     files = [];
     mark(false);
@@ -259,6 +286,7 @@ PC.makeOpening = function (store, program, options) {
     gather: gather,
     place: place,
     open: open,
+    take: take,
     demo: demo,
     refused: refused,
     names: () => files.map((f) => f.name),

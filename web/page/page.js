@@ -48,8 +48,8 @@ var PCPage = (function () {
 
   // The one place a pasted text starts: as a file opened from the machine.
   // For soniverb it is an exercise, opened with the recordings already open
-  // (a corrected exercise keeps its recording); its preparation would be
-  // offered from here.
+  // (a corrected exercise keeps its recording), which "Préparer un
+  // exercice…" then prepares like any opened exercise.
   async function openPasted(file) {
     if (!(await opening.open([file], program === "soniverb" ? opening.recordings() : []))) return false;
     launch();
@@ -66,11 +66,32 @@ var PCPage = (function () {
     // way to the demonstration, nothing to export.
     $("open-demo").hidden = names.length === 0 || scorm.active;
     $("export-button").hidden = names.length === 0 || scorm.active;
-    if ($("prepare")) $("prepare").hidden = program !== "soniverb" || names.length === 0 || scorm.active;
+    // One exercise to prepare (several are the folder's list).
+    const exercises = opening.opened().filter((f) => f.main).length;
+    if ($("prepare")) $("prepare").hidden = program !== "soniverb" || exercises !== 1 || scorm.active;
   }
 
-  // soniverb --preparer: asked by the page's control (or ?preparer).
+  // soniverb --preparer: asked by the page's control (or ?preparer, for the
+  // page's first start only: a reload then opens what the tab holds).
   let preparing = new URLSearchParams(location.search).has("preparer");
+  function forgetPreparer() {
+    const params = new URLSearchParams(location.search);
+    if (!params.has("preparer")) return;
+    params.delete("preparer");
+    const search = params.toString();
+    try {
+      history.replaceState(null, "", location.pathname + (search ? "?" + search : "") + location.hash);
+    } catch (err) { /* a page from disk in some browsers */ }
+  }
+
+  // The preparation is over: what it wrote in the opened folder (the
+  // tagged exercise, the recording made) takes the place of the opened
+  // files, and the program starts again on them (nothing written: on the
+  // files as they were). Unless something else was started meanwhile.
+  async function prepared(mine, written) {
+    await opening.take(written).catch((err) => notice(err && err.message ? err.message : String(err)));
+    if (mine === generation) launch();
+  }
 
   // A file the program hands over (a prepared exercise, its recording),
   // one after the other: a browser takes a single download at a time.
@@ -217,6 +238,7 @@ var PCPage = (function () {
     const mine = generation;
     const live = () => mine === generation;
     let place = { path: "", folder: false, test: false };
+    const written = [];  // what a preparation wrote: { path, bytes }
     const never = new Promise(() => {});
     return {
       preRun: () => {
@@ -226,8 +248,10 @@ var PCPage = (function () {
           try {
             place = opening.place(glue.fs());
             // The teacher's preparation, for this start only.
-            place.prepare = preparing && !place.folder && place.path !== "";
+            // Never in a learning platform: the learner gets the exercise.
+            place.prepare = preparing && !scorm.active && !place.folder && place.path !== "";
             preparing = false;
+            forgetPreparer();
           } catch (err) {
             notice(err && err.message ? err.message : String(err));
           }
@@ -265,6 +289,10 @@ var PCPage = (function () {
         scorm.commit();
         screen.stop();
         running = false;
+        if (place.prepare) {
+          prepared(mine, written);
+          return;
+        }
         $("ended").hidden = false;
         $("restart").focus();
       },
@@ -276,13 +304,23 @@ var PCPage = (function () {
       captureStart: () => (live() ? sound.captureStart() : never),
       captureTake: (heap) => (live() ? sound.captureTake(heap) : 0),
       captureStop: () => sound.captureStop(),
-      download: (name, bytes) => { if (live()) download(name, bytes); },
+      download: (name, bytes, path) => {
+        if (!live()) return;
+        download(name, bytes);
+        if (place.prepare && path) written.push({ path: path, bytes: bytes });
+      },
       takeDecoded: (heap) => sound.takeDecoded(heap),
       opening: () => ({ path: place.path, folder: place.folder, test: place.test,
                         prepare: place.prepare, platform: scorm.active, learner: scorm.learner }),
       report: (json) => { if (live()) scorm.report(JSON.parse(json)); },
       refuse: (message) => {
         notice(message);
+        if (place.prepare) {
+          // The exercise can't be prepared: it stays open, and the program
+          // starts on it as ever (which says what is wrong if it can't).
+          if (live()) setTimeout(() => { if (live()) launch(); }, 0);
+          return;
+        }
         opening.refused();
         showOpened();
       },

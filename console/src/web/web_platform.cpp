@@ -70,8 +70,11 @@ EM_JS(int, pc_js_capture_take, (std::int16_t* out, int max), {
     return Module.pc.captureTake(HEAP16.subarray(out >> 1, (out >> 1) + max));
 });
 EM_JS(void, pc_js_capture_stop, (), { Module.pc.captureStop(); });
-EM_JS(void, pc_js_download, (const char* name, const std::uint8_t* bytes, int length), {
-    Module.pc.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
+// A file the program wrote, handed to the page: its name, its bytes, and
+// where it is in the program's folders.
+EM_JS(void, pc_js_download,
+      (const char* name, const std::uint8_t* bytes, int length, const char* path), {
+    Module.pc.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length), UTF8ToString(path));
 });
 EM_JS(void, pc_js_learner, (char* name, int size), {
     stringToUTF8(Module.pc.opening().learner || "", name, size);
@@ -425,7 +428,8 @@ WebOpening web_opening() {
 void web_download(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!read_whole(path, bytes)) return;
-    pc_js_download(base_name(path).c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    pc_js_download(base_name(path).c_str(), bytes.data(), static_cast<int>(bytes.size()),
+                   path.c_str());
 }
 
 void web_refuse(const std::string& message) {

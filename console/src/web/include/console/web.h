@@ -38,7 +38,8 @@ struct WebOpening {
 WebOpening web_opening();
 
 // The page offers this file of its file system as a download (its name
-// without the folder).
+// without the folder); told where it is, the page can also take it in
+// place of the file it opened there.
 void web_download(const std::string& path);
 
 // The lines of a text the page hands to the program (file names one a
