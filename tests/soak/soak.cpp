@@ -269,6 +269,18 @@ void write_files(const Files& files) {
     }
 }
 
+// A file's bytes; none when it can't be read.
+std::optional<std::string> file_text(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string bytes;
+    char buf[8192];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
 // What is wrong with the files of the run's folder once the run is over
 // (empty: nothing). The run's folder is the only entry of the folder above it.
 std::string files_problem(const RunSetup& s, const Files& given) {
@@ -293,30 +305,15 @@ std::string files_problem(const RunSetup& s, const Files& given) {
         if (s.scene == Scene::Program) break;
         // The preparation rewrites its exercise; every other given file stays.
         if (path == "cours/dictee.txt") continue;
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        std::string now;
-        if (f) {
-            char buf[8192];
-            std::size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) now.append(buf, n);
-            std::fclose(f);
-        }
-        if (!f || now != bytes) problem += "changed or gone: " + path + "; ";
+        if (file_text(path) != bytes) problem += "changed or gone: " + path + "; ";
     }
-    // The exercise is the old one or one with its tags, and its backup the old one.
+    // The exercise is the old one, or one with its tags and the old one as its backup.
     if (s.scene == Scene::PrepareRecording || s.scene == Scene::PrepareMicrophone) {
-        std::FILE* f = std::fopen("cours/dictee.txt", "rb");
-        std::string now;
-        if (f) {
-            char buf[8192];
-            std::size_t n;
-            while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) now.append(buf, n);
-            std::fclose(f);
-        }
-        const bool backup = fs::exists("cours/dictee.txt.bak");
-        if (!f)
+        const std::optional<std::string> now = file_text("cours/dictee.txt");
+        if (!now)
             problem += "the exercise is gone; ";
-        else if (now != kExercise && (!backup || now.find("[00:") == std::string::npos))
+        else if (*now != kExercise && (file_text("cours/dictee.txt.bak") != kExercise ||
+                                       now->find("]Le marchand crie.\n") == std::string::npos))
             problem += "the exercise changed without its tags or its backup; ";
     }
     return problem;
