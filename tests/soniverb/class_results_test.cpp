@@ -537,6 +537,25 @@ TEST(ClassResults, FromTheCommandLineTheScreenAloneEndsTheProgram) {
     EXPECT_EQ(r.bg(1), std::string(80, '0'));
 }
 
+// The same file named twice (a folder and a file of it, or two spellings of
+// one path) is counted once.
+TEST(ClassResults, AFileNamedTwiceIsCountedOnce) {
+    SoniverbSession r;
+    TempDir dir("bilan");
+    write_class(dir);
+    const std::string again = (dir.path() / "." / "classe.csv").string();
+    EXPECT_EQ(r.ScriptedSession::play([&] {
+        soniverb::run_class_results(
+            r.console, r.run,
+            {dir.file("classe.csv"), dir.file("ancien.csv"), again, dir.file("classe.csv")},
+            dir.path().string());
+    }),
+              Ended::WaitingForKey);
+    EXPECT_EQ(r.row(3), screen_row(1, kClassReport[2]));
+    EXPECT_EQ(r.row(8), screen_row(1, kClassReport[7]));
+    EXPECT_EQ(r.row(13), screen_row(1, kClassReport[12]));
+}
+
 // ----------------------------------------------------- the session's line
 
 // The words the program wrote, once each time: a word failed twice is
