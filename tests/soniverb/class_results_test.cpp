@@ -408,6 +408,29 @@ TEST(ClassResults, AClassLongerThanAPageGoesOnOnTheNextUnderItsHeading) {
     EXPECT_TRUE(r.shots[5].same_text(second));
 }
 
+// A class that worked several exercises: their titles on as many rows as
+// they take, none cut in two, the learners' table below them.
+TEST(ClassResults, ManyExercisesTitlesGoOnTheNextRows) {
+    ClassRun r;
+    std::string csv = kHeader;
+    for (const char* title :
+         {"Le marché du samedi", "Le corbeau et le renard", "La cigale et la fourmi",
+          "Le loup et l'agneau", "Les animaux malades de la peste", "Le lièvre et la tortue"})
+        csv +=
+            std::string("2026-03-05T09:00:00+01:00,Ali,") + title + ",test,4,60,4,3,1,75,0,4,4,\n";
+    write_file(r.dir.file("classe.csv"), csv);
+    r.platform.type("3");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    EXPECT_EQ(r.row(4),
+              screen_row(1, "Exercices : La cigale et la fourmi, Le corbeau et le renard,"));
+    EXPECT_EQ(r.row(5), screen_row(13,
+                                   "Le lièvre et la tortue, Le loup et l'agneau, Le marché "
+                                   "du samedi,"));
+    EXPECT_EQ(r.row(6), screen_row(13, "Les animaux malades de la peste"));
+    EXPECT_EQ(r.row(7), blank());
+    EXPECT_EQ(r.row(8), screen_row(1, kClassReport[6]));
+}
+
 // I prints the whole report; a printer that fails says so on row 24 and
 // the screen stays, to print again.
 TEST(ClassResults, IPrintsTheWholeReportAndAFailingPrinterIsSaidSo) {
