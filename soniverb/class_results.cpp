@@ -211,7 +211,12 @@ std::optional<ReadSession> session_of(const std::vector<std::string>& cells,
     if (const std::string* mode = cell(kMode)) s.test_mode = trimmed(*mode) == "test";
     if (const std::string* failed = cell(kFailedWords)) {
         s.has_failed_words = true;
-        s.failed_words = words_of(*failed);
+        // Its first word may carry the apostrophe that keeps it from being a formula.
+        std::string words = trimmed(*failed);
+        if (words.size() > 1 && words[0] == '\'' &&
+            std::string_view("=+-@").find(words[1]) != std::string_view::npos)
+            words.erase(0, 1);
+        s.failed_words = words_of(words);
     }
     return s;
 }

@@ -104,8 +104,9 @@ TEST(ResultFileReading, EveryOlderFormatAndWhatASpreadsheetSavesIsReadBack) {
          "\xEF\xBB\xBF" + kHeader +
              "2026-03-05T09:00:00+01:00,\"Martin, Zoé\",\"Le \"\"marché\"\"\",test,4,5,2,2,0,"
              "100,0,2,2,\n"
-             "2026-03-05T09:01:00+01:00,'=1+1,Dictée,test,4,5,2,1,1,50,0,2,2,'-x\n",
-         "Martin, Zoé|100|5|\n=1+1|50|5|'-x\n"},
+             "2026-03-05T09:01:00+01:00,'=1+1,Dictée,test,4,5,2,1,1,50,0,2,2,'-x\n"
+             "2026-03-05T09:02:00+01:00,Ali,Calcul,test,4,5,2,0,2,0,0,2,2,'+2 @toi\n",
+         "Martin, Zoé|100|5|\n=1+1|50|5|-x\nAli|0|5|+2 @toi\n"},
         {"the columns in another order, and one more of the teacher's",
          "note,pourcentage,apprenant,date,durée (s)\n"
          "bien,90,Ali,2026-03-05T09:00:00+01:00,42\n",
