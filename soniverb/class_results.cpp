@@ -211,7 +211,12 @@ std::optional<ReadSession> session_of(const std::vector<std::string>& cells,
     if (const std::string* mode = cell(kMode)) s.test_mode = trimmed(*mode) == "test";
     if (const std::string* failed = cell(kFailedWords)) {
         s.has_failed_words = true;
-        s.failed_words = words_of(*failed);
+        // Its first word may carry the apostrophe that keeps it from being a formula.
+        std::string words = trimmed(*failed);
+        if (words.size() > 1 && words[0] == '\'' &&
+            std::string_view("=+-@").find(words[1]) != std::string_view::npos)
+            words.erase(0, 1);
+        s.failed_words = words_of(words);
     }
     return s;
 }
@@ -533,10 +538,21 @@ std::vector<ReportLine> report_lines(const ClassResults& r) {
             plural(r.files, "fichier de résultats", "fichiers de résultats"),
         0);
     if (!r.exercises.empty()) {
-        std::string titles;
-        for (const std::string& t : r.exercises) titles += (titles.empty() ? "" : ", ") + t;
-        add(Kind::Row,
-            con::cp437(r.exercises.size() == 1 ? "Exercice : " : "Exercices : ") + titles, 0);
+        // The titles on as many rows as they take, a title never cut in two
+        // (but one longer than a row).
+        const std::string label =
+            con::cp437(r.exercises.size() == 1 ? "Exercice : " : "Exercices : ");
+        const std::string indent(label.size(), ' ');
+        std::string row = label;
+        for (std::size_t i = 0; i < r.exercises.size(); ++i) {
+            const std::string title = r.exercises[i] + (i + 1 < r.exercises.size() ? "," : "");
+            if (row.size() > label.size() && row.size() + 1 + title.size() > 80) {
+                add(Kind::Row, row, 0);
+                row = indent;
+            }
+            row += (row.size() > label.size() ? " " : "") + title;
+        }
+        add(Kind::Row, row, 0);
     }
     if (r.skipped > 0)
         add(Kind::Row,

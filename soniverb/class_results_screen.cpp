@@ -66,7 +66,12 @@ class ClassResultsScreen {
         : c(console), run(the_run), folder(save_folder) {
         std::vector<ResultFileRead> read;
         std::vector<std::string> problems;
+        std::set<std::string> seen;  // a file named twice counts once
         for (const std::string& path : files) {
+            char* real = ::realpath(path.c_str(), nullptr);
+            const bool again = !seen.insert(real ? real : path).second;
+            std::free(real);
+            if (again) continue;
             con::Outcome<ResultFileRead> file = read_result_file(path);
             if (file)
                 read.push_back(std::move(*file));

@@ -78,6 +78,14 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
     }
     if (c.action == CommandLine::Action::Run && c.class_results && c.prepare)
         return failure("--bilan et --preparer ne vont pas ensemble");
+    // The preparation and the class's results run no session: a test mode
+    // or a result file given with them would be ignored without a word.
+    if (c.action == CommandLine::Action::Run && (c.prepare || c.class_results)) {
+        const char* what = c.prepare ? "--preparer" : "--bilan";
+        if (c.test) return failure(std::string(what) + " et --test ne vont pas ensemble");
+        if (!c.results.empty())
+            return failure(std::string(what) + " et --results ne vont pas ensemble");
+    }
     if (c.class_results) c.path.clear();
     if (!c.class_results) c.result_files.clear();
     if (c.action == CommandLine::Action::Run && !c.prepare && c.reaction >= 0)

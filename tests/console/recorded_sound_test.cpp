@@ -72,6 +72,29 @@ TEST(RecordedSound, FilesThatAreNoRecordingGiveAReason) {
     }
 }
 
+// A teacher's reading from the microphone: a few seconds of voice, then a
+// long stretch of silence while the teacher thinks, saved in every format
+// the preparation writes and read back whole.
+TEST(RecordedSound, ALongRecordingIsSavedWholeInEveryFormat) {
+    ScratchDir dir;
+    con::Recording recording;
+    recording.samples.assign(static_cast<std::size_t>(90 * con::kPcmRate), 0);
+    for (std::size_t i = 0; i < 5u * con::kPcmRate; ++i)
+        recording.samples[i] = static_cast<std::int16_t>(
+            8000 * std::sin(2 * M_PI * 440 * static_cast<double>(i) / con::kPcmRate));
+    const auto codec = con::make_sound_file_codec();
+    for (const char* name : {"lecture.ogg", "lecture.flac", "lecture.wav", "lecture.opus"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir.path / name).string();
+        const con::Outcome<> saved = codec->save(path, recording);
+        ASSERT_TRUE(saved) << saved.message();
+        const con::Outcome<con::Recording> back = codec->load(path);
+        ASSERT_TRUE(back) << back.message();
+        EXPECT_NEAR(back->seconds(), recording.seconds(), 0.1);
+        EXPECT_NEAR(frequency_of(back->samples, con::kPcmRate, 4u * con::kPcmRate), 440, 5);
+    }
+}
+
 TEST(RecordedSound, StretchingKeepsThePitchAndLengthensTheSound) {
     auto codec = con::make_sound_file_codec();
     std::vector<std::int16_t> tone(con::kPcmRate);

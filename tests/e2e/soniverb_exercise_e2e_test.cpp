@@ -168,6 +168,11 @@ TEST(SoniverbExerciseEndToEnd, FilesThatCantBeUsedAreRefusedWithOneFrenchLine) {
         {"--preparer --reaction 3 " + at("vide.txt"),
          "soniverb : --reaction : une durée de 0 à 2 secondes attendue (0,2) (soniverb --help pour "
          "l'aide).\n"},
+        {"--preparer --test " + at("vide.txt"),
+         "soniverb : --preparer et --test ne vont pas ensemble (soniverb --help pour l'aide).\n"},
+        {"--preparer --results notes.csv " + at("vide.txt"),
+         "soniverb : --preparer et --results ne vont pas ensemble (soniverb --help pour "
+         "l'aide).\n"},
         {"--bilan " + at("rien"), "soniverb : « " + at("rien") +
                                       " » : aucun fichier de résultats (.csv) dans ce dossier.\n"},
         {"--bilan " + at("absent.csv"),

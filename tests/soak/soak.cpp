@@ -14,6 +14,16 @@
 // Alt keys, code page 437 symbols, and pauses on the virtual clock. A run ends
 // when the program ends or its keys are typed.
 //
+// Some of soniverb's runs start on the teacher's screens instead of the
+// menu, over small files of their own in the run's folder: the preparation
+// of an exercise with a recording beside it, or with the scripted
+// microphone (which sometimes is missing), the class's results of a few
+// result files (`soniverb --bilan`), and the menu with result files beside
+// it (its "Bilan de la classe"). After such a run, the files found in its
+// folder must be the ones it was given or ones the screen may write there
+// (the exercise's backup, its recording, the report's text file), nothing
+// half-written is left, and nothing was written beside the folder.
+//
 // Every run is a child process of its own, so that a crash or a sanitizer
 // report ends that run only. A failure prints the run's seed and its key
 // list; `--replay SEED` plays that run again in this process, its keys shown
@@ -34,6 +44,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -41,17 +52,23 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "console/audio.h"
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/headless.h"
 #include "lisorama/frame/program.h"
+#include "soniverb/class_results.h"
+#include "soniverb/lesson.h"
+#include "soniverb/preparation.h"
 #include "soniverb/program.h"
 
 namespace {
@@ -63,6 +80,19 @@ constexpr double kHangSeconds = 60;
 
 // ------------------------------------------------------------------ a run
 
+// Where a run starts: the program's menu, or one of soniverb's screens
+// for the teacher over files of the run's own.
+enum class Scene {
+    Program,            // the program from its start, in an empty folder
+    PrepareRecording,   // soniverb --preparer, a recording beside the exercise
+    PrepareMicrophone,  // soniverb --preparer, the scripted microphone (or none)
+    ClassResults,       // soniverb --bilan over a folder of result files
+    MenuWithResults,    // soniverb's menu, result files in its folder
+};
+constexpr const char* kSceneNames[] = {"program", "preparation on a recording",
+                                       "preparation with the microphone", "class results",
+                                       "menu with result files"};
+
 // What a run is, all drawn from its seed.
 struct RunSetup {
     std::uint64_t seed = 0;
@@ -71,6 +101,9 @@ struct RunSetup {
     double start_time = 0;  // seconds since midnight
     bool printer_ready = true;
     long budget = 0;  // keys to type at most
+    Scene scene = Scene::Program;
+    bool microphone = true;  // PrepareMicrophone: a capture device is there
+    double reaction = soniverb::kDefaultReaction;
 };
 
 RunSetup setup_from_seed(std::uint64_t seed) {
@@ -90,7 +123,200 @@ RunSetup setup_from_seed(std::uint64_t seed) {
         s.start_time = pick(86400000) / 1000.0;
     s.printer_ready = pick(4) != 0;
     s.budget = 100 + pick(4000);
+    // Drawn last, so that the draws above stay those of earlier soaks.
+    if (s.program == 1) {
+        const int scene = pick(20);
+        s.scene = scene < 11   ? Scene::Program
+                  : scene < 14 ? Scene::PrepareRecording
+                  : scene < 16 ? Scene::PrepareMicrophone
+                  : scene < 18 ? Scene::ClassResults
+                               : Scene::MenuWithResults;
+        s.microphone = pick(4) != 0;
+        s.reaction = pick(41) * 0.05;
+    }
     return s;
+}
+
+// ------------------------------------------------------------------ the teacher's files
+
+// The files a scene starts with, by path in the run's folder.
+using Files = std::map<std::string, std::string>;
+
+// A mono 16-bit WAV file of a tone, `seconds` long.
+std::string wav_tone(double seconds) {
+    const auto samples = static_cast<std::uint32_t>(seconds * 8000);
+    std::string out;
+    const auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i) & 0xFF);
+    };
+    const auto u16 = [&](std::uint16_t v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>(v >> 8);
+    };
+    out += "RIFF";
+    u32(36 + samples * 2);
+    out += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    out += "data";
+    u32(samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<std::uint16_t>(
+            static_cast<std::int16_t>(6000 * std::sin(2 * 3.14159265358979 * 440 * i / 8000.0))));
+    return out;
+}
+
+const char* const kExercise =
+    "titre: Au marché\n"
+    "introduction: Préparez-moi !\n"
+    "\n"
+    "Le marchand crie.\n"
+    "{il vend des fruits}Des pommes, des poires !\n"
+    "[00:03.00]Voilà le=marché, « c'est l'été ».\n"
+    "Un dernier mot\n";
+
+// Result files as a class leaves them: today's format, an older one without
+// the last columns (semicolons, Windows-1252 as a spreadsheet saved it), a
+// line that is no result, and a .csv and a .txt that are no result files.
+Files result_fixture(const std::string& folder) {
+    const std::string at = folder.empty() ? "" : folder + "/";
+    Files f;
+    f[at + "classe.csv"] =
+        "date,apprenant,exercice,mode,essais,durée (s),mots,mots identifiés,échecs,"
+        "pourcentage,dont lettres en trop,mots de l'exercice,mots atteints,mots échoués\n"
+        "2026-12-01T10:00:00+01:00,Léa,Au marché,test,4,61,12,10,2,83,0,12,12,marché été\n"
+        "2026-12-02T10:00:00+01:00,léa,Au marché,test,4,40,12,12,0,100,0,12,12,\n"
+        "2026-12-01T10:05:00+01:00,'=Paul,\"Au marché, bis\",entraînement,4,300,9,5,4,56,1,"
+        "12,9,\"poires poires\"\n"
+        "pas une ligne de résultat\n"
+        "2026-12-03T09:00:00+01:00,Zoé,Au marché,test,4,3600,12,0,12,0,0,12,0,\n";
+    f[at + "ancien.csv"] =
+        "date;apprenant;exercice;mode;essais;dur\xE9"
+        "e (s);mots;mots identifi\xE9"
+        "s;"
+        "\xE9"
+        "checs;pourcentage\r\n"
+        "2026-11-20T14:00:00+01:00;Andr\xE9;Dict\xE9"
+        "e;test;4;120;20;15;5;75\r\n";
+    f[at + "notes.csv"] = "nom,note\nLéa,12\n";
+    f[at + "lisez-moi.txt"] = "Les résultats de la classe.\n";
+    return f;
+}
+
+Files scene_files(const RunSetup& s) {
+    Files f;
+    switch (s.scene) {
+        case Scene::Program:
+            break;
+        case Scene::PrepareRecording:
+            f["cours/dictee.txt"] = kExercise;
+            f["cours/dictee.wav"] = wav_tone(8);
+            break;
+        case Scene::PrepareMicrophone:
+            f["cours/dictee.txt"] = kExercise;
+            break;
+        case Scene::ClassResults:
+            f = result_fixture("classe");
+            break;
+        case Scene::MenuWithResults:
+            f = result_fixture("");
+            break;
+    }
+    return f;
+}
+
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// May the scene have written this file (a path in the run's folder)?
+bool may_write(const RunSetup& s, const std::string& path) {
+    switch (s.scene) {
+        case Scene::Program:
+            return true;
+        case Scene::PrepareRecording:
+            return path == "cours/dictee.txt.bak";
+        case Scene::PrepareMicrophone:
+            return path == "cours/dictee.txt.bak" || path == "cours/dictee.ogg";
+        case Scene::ClassResults:
+            // The report, in the results' folder.
+            return path.rfind("classe/", 0) == 0 && path.find('/', 7) == std::string::npos &&
+                   ends_with(path, ".txt");
+        case Scene::MenuWithResults:
+            // The report, the sessions' results and the printer's pages.
+            return path.find('/') == std::string::npos &&
+                   (ends_with(path, ".txt") || ends_with(path, ".csv") || ends_with(path, ".TXT"));
+    }
+    return false;
+}
+
+void write_files(const Files& files) {
+    for (const auto& [path, bytes] : files) {
+        const std::filesystem::path p(path);
+        if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+            std::fclose(f) != 0) {
+            std::perror(path.c_str());
+            std::exit(1);
+        }
+    }
+}
+
+// A file's bytes; none when it can't be read.
+std::optional<std::string> file_text(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string bytes;
+    char buf[8192];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
+// What is wrong with the files of the run's folder once the run is over
+// (empty: nothing). The run's folder is the only entry of the folder above it.
+std::string files_problem(const RunSetup& s, const Files& given) {
+    namespace fs = std::filesystem;
+    std::string problem;
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("..", ec))
+        if (e.path().filename() != "ici")
+            problem += "written beside the run's folder: " + e.path().filename().string() + "; ";
+    for (auto it = fs::recursive_directory_iterator(".", ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        if (!it->is_regular_file()) {
+            if (!it->is_directory()) problem += "not a file: " + it->path().string() + "; ";
+            continue;
+        }
+        const std::string path = it->path().lexically_relative(".").generic_string();
+        if (given.count(path) == 0 && !may_write(s, path))
+            problem += "unexpected file: " + path + "; ";
+    }
+    for (const auto& [path, bytes] : given) {
+        if (s.scene == Scene::Program) break;
+        // The preparation rewrites its exercise; every other given file stays.
+        if (path == "cours/dictee.txt") continue;
+        if (file_text(path) != bytes) problem += "changed or gone: " + path + "; ";
+    }
+    // The exercise is the old one, or one with its tags and the old one as its backup.
+    if (s.scene == Scene::PrepareRecording || s.scene == Scene::PrepareMicrophone) {
+        const std::optional<std::string> now = file_text("cours/dictee.txt");
+        if (!now)
+            problem += "the exercise is gone; ";
+        else if (*now != kExercise && (file_text("cours/dictee.txt.bak") != kExercise ||
+                                       now->find("]Le marchand crie.\n") == std::string::npos))
+            problem += "the exercise changed without its tags or its backup; ";
+    }
+    return problem;
 }
 
 // The keys of a run, as a person reads them in a failure report.
@@ -307,6 +533,41 @@ class SoakPlatform : public con::HeadlessPlatform {
     long delivered_ = 0;
 };
 
+// soniverb from the scene's start, as its command line would start it.
+void play_soniverb(const RunSetup& setup, con::HeadlessPlatform& platform, con::Console& console) {
+    auto codec = con::make_sound_file_codec();
+    auto run = std::make_unique<soniverb::Run>();
+    run->lesson.codec = codec.get();
+    switch (setup.scene) {
+        case Scene::Program:
+        case Scene::MenuWithResults:
+            soniverb::run_program(console, *run);
+            break;
+        case Scene::PrepareRecording:
+        case Scene::PrepareMicrophone: {
+            platform.set_capture_device(setup.scene == Scene::PrepareRecording || setup.microphone);
+            // Five seconds of the teacher's voice, then silence.
+            std::vector<std::int16_t> voice(5 * con::kPcmRate);
+            for (std::size_t i = 0; i < voice.size(); ++i)
+                voice[i] = static_cast<std::int16_t>(4000 * std::sin(static_cast<double>(i) / 20));
+            platform.set_capture_input(std::move(voice));
+            run->lesson.recording_may_be_missing = true;
+            const con::Outcome<> opened = soniverb::open_exercise(run->lesson, "cours/dictee.txt");
+            if (!opened) throw std::runtime_error("the exercise: " + opened.message());
+            if (const std::string problem = soniverb::preparation_problem(run->lesson);
+                !problem.empty())
+                throw std::runtime_error("the exercise: " + problem);
+            soniverb::prepare_exercise(console, *run, setup.reaction);
+            break;
+        }
+        case Scene::ClassResults:
+            soniverb::run_class_results(console, *run, soniverb::result_files_in("classe"),
+                                        "classe");
+            break;
+    }
+    run->lesson.player.reset();  // it plays on the platform, which goes first
+}
+
 // Plays one run; returns normally when the program ended or the keys ran
 // out. Anything else (an exception, a crash, a sanitizer report) escapes.
 void play_run(const RunSetup& setup, Reporter& reporter) {
@@ -337,7 +598,7 @@ void play_run(const RunSetup& setup, Reporter& reporter) {
         if (setup.program == 0)
             lisorama::run_program(console);
         else
-            soniverb::run_program(console);
+            play_soniverb(setup, platform, console);
     } catch (const con::ScriptEnded&) {
     }
 }
@@ -370,6 +631,8 @@ int run_here(const RunSetup& setup, int report_fd, bool plain) {
     reporter.fd = report_fd;
     reporter.plain = plain;
     start_watchdog(reporter);
+    const Files given = scene_files(setup);
+    write_files(given);
     try {
         play_run(setup, reporter);
     } catch (const std::exception& e) {
@@ -377,6 +640,10 @@ int run_here(const RunSetup& setup, int report_fd, bool plain) {
         return 2;
     } catch (...) {
         std::fputs("exception of an unknown type\n", stderr);
+        return 2;
+    }
+    if (const std::string problem = files_problem(setup, given); !problem.empty()) {
+        std::fprintf(stderr, "files: %s\n", problem.c_str());
         return 2;
     }
     reporter.send("=done");
@@ -456,6 +723,13 @@ std::filesystem::path make_folder() {
         std::perror("mkdtemp");
         std::exit(1);
     }
+    // The run works in ici/, so that a file written beside it is seen.
+    std::error_code ec;
+    std::filesystem::create_directory(std::filesystem::path(tmpl) / "ici", ec);
+    if (ec) {
+        std::fprintf(stderr, "%s/ici: %s\n", tmpl.c_str(), ec.message().c_str());
+        std::exit(1);
+    }
     return tmpl;
 }
 
@@ -481,7 +755,7 @@ Child start_child(const RunSetup& setup) {
         close(err[1]);
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) dup2(devnull, STDIN_FILENO);
-        if (chdir(c.folder.c_str()) != 0) _exit(4);
+        if (chdir((c.folder / "ici").c_str()) != 0) _exit(4);
         const int rc = run_here(setup, out[1], false);
         std::fflush(nullptr);
         std::exit(rc);  // through the exit handlers: the leak check runs too
@@ -497,7 +771,8 @@ Child start_child(const RunSetup& setup) {
 }
 
 void report_failure(const Child& c, const std::string& why) {
-    std::printf("FAILURE: %s, seed %llu: %s\n", kProgramNames[c.setup.program],
+    std::printf("FAILURE: %s (%s), seed %llu: %s\n", kProgramNames[c.setup.program],
+                kSceneNames[static_cast<int>(c.setup.scene)],
                 static_cast<unsigned long long>(c.setup.seed), why.c_str());
     if (!c.errors.empty()) std::printf("%s", c.errors.c_str());
     if (!c.errors.empty() && c.errors.back() != '\n') std::printf("\n");
@@ -619,14 +894,15 @@ int soak(const Options& o) {
 int replay(std::uint64_t seed) {
     const RunSetup setup = setup_from_seed(seed);
     const char* displays[] = {"colour", "monochrome", "text only"};
-    std::printf("replay: %s, seed %llu, %s display, clock %.3f s, printer %s, up to %ld keys\n",
-                kProgramNames[setup.program], static_cast<unsigned long long>(seed),
-                displays[static_cast<int>(setup.display)], setup.start_time,
-                setup.printer_ready ? "ready" : "failing", setup.budget);
+    std::printf(
+        "replay: %s (%s), seed %llu, %s display, clock %.3f s, printer %s, up to %ld keys\n",
+        kProgramNames[setup.program], kSceneNames[static_cast<int>(setup.scene)],
+        static_cast<unsigned long long>(seed), displays[static_cast<int>(setup.display)],
+        setup.start_time, setup.printer_ready ? "ready" : "failing", setup.budget);
     std::fflush(stdout);
     const std::filesystem::path folder = make_folder();
     const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(folder);
+    std::filesystem::current_path(folder / "ici");
     const int rc = run_here(setup, STDOUT_FILENO, true);
     std::filesystem::current_path(here);
     std::error_code ec;

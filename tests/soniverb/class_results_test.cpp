@@ -104,8 +104,9 @@ TEST(ResultFileReading, EveryOlderFormatAndWhatASpreadsheetSavesIsReadBack) {
          "\xEF\xBB\xBF" + kHeader +
              "2026-03-05T09:00:00+01:00,\"Martin, Zoé\",\"Le \"\"marché\"\"\",test,4,5,2,2,0,"
              "100,0,2,2,\n"
-             "2026-03-05T09:01:00+01:00,'=1+1,Dictée,test,4,5,2,1,1,50,0,2,2,'-x\n",
-         "Martin, Zoé|100|5|\n=1+1|50|5|'-x\n"},
+             "2026-03-05T09:01:00+01:00,'=1+1,Dictée,test,4,5,2,1,1,50,0,2,2,'-x\n"
+             "2026-03-05T09:02:00+01:00,Ali,Calcul,test,4,5,2,0,2,0,0,2,2,'+2 @toi\n",
+         "Martin, Zoé|100|5|\n=1+1|50|5|-x\nAli|0|5|+2 @toi\n"},
         {"the columns in another order, and one more of the teacher's",
          "note,pourcentage,apprenant,date,durée (s)\n"
          "bien,90,Ali,2026-03-05T09:00:00+01:00,42\n",
@@ -408,6 +409,29 @@ TEST(ClassResults, AClassLongerThanAPageGoesOnOnTheNextUnderItsHeading) {
     EXPECT_TRUE(r.shots[5].same_text(second));
 }
 
+// A class that worked several exercises: their titles on as many rows as
+// they take, none cut in two, the learners' table below them.
+TEST(ClassResults, ManyExercisesTitlesGoOnTheNextRows) {
+    ClassRun r;
+    std::string csv = kHeader;
+    for (const char* title :
+         {"Le marché du samedi", "Le corbeau et le renard", "La cigale et la fourmi",
+          "Le loup et l'agneau", "Les animaux malades de la peste", "Le lièvre et la tortue"})
+        csv +=
+            std::string("2026-03-05T09:00:00+01:00,Ali,") + title + ",test,4,60,4,3,1,75,0,4,4,\n";
+    write_file(r.dir.file("classe.csv"), csv);
+    r.platform.type("3");
+    EXPECT_EQ(r.play(), Ended::WaitingForKey);
+    EXPECT_EQ(r.row(4),
+              screen_row(1, "Exercices : La cigale et la fourmi, Le corbeau et le renard,"));
+    EXPECT_EQ(r.row(5), screen_row(13,
+                                   "Le lièvre et la tortue, Le loup et l'agneau, Le marché "
+                                   "du samedi,"));
+    EXPECT_EQ(r.row(6), screen_row(13, "Les animaux malades de la peste"));
+    EXPECT_EQ(r.row(7), blank());
+    EXPECT_EQ(r.row(8), screen_row(1, kClassReport[6]));
+}
+
 // I prints the whole report; a printer that fails says so on row 24 and
 // the screen stays, to print again.
 TEST(ClassResults, IPrintsTheWholeReportAndAFailingPrinterIsSaidSo) {
@@ -535,6 +559,25 @@ TEST(ClassResults, FromTheCommandLineTheScreenAloneEndsTheProgram) {
     EXPECT_TRUE(r.console.ended());
     EXPECT_EQ(r.row(1), blank());
     EXPECT_EQ(r.bg(1), std::string(80, '0'));
+}
+
+// The same file named twice (a folder and a file of it, or two spellings of
+// one path) is counted once.
+TEST(ClassResults, AFileNamedTwiceIsCountedOnce) {
+    SoniverbSession r;
+    TempDir dir("bilan");
+    write_class(dir);
+    const std::string again = (dir.path() / "." / "classe.csv").string();
+    EXPECT_EQ(r.ScriptedSession::play([&] {
+        soniverb::run_class_results(
+            r.console, r.run,
+            {dir.file("classe.csv"), dir.file("ancien.csv"), again, dir.file("classe.csv")},
+            dir.path().string());
+    }),
+              Ended::WaitingForKey);
+    EXPECT_EQ(r.row(3), screen_row(1, kClassReport[2]));
+    EXPECT_EQ(r.row(8), screen_row(1, kClassReport[7]));
+    EXPECT_EQ(r.row(13), screen_row(1, kClassReport[12]));
 }
 
 // ----------------------------------------------------- the session's line

@@ -84,6 +84,17 @@ TEST(CommandLine, ThePreparationAndItsReactionAllowance) {
         {{"--preparer", "--reaction", "0,2s", "d.txt"}, range},
         {{"--preparer", "--reaction=", "d.txt"}, range},
         {{"--preparer", "--reaction", "nan", "d.txt"}, range},
+        // Nothing a session would use goes with the preparation or the bilan.
+        {{"--preparer", "--test", "d.txt"},
+         "--preparer et --test ne vont pas ensemble (soniverb --help pour l'aide)."},
+        {{"--results", "notes.csv", "--preparer", "d.txt"},
+         "--preparer et --results ne vont pas ensemble (soniverb --help pour l'aide)."},
+        {{"--preparer", "--results=notes.csv", "--test", "d.txt"},
+         "--preparer et --test ne vont pas ensemble (soniverb --help pour l'aide)."},
+        {{"--bilan", "--test", "a.csv"},
+         "--bilan et --test ne vont pas ensemble (soniverb --help pour l'aide)."},
+        {{"--bilan", "--results", "a.csv"},
+         "--bilan et --results ne vont pas ensemble (soniverb --help pour l'aide)."},
     };
     for (const Case& k : refused) {
         const CommandLine c = read_command_line(k.args);

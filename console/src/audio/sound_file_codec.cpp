@@ -219,6 +219,14 @@ class SoundFileCodec : public AudioCodec {
         info.samplerate = kPcmRate;
         info.channels = 1;
         info.format = format;
+        // Opus knows 48 kHz and its fractions only: the sound is written at 48 kHz.
+        std::vector<std::int16_t> resampled;
+        const std::vector<std::int16_t>* samples = &recording.samples;
+        if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_OPUS) {
+            info.samplerate = 48000;
+            resampled = at_rate(recording.samples, info.samplerate);
+            samples = &resampled;
+        }
         if (!lib.sf_format_check(&info))
             return unwritable_recording(path, "ce format n'est pas disponible ici");
         // A new file beside the old one, renamed over it once whole.
@@ -233,8 +241,14 @@ class SoundFileCodec : public AudioCodec {
         ::fchmod(fd, 0666 & ~mask);
         bool ok = false;
         if (SNDFILE* file = lib.sf_open_fd(fd, SFM_WRITE, &info, 0)) {
-            const auto frames = static_cast<sf_count_t>(recording.samples.size());
-            ok = lib.sf_writef_short(file, recording.samples.data(), frames) == frames;
+            // In blocks: given a long recording at once, the Vorbis encoder
+            // works on it on the stack and a minute of sound overflows it.
+            constexpr std::size_t kBlock = 4096;
+            ok = true;
+            for (std::size_t at = 0; ok && at < samples->size(); at += kBlock) {
+                const auto frames = static_cast<sf_count_t>(std::min(kBlock, samples->size() - at));
+                ok = lib.sf_writef_short(file, samples->data() + at, frames) == frames;
+            }
             ok = lib.sf_close(file) == 0 && ok;
         }
         ok = ok && (::fsync(fd) == 0 || errno == EINVAL);
@@ -252,6 +266,22 @@ class SoundFileCodec : public AudioCodec {
     }
 
   private:
+    // The samples (at kPcmRate) at another rate, by linear interpolation.
+    static std::vector<std::int16_t> at_rate(const std::vector<std::int16_t>& in, int rate) {
+        if (in.empty()) return {};
+        const double step = static_cast<double>(kPcmRate) / rate;
+        const auto count = static_cast<std::size_t>(static_cast<double>(in.size()) / step);
+        std::vector<std::int16_t> out(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double where = static_cast<double>(i) * step;
+            const auto j = static_cast<std::size_t>(where);
+            const double part = where - static_cast<double>(j);
+            const double next = j + 1 < in.size() ? in[j + 1] : in[j];
+            out[i] = static_cast<std::int16_t>(std::lround(in[j] + (next - in[j]) * part));
+        }
+        return out;
+    }
+
     // The sound file's kind for its name's extension (any case); 0: none.
     static int format_for(const std::string& path) {
         const std::size_t dot = path.rfind('.');
