@@ -41,7 +41,8 @@ const PLATFORM = `<!doctype html>
                                                 ...(earlier.core || {}) } });
   window.calls = [];
   window.sets = {};  // what the activity set, as it set it
-  window.API.on("LMSSetValue.cmi.*", (name, value) => { window.sets[name] = value; });
+  window.setsInOrder = [];
+  window.API.on("LMSSetValue.cmi.*", (name, value) => { window.sets[name] = value; window.setsInOrder.push([name, value]); });
   for (const name of ["LMSInitialize", "LMSCommit", "LMSFinish"])
     window.API.on(name, () => window.calls.push(name));
   window.dataModel = () => JSON.parse(JSON.stringify(window.API.cmi));
@@ -356,7 +357,13 @@ test("in a platform's frame (laptop, tablet, phone): the activity only, the scre
     assert.equal(await frame.locator("#files .hint").isHidden(), true, size);
     assert.equal(await frame.locator("#reading").isVisible(), true, size);
     if (whole) assert.equal(await fits(frame), true, size);
-    // No mouse: the keys are the screen's at once.
+    // No mouse: the keys are the screen's at once, and one Tab from the
+    // platform's page gets back to them.
+    assert.equal(await frame.evaluate(() => document.activeElement.id), "keys-in", size);
+    await frame.evaluate(() => document.activeElement.blur());
+    await page.evaluate(() => { document.body.tabIndex = -1; document.body.focus(); });
+    assert.equal(await page.evaluate(() => document.activeElement.tagName), "BODY", size);
+    await page.keyboard.press("Tab");
     assert.equal(await frame.evaluate(() => document.activeElement.id), "keys-in", size);
     await page.keyboard.press(" ");
     await waitFor(frame, "TEST  * = FIN", 1);
@@ -435,6 +442,25 @@ test("a second launch of a finished attempt: the best score and its status kept,
   const ids = Object.entries(await page.evaluate(() => window.sets))
     .filter(([name]) => /^cmi\.interactions\.\d+\.id$/.test(name)).map(([name, value]) => [name, value]);
   assert.deepEqual(ids, [["cmi.interactions.2.id", "ligne-1"]]);
+  // Another session of the same launch: its lines after those, none rewritten.
+  await page.keyboard.press(" ");
+  await waitFor(frame, "         BARRE = SUITE  ESC = FIN", 23);
+  await page.keyboard.press(" ");
+  await waitFor(frame, "TEST  * = FIN", 1);
+  // The whole text: the session ends by itself.
+  await page.keyboard.type("Le chat dort. Il pleut fort. Bonne nuit.");
+  await waitFor(frame, "POUR FIN");
+  await page.waitForFunction(() => window.calls.filter((c) => c === "LMSCommit").length >= 2, null,
+                             { timeout: WAIT_MS });
+  const written = (await page.evaluate(() => window.setsInOrder))
+    .filter(([name]) => /^cmi\.interactions\.\d+\.id$/.test(name));
+  assert.deepEqual(written, [["cmi.interactions.2.id", "ligne-1"], ["cmi.interactions.3.id", "ligne-1"],
+                             ["cmi.interactions.4.id", "ligne-2"], ["cmi.interactions.5.id", "ligne-3"]]);
+  cmi = await model(page);
+  assert.equal(cmi.core.score.raw, "100");
+  assert.equal(cmi.core.lesson_status, "passed");
+  assert.equal(cmi.interactions["0"].id, "ligne-1");
+  assert.equal(cmi.interactions["1"].id, "ligne-2");
   assert.deepEqual(errors, []);
   await context.close();
   // A new attempt (nothing kept): the session's own score and status.
