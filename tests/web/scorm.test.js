@@ -369,6 +369,15 @@ test("in a platform's frame (laptop, tablet, phone): the activity only, the scre
     await waitFor(frame, "TEST  * = FIN", 1);
     await page.keyboard.type("Le chat");
     await waitFor(frame, "Le chat");
+    // Nor does a file dropped on it take the activity's place.
+    await frame.evaluate(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(["Un autre texte.\n"], "autre.txt", { type: "text/plain" }));
+      document.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+    });
+    await page.keyboard.type(" dort");
+    await waitFor(frame, "Le chat dort");
+    assert.equal(await frame.locator("#opened-name").textContent(), "dictée.txt, dictée.wav");
     await frame.addScriptTag({ path: axe });
     const result = await frame.evaluate(() => window.axe.run(document));
     assert.deepEqual(result.violations.map((v) => v.id + ": " + v.nodes.map((n) => n.target).join(" ")), [], size);

@@ -341,7 +341,7 @@ var PCPage = (function () {
       app.classList.remove("dropping");
       if (!e.dataTransfer || !e.dataTransfer.files.length) return;
       e.preventDefault();
-      if (await opening.open(e.dataTransfer.files)) launch();
+      if (!scorm.active && (await opening.open(e.dataTransfer.files))) launch();
     });
     $("screen-box").addEventListener("pointerdown", (e) => {
       if (e.target.closest("#notice, #ended")) return;

@@ -4,15 +4,17 @@
 // does. Without one, nothing here does anything.
 //
 // What goes to the platform (the program's reports, Platform::report):
-//   cmi.core.student_name     read: the learner's name ("Dupont, Marie" given
-//                             as "Marie Dupont"), so that no name is typed
+//   cmi.core.student_name     read, never written: the learner's name
+//                             ("Dupont, Marie" given as "Marie Dupont"), so
+//                             that no name is typed
 //   cmi.core.lesson_status    "incomplete" at the first launch; once a
 //                             session ends with a result, "passed" or
 //                             "failed" against the pass mark (the exercise's
 //                             réussite, or else the platform's mastery
 //                             score), "completed" without one; a text is
 //                             "completed" after its first activity
-//   cmi.core.score.raw/min/max  the best result of this launch, 0 to 100
+//   cmi.core.score.raw/min/max  the best result of this launch (or of the
+//                             attempt, launched again once it has one), 0 to 100
 //   cmi.interactions.n.*      one a line the learner typed: id "ligne-N" (N
 //                             the line of the exercise), type "fill-in",
 //                             student_response what was typed (the first try
