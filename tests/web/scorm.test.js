@@ -528,3 +528,22 @@ test("a recording in a sub-folder, its name with spaces, accents and a #: listed
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test("the platform's name in the result file: a formula kept as text, a comma's name turned round", async () => {
+  const facts = dictationPackage("paquet-resultats");
+  for (const [given, cell] of [["=SOMME(A1:A9)", "'=SOMME(A1:A9)"], ["Kowalski, Łucja", "Lucja Kowalski"]]) {
+    const { page, frame, context, errors } = await launched("paquet-resultats", facts, given);
+    await typeTest(page, frame, "Le chat dort.");
+    const item = frame.locator("#file-list li", { hasText: "soniverb-resultats.csv" });
+    await item.waitFor({ timeout: WAIT_MS });
+    const [download] = await Promise.all([
+      page.waitForEvent("download", { timeout: WAIT_MS }),
+      item.getByRole("button", { name: "Télécharger" }).click(),
+    ]);
+    const lines = fs.readFileSync(await download.path(), "utf8").trim().split(/\r?\n/);
+    assert.equal(lines.length, 2, lines.join("\n"));
+    assert.equal(lines[1].split(",")[1], cell, lines[1]);
+    assert.deepEqual(errors, [], given);
+    await context.close();
+  }
+});
