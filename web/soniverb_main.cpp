@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
     lesson.given_learner = con::fold_utf8_to_cp437(opening.learner, unfolded);
     for (char& ch : lesson.given_learner)
         if (static_cast<unsigned char>(ch) < 32) ch = ' ';
+    if (lesson.given_learner.find_first_not_of("? ") == std::string::npos)
+        lesson.given_learner.clear();
     if (opening.prepare && !opening.path.empty()) {
         // The teacher's preparation, as --preparer: the tagged exercise (and
         // a recording made meanwhile, as WAV) are then downloaded.

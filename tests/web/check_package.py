@@ -8,6 +8,7 @@ Prints one JSON object: the problems found (none for a good package), the
 title, the launch address, the files listed and the mastery score. The zip
 is read by Python's own zipfile (every entry's CRC checked)."""
 import json
+import re
 import sys
 import urllib.parse
 import xml.etree.ElementTree as ET
@@ -53,8 +54,16 @@ if items and resources:
         problems.append("resource type " + str(resource.get("type")))
     if resource.get(ADLCP + "scormtype") != "sco":
         problems.append("adlcp:scormtype " + str(resource.get(ADLCP + "scormtype")))
-    listed = [urllib.parse.unquote(f.get("href")) for f in resource.findall(CP + "file")]
+    hrefs = [f.get("href") or "" for f in resource.findall(CP + "file")]
     launch = resource.get("href") or ""
+    # An href is a URI reference: a space, a "#" or a letter outside ASCII
+    # in a file's name is percent-encoded (the launch keeps its "?" query).
+    for href in hrefs + [launch.split("?")[0]]:
+        if not re.fullmatch(r"[A-Za-z0-9\-._~!$&'()*+,;=:@/]*(%[0-9A-Fa-f]{2}[A-Za-z0-9\-._~!$&'()*+,;=:@/]*)*", href):
+            problems.append("href not URL-encoded: " + href)
+    if "#" in launch or " " in launch:
+        problems.append("launch address not URL-encoded: " + launch)
+    listed = [urllib.parse.unquote(h) for h in hrefs]
     launch_file = urllib.parse.unquote(launch.split("?")[0])
     if launch_file not in listed:
         problems.append("the launch file " + launch_file + " is not listed")

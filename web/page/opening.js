@@ -137,7 +137,9 @@ PC.makeOpening = function (store, program, options) {
         if (!inside(audioName)) continue;
         loading("Chargement de l'enregistrement de « " + name + " »…");
         try {
-          out.push({ name: audioName, bytes: await fetched(new URL(audioName, url)),
+          // Each part of the name as itself ("#", "%" and "?" included).
+          const address = audioName.split("/").map(encodeURIComponent).join("/");
+          out.push({ name: audioName, bytes: await fetched(new URL(address, url)),
                      role: "enregistrement" });
           break;
         } catch (err) { /* not there: the program says so if it was named */ }

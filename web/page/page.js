@@ -32,7 +32,7 @@ var PCPage = (function () {
     onKey: () => sound.start(),
     // While the paste dialog is open, every key is the page's.
     running: () => running && !paste.shown(),
-    leave: () => { document.body.classList.add("by-keys"); $("open-button").focus(); },
+    leave: () => { document.body.classList.add("by-keys"); $(scorm.active ? "reading" : "open-button").focus(); },
   });
   const sound = PC.makeSound(loading);
   const printer = PC.makePrinter($("print-page"), (code) => screen.glyph(code));
@@ -379,7 +379,7 @@ var PCPage = (function () {
       app.classList.remove("dropping");
       if (!e.dataTransfer || !e.dataTransfer.files.length) return;
       e.preventDefault();
-      if (await opening.open(e.dataTransfer.files)) launch();
+      if (!scorm.active && (await opening.open(e.dataTransfer.files))) launch();
     });
     $("screen-box").addEventListener("pointerdown", (e) => {
       if (e.target.closest("#notice, #ended")) return;

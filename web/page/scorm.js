@@ -4,15 +4,17 @@
 // does. Without one, nothing here does anything.
 //
 // What goes to the platform (the program's reports, Platform::report):
-//   cmi.core.student_name     read: the learner's name ("Dupont, Marie" given
-//                             as "Marie Dupont"), so that no name is typed
+//   cmi.core.student_name     read, never written: the learner's name
+//                             ("Dupont, Marie" given as "Marie Dupont"), so
+//                             that no name is typed
 //   cmi.core.lesson_status    "incomplete" at the first launch; once a
 //                             session ends with a result, "passed" or
 //                             "failed" against the pass mark (the exercise's
 //                             réussite, or else the platform's mastery
 //                             score), "completed" without one; a text is
 //                             "completed" after its first activity
-//   cmi.core.score.raw/min/max  the best result of this launch, 0 to 100
+//   cmi.core.score.raw/min/max  the best result of this launch (or of the
+//                             attempt, launched again once it has one), 0 to 100
 //   cmi.interactions.n.*      one a line the learner typed: id "ligne-N" (N
 //                             the line of the exercise), type "fill-in",
 //                             student_response what was typed (the first try
@@ -40,6 +42,19 @@ PC.makeScorm = function (win) {
     try { if (win.opener) api = find(win.opener); } catch (err) { api = null; }
   }
   const none = { active: false, learner: "", report: () => {}, commit: () => {} };
+  // Letters of Latin alphabets code page 437 has no form of, as their base.
+  const NO_CP437 = { "\u0141": "L", "\u0142": "l", "\u0110": "D", "\u0111": "d", "\u00d8": "O",
+                     "\u00f8": "o", "\u0126": "H", "\u0127": "h", "\u0131": "i", "\u00de": "Th",
+                     "\u00fe": "th", "\u00d0": "D", "\u00f0": "d" };
+  function learnerName(given) {
+    // "Dupont, Marie" (the form platforms give) as "Marie Dupont"; one space
+    // between words; a lone comma left out.
+    const name = given.replace(new RegExp("[" + Object.keys(NO_CP437).join("") + "]", "g"), (ch) => NO_CP437[ch])
+      .replace(/[\u0000-\u001f\u007f-\u009f\s]+/g, " ").trim();
+    const parts = name.split(",").map((p) => p.trim());
+    if (parts.length !== 2) return name;
+    return parts[1] && parts[0] ? parts[1] + " " + parts[0] : parts[0] || parts[1];
+  }
   if (!api) return none;
   let started = false;
   try { started = String(api.LMSInitialize("")) === "true"; } catch (err) { started = false; }
@@ -52,14 +67,15 @@ PC.makeScorm = function (win) {
   let best = -1;
   let done = false;  // a result was given in this launch (or before)
 
-  // "Dupont, Marie" (the form platforms give) as "Marie Dupont".
-  let learner = get("cmi.core.student_name").replace(/[\u0000-\u001f]/g, " ").trim();
-  const comma = learner.split(",");
-  if (comma.length === 2 && comma[0].trim() && comma[1].trim()) learner = comma[1].trim() + " " + comma[0].trim();
+  const learner = learnerName(get("cmi.core.student_name"));
 
   const status = get("cmi.core.lesson_status");
   if (status === "" || status === "not attempted") set("cmi.core.lesson_status", "incomplete");
   else if (status === "passed" || status === "failed" || status === "completed") done = true;
+  // The same attempt launched again keeps its best score: a worse session
+  // never takes it (nor "passed") back.
+  const kept = get("cmi.core.score.raw").trim();
+  if (done && /^\d+(\.\d+)?$/.test(kept)) best = Math.min(100, Number(kept));
   const platformMastery = parseInt(get("cmi.student_data.mastery_score"), 10);
   let interaction = parseInt(get("cmi.interactions._count"), 10);
   if (!(interaction >= 0)) interaction = 0;
@@ -114,6 +130,8 @@ PC.makeScorm = function (win) {
     commit();
   }
 
+  // The page's own ways to other files are not the platform's activity.
+  win.document.documentElement.classList.add("on-platform");
   win.document.addEventListener("visibilitychange", () => {
     if (win.document.visibilityState === "hidden") commit();
   });
