@@ -76,6 +76,8 @@ for (const file of documents) {
   if (program !== "soniverb") continue;
   if (documents.length === 1) mastery = answer.mastery;
   // The first of the recordings the program looks for that is there.
+  const before = others.length;
+  let found = false;
   for (const name of answer.recordings) {
     const real = insideFolder(path.dirname(file), name);
     if (!real) continue;
@@ -84,8 +86,12 @@ for (const file of documents) {
       used.add(inPackage);
       others.push({ name: inPackage, bytes: fs.readFileSync(real) });
     }
+    found = true;
     break;
   }
+  if (!found && before === others.length)
+    process.stderr.write("web.sh scorm : « " + path.basename(file) + " » : aucun enregistrement à côté (" +
+                         answer.recordings.join(", ") + ") ; le paquet sera sans son.\n");
 }
 for (const f of given.filter((f) => AUDIO.test(f)))
   if (!others.some((o) => path.basename(o.name) === path.basename(f)))
@@ -100,6 +106,12 @@ try {
   fail(err.message);
 }
 const target = path.resolve(start, out || PC.scormPackageName(title));
-fs.writeFileSync(target, zip);
+try {
+  fs.writeFileSync(target, zip);
+} catch (err) {
+  const why = { ENOENT: "dossier introuvable", EACCES: "permission refusée", EPERM: "permission refusée",
+                ENOSPC: "disque plein", EISDIR: "c'est un dossier", EROFS: "disque en lecture seule" };
+  fail("« " + target + " » : écriture impossible (" + (why[err.code] || err.code || err.message) + ").");
+}
 process.stdout.write(target + " : " + program + ", « " + title + " », " + (main.length + others.length + 1) +
                      " fichiers et imsmanifest.xml\n");

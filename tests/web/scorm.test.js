@@ -180,6 +180,19 @@ test("a soniverb exercise packaged by the command: name, score, status, time and
                 (err) => err.status === 2 &&
                          err.stderr.toString().endsWith("web.sh scorm : « photo.png » : ce n'est pas un fichier de texte.\n"));
   assert.equal(fs.existsSync(path.join(work, "photo.zip")), false);
+  // A package that can't be written where it is asked: one French line, exit 2.
+  assert.throws(() => execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", "nulle/part.zip"],
+                                   { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" }),
+                (err) => err.status === 2 &&
+                         err.stderr.toString().endsWith("part.zip » : écriture impossible (dossier introuvable).\n"));
+  // An exercise without its recording is packaged all the same, and that is said.
+  fs.writeFileSync(path.join(work, "muette.txt"), "titre: Muette\n\nLe chat dort.\n");
+  const mute = require("node:child_process").spawnSync(path.join(root, "scripts/web.sh"),
+                                                        ["scorm", "muette.txt", "-o", "muette.zip"],
+                                                        { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir } });
+  assert.equal(mute.status, 0);
+  assert.match(mute.stderr.toString(), /« muette\.txt » : aucun enregistrement à côté \(muette\.ogg, .*\) ; le paquet sera sans son\./);
+  assert.ok(fs.existsSync(path.join(work, "muette.zip")));
   const facts = checked(zipPath, "paquet-soniverb");
   assert.equal(facts.title, "Petite dictée");
   assert.equal(facts.organization, "Petite dictée");
