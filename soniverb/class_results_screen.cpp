@@ -123,15 +123,6 @@ class ClassResultsScreen {
 
     con::Colour background() const { return run.colours.background; }
 
-    void footer_item(int column, const std::string& key, const std::string& words) {
-        const ScreenColours& sc = run.colours;
-        const con::Colour words_colour =
-            sc.title_colour == sc.background ? con::colour::LightGrey : sc.title_colour;
-        con::write_at(c, 25, column, sc.title_colour, sc.key_background, key);
-        c.set_colours(words_colour, sc.background);
-        c.write_text(words);
-    }
-
     void draw(std::size_t page) {
         c.set_width(80);
         c.set_colours(con::colour::LightGrey, background());
@@ -152,11 +143,12 @@ class ClassResultsScreen {
             if (!line.text.empty()) con::write_at(c, row, 1, colour, background(), line.text);
             ++row;
         }
-        footer_item(2, run.glyphs.enter_glyph, texts::kForMenu);
-        footer_item(17, texts::kPrinterKey, texts::kForPrinter);
-        footer_item(37, texts::kFileKey, texts::kForFile);
-        if (page > 0) footer_item(54, texts::kLeftArrowGlyph, texts::kForBack);
-        if (page + 1 < pages.size()) footer_item(66, run.glyphs.right_arrow_glyph, texts::kForNext);
+        soniverb::footer_item(c, run, 2, run.glyphs.enter_glyph, texts::kForMenu);
+        soniverb::footer_item(c, run, 17, texts::kPrinterKey, texts::kForPrinter);
+        soniverb::footer_item(c, run, 37, texts::kFileKey, texts::kForFile);
+        if (page > 0) soniverb::footer_item(c, run, 54, texts::kLeftArrowGlyph, texts::kForBack);
+        if (page + 1 < pages.size())
+            soniverb::footer_item(c, run, 66, run.glyphs.right_arrow_glyph, texts::kForNext);
         c.set_colours(con::colour::LightGrey, background());
         c.move_cursor(kMessageRow, 1);
     }

@@ -59,18 +59,6 @@ void text_line(con::Console& c, Run& run, const std::string& line) {
         reader.page_lines[static_cast<std::size_t>(++reader.page_line_count)] = line;
 }
 
-// A key name, then the words after it, on row 25. On a monochrome display
-// the words would be black on black: they are shown in grey there.
-void footer_item(con::Console& c, const Run& run, int column, const std::string& key,
-                 const std::string& words) {
-    const ScreenColours& sc = run.colours;
-    const con::Colour words_colour =
-        sc.title_colour == sc.background ? con::colour::LightGrey : sc.title_colour;
-    con::write_at(c, 25, column, sc.title_colour, sc.key_background, key);
-    c.set_colours(words_colour, sc.background);
-    c.write_text(words);
-}
-
 // The page on the printer: the header before the first page of the run,
 // the page's lines as kept, and an empty line. False when the printer fails.
 bool print_page(con::Console& c, Run& run) {
@@ -146,6 +134,18 @@ Next start_record(Run& run) {
 }
 
 }  // namespace
+
+// A key name, then the words after it, on row 25. On a monochrome display
+// the words would be black on black: they are shown in grey there.
+void footer_item(con::Console& c, const Run& run, int column, const std::string& key,
+                 const std::string& words) {
+    const ScreenColours& sc = run.colours;
+    const con::Colour words_colour =
+        sc.title_colour == sc.background ? con::colour::LightGrey : sc.title_colour;
+    con::write_at(c, 25, column, sc.title_colour, sc.key_background, key);
+    c.set_colours(words_colour, sc.background);
+    c.write_text(words);
+}
 
 Next read_script(con::Console& c, Run& run, std::size_t start) {
     ScriptRecords& script = run.script;

@@ -47,6 +47,11 @@ Next read_script(con::Console& c, Run& run, std::size_t start);
 // The closing notice; the caller then starts the program again.
 void show_notice(con::Console& c, Run& run);
 
+// A footer's key name, then the words after it, on row 25, in the colours
+// of the information pages (the words in grey on a monochrome display).
+void footer_item(con::Console& c, const Run& run, int column, const std::string& key,
+                 const std::string& words);
+
 // The teacher's folder: the learner picks an exercise, which is opened.
 // False when the learner goes back to the menu (Escape).
 bool choose_exercise(con::Console& c, Run& run);

@@ -7,6 +7,19 @@
 // what another wrote or deleted (storage events), and before writing a file
 // it reads it again: lines this tab added to a file another tab changed in
 // the meantime are added to that tab's version, so that no page is lost.
+// Offers these bytes (a Blob) to the reader as a downloaded file of this name.
+PC.offerDownload = function (name, blob) {
+  "use strict";
+  const url = URL.createObjectURL(blob);
+  const a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+};
+
 PC.makeFiles = function (store, program, options) {
   "use strict";
   const prefix = program + ":fichier:";
@@ -172,14 +185,7 @@ PC.makeFiles = function (store, program, options) {
 
   function download(name) {
     const bytes = FS.readFile(folder + "/" + name);
-    const url = URL.createObjectURL(new Blob([bytes], { type: "text/plain;charset=utf-8" }));
-    const a = document.createElement("a");
-    a.href = url;
-    a.download = name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    PC.offerDownload(name, new Blob([bytes], { type: "text/plain;charset=utf-8" }));
   }
 
   return { attach: attach, sync: sync, fromBase64: fromBase64 };

@@ -99,14 +99,7 @@ var PCPage = (function () {
   function download(name, bytes) {
     const blob = new Blob([bytes.slice()]);
     downloads = downloads.then(() => new Promise((done) => {
-      const url = URL.createObjectURL(blob);
-      const a = document.createElement("a");
-      a.href = url;
-      a.download = name;
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      PC.offerDownload(name, blob);
       setTimeout(done, 500);
     }));
   }
@@ -219,14 +212,7 @@ var PCPage = (function () {
         program: program, title: title, mastery: mastery, test: opening.test(), page: PC.pageBytes(),
         main: main.map(strip), others: others.map(strip), when: new Date(),
       });
-      const url = URL.createObjectURL(new Blob([bytes], { type: "application/zip" }));
-      const a = document.createElement("a");
-      a.href = url;
-      a.download = PC.scormPackageName(title);
-      document.body.appendChild(a);
-      a.click();
-      a.remove();
-      setTimeout(() => URL.revokeObjectURL(url), 10000);
+      PC.offerDownload(PC.scormPackageName(title), new Blob([bytes], { type: "application/zip" }));
     } catch (err) {
       notice(err && err.message ? err.message : String(err));
     }
