@@ -181,13 +181,16 @@ Settings read_settings(const Environment& env) {
     return s;
 }
 
-void report_problems(const Settings& settings, std::FILE* out) {
+std::string problem_line(std::string_view message) {
     const char* name = program_invocation_short_name;
-    for (const std::string& p : settings.problems)
-        std::fputs(for_terminal(escape_controls(name && *name ? name : "console") + " : " +
-                                escape_controls(p) + "\n")
-                       .c_str(),
-                   out);
+    // A name or a value in a message may hold control characters: shown
+    // escaped, never obeyed by the terminal.
+    return for_terminal(escape_controls(name && *name ? name : "console") + " : " +
+                        escape_controls(message) + "\n");
+}
+
+void report_problems(const Settings& settings, std::FILE* out) {
+    for (const std::string& p : settings.problems) std::fputs(problem_line(p).c_str(), out);
     std::fflush(out);
 }
 

@@ -30,6 +30,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/files.h"
@@ -73,6 +74,10 @@ Settings read_settings(const Environment& env);
 Settings read_settings();
 
 PrinterSetting parse_printer(const std::string& value);
+
+// The line a problem is said in: "PROGRAM : MESSAGE" and a line end, control
+// characters shown escaped, in the terminal's character set.
+std::string problem_line(std::string_view message);
 
 // Writes each problem on its own line, after the program's name.
 void report_problems(const Settings& settings, std::FILE* out);

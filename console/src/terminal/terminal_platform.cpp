@@ -29,7 +29,6 @@
 #include <thread>
 
 #include "charset.h"
-#include "console/cp437.h"
 #include "console/terminal.h"
 #include "curses_wide.h"
 #include "keys.h"
@@ -526,14 +525,8 @@ std::string for_terminal(std::string_view utf8) {
 }
 
 void say_problem(std::string_view message) {
-    const char* name = program_invocation_short_name;
-    // A name or a value in a message may hold control characters: shown
-    // escaped, never obeyed by the terminal.
-    std::string line = escape_controls(name && *name ? name : "console") + " : ";
-    line += escape_controls(message);
-    line += '\n';
     std::fflush(stdout);
-    std::fputs(for_terminal(line).c_str(), stderr);
+    std::fputs(terminal::problem_line(message).c_str(), stderr);
     std::fflush(stderr);
 }
 
