@@ -301,6 +301,10 @@ bool ends_with_ci(std::string_view name, std::string_view ext) {
 
 }  // namespace
 
+bool listed_file_name(std::string_view name, std::string_view extension) {
+    return !name.empty() && name[0] != '.' && ends_with_ci(name, extension);
+}
+
 bool encoding_known(const std::string& encoding) {
     iconv_t cd = iconv_open("UTF-32LE", encoding.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
@@ -575,7 +579,7 @@ FolderListing list_folder_files(const std::string& folder, std::string_view exte
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || !ends_with_ci(name, extension)) continue;
+        if (!listed_file_name(name, extension)) continue;
         if (path_kind(prefix + name) != PathKind::file) continue;
         listing.names.push_back(name);
     }

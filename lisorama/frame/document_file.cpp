@@ -97,14 +97,7 @@ con::Outcome<std::vector<std::string>> list_documents(const std::string& folder)
 std::vector<bool> opened_documents(const std::vector<std::string>& names) {
     if (names.size() == 1) return {true};
     std::vector<bool> documents;
-    for (const std::string& name : names) {
-        bool text = name.size() > 4 && name.front() != '.';
-        for (std::size_t i = 0; text && i < 4; ++i) {
-            const char c = name[name.size() - 4 + i];
-            text = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == ".txt"[i];
-        }
-        documents.push_back(text);
-    }
+    for (const std::string& name : names) documents.push_back(con::listed_file_name(name, ".txt"));
     return documents;
 }
 

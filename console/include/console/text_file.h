@@ -88,8 +88,12 @@ struct FolderListing {
     bool ok() const { return failure == TextFailure::none; }
 };
 
-// The ordinary files of a folder whose name ends with the extension (".txt",
-// in any case), hidden files left out, in French order (file_names.h).
+// Whether a folder's list shows a file of this name: not hidden, and ending
+// with the extension (".txt", in any case) after at least one character.
+bool listed_file_name(std::string_view name, std::string_view extension);
+
+// The ordinary files of a folder whose name listed_file_name shows, in
+// French order (file_names.h).
 FolderListing list_folder_files(const std::string& folder, std::string_view extension);
 
 // The sentence for a folder that can't be listed, or holds no file of the
