@@ -13,15 +13,16 @@ const pageUrl = (name) => "file://" + path.join(buildDir, name + ".html");
 const WAIT_MS = 30000;
 
 // Starts Chromium before the file's tests and closes it after them; the
-// returned function gives the browser.
-function useBrowser() {
+// returned function gives the browser. extraArgs go to Chromium's command
+// line (a fake microphone, say).
+function useBrowser(extraArgs = []) {
   let browser;
   before(async () => {
     browser = await chromium.launch({
       executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
       // No sandbox as root (CI), and no reliance on a small /dev/shm in containers.
       args: ["--no-sandbox", "--disable-dev-shm-usage",
-             "--autoplay-policy=no-user-gesture-required"],
+             "--autoplay-policy=no-user-gesture-required", ...extraArgs],
     });
   });
   after(async () => {
@@ -94,5 +95,27 @@ async function downloaded(page, name) {
   return fs.readFileSync(await download.path(), "utf8");
 }
 
+// A WAV file of a tone (16-bit mono PCM), seconds long; by default at a rate
+// the pages must convert.
+function toneWav(seconds, rate = 22050, hz = 440, amplitude = 8000) {
+  const n = Math.round(seconds * rate);
+  const b = Buffer.alloc(44 + n * 2);
+  b.write("RIFF", 0);
+  b.writeUInt32LE(36 + n * 2, 4);
+  b.write("WAVEfmt ", 8);
+  b.writeUInt32LE(16, 16);
+  b.writeUInt16LE(1, 20);
+  b.writeUInt16LE(1, 22);
+  b.writeUInt32LE(rate, 24);
+  b.writeUInt32LE(rate * 2, 28);
+  b.writeUInt16LE(2, 32);
+  b.writeUInt16LE(16, 34);
+  b.write("data", 36);
+  b.writeUInt32LE(n * 2, 40);
+  for (let i = 0; i < n; i++)
+    b.writeInt16LE(Math.round(amplitude * Math.sin(2 * Math.PI * hz * i / rate)), 44 + 2 * i);
+  return b;
+}
+
 module.exports = { useBrowser, openPage, rows, waitFor, waitForRowStart, waitUntilGone, downloaded,
-                   WAIT_MS, buildDir };
+                   toneWav, WAIT_MS, buildDir };

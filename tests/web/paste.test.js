@@ -9,7 +9,7 @@
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
 const browserTools = require("./browser.js");
-const { rows, waitFor, WAIT_MS } = browserTools;
+const { rows, waitFor, toneWav, WAIT_MS } = browserTools;
 
 const browser = browserTools.useBrowser();
 const openPage = (name) => browserTools.openPage(browser(), name);
@@ -17,27 +17,6 @@ const openPage = (name) => browserTools.openPage(browser(), name);
 const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crient.\n" +
                "On achète des pommes, des poires et du pain.\n";
 const DICTATION = "titre: Le chat\n\n[00:01.00]Le chat dort.\n[00:02.00]Il rêve.\n";
-
-// A WAV file of a tone, seconds long.
-function toneWav(seconds, rate = 22050, hz = 440) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write("RIFF", 0);
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write("WAVEfmt ", 8);
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write("data", 36);
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++)
-    b.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * hz * i / rate)), 44 + 2 * i);
-  return b;
-}
 
 // The text pasted with the mouse: the button, the two fields, "Ouvrir".
 async function paste(page, text, name) {

@@ -17,7 +17,7 @@ const os = require("node:os");
 const { execFileSync } = require("node:child_process");
 const { test, before, after } = require("node:test");
 const browserTools = require("./browser.js");
-const { waitFor, WAIT_MS, buildDir } = browserTools;
+const { waitFor, toneWav, WAIT_MS, buildDir } = browserTools;
 
 const browser = browserTools.useBrowser();
 const root = path.resolve(__dirname, "../..");
@@ -100,26 +100,6 @@ after(() => {
   fs.rmSync(site, { recursive: true, force: true });
   fs.rmSync(work, { recursive: true, force: true });
 });
-
-// A WAV file of a tone, seconds long.
-function toneWav(seconds, rate = 22050) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write("RIFF", 0);
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write("WAVEfmt ", 8);
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write("data", 36);
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * 440 * i / rate)), 44 + 2 * i);
-  return b;
-}
 
 const DICTATION = "titre: Petite dictée\nmode: test\nréussite: 60\n\n" +
                   "[00:00.50]Le chat dort.\n[00:01.50]Il pleut fort.\n[00:02.50]Bonne nuit.\n";
