@@ -3,6 +3,7 @@
 // read back through window.pcScreen, and waits on its rows.
 "use strict";
 const fs = require("node:fs");
+const http = require("node:http");
 const path = require("node:path");
 const { before, after } = require("node:test");
 const { chromium } = require("playwright-core");
@@ -95,6 +96,26 @@ async function downloaded(page, name) {
   return fs.readFileSync(await download.path(), "utf8");
 }
 
+// Serves a folder on 127.0.0.1 at a free port, nothing outside it, each
+// file with the Content-Type its extension has in types; every path asked
+// for is given to seen. Resolves to the server and the site's address.
+function serveFolder(folder, types, seen = () => {}) {
+  const server = http.createServer((request, response) => {
+    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    seen(wanted);
+    const file = path.join(folder, wanted);
+    if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () =>
+    resolve({ server, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
 // A WAV file of a tone (16-bit mono PCM), seconds long; by default at a rate
 // the pages must convert.
 function toneWav(seconds, rate = 22050, hz = 440, amplitude = 8000) {
@@ -118,4 +139,4 @@ function toneWav(seconds, rate = 22050, hz = 440, amplitude = 8000) {
 }
 
 module.exports = { useBrowser, openPage, rows, waitFor, waitForRowStart, waitUntilGone, downloaded,
-                   toneWav, WAIT_MS, buildDir };
+                   serveFolder, toneWav, WAIT_MS, buildDir };

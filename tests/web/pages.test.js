@@ -10,7 +10,6 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const http = require("node:http");
 const os = require("node:os");
 const { test, before, after } = require("node:test");
 const { decodePng } = require("./png.js");
@@ -29,22 +28,9 @@ function serveSite() {
   for (const name of ["lisorama.html", "soniverb.html"])
     fs.copyFileSync(path.join(buildDir, name), path.join(site, name));
   fs.cpSync(path.join(buildDir, "exemples"), path.join(site, "exemples"), { recursive: true });
-  server = http.createServer((request, response) => {
-    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    requested.push(wanted);
-    const file = path.join(site, wanted);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
+  return browserTools.serveFolder(site, TYPES, (wanted) => requested.push(wanted)).then((served) => {
+    ({ server, url: siteUrl } = served);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-    siteUrl = `http://127.0.0.1:${server.address().port}/`;
-    resolve();
-  }));
 }
 function besideThePages(name, bytes) {
   fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });

@@ -12,7 +12,6 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const http = require("node:http");
 const os = require("node:os");
 const { execFileSync } = require("node:child_process");
 const { test, before, after } = require("node:test");
@@ -79,21 +78,9 @@ before(() => {
   fs.writeFileSync(path.join(site, "plateforme-en-panne.html"), FAULTY);
   fs.copyFileSync(path.join(__dirname, "node_modules/scorm-again/dist/scorm12.min.js"),
                   path.join(site, "scorm12.js"));
-  server = http.createServer((request, response) => {
-    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = path.join(site, wanted);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
+  return browserTools.serveFolder(site, TYPES).then((served) => {
+    ({ server, url: siteUrl } = served);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-    siteUrl = `http://127.0.0.1:${server.address().port}/`;
-    resolve();
-  }));
 });
 after(() => {
   if (server) server.close();
