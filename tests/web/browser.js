@@ -32,11 +32,14 @@ function useBrowser(extraArgs = []) {
   return () => browser;
 }
 
-// The page from disk, or from the address given.
-async function openPage(browser, name, address = pageUrl(name)) {
-  const context = await browser.newContext({ viewport: { width: 1100, height: 760 },
-                                             acceptDownloads: true });
-  const page = await context.newPage();
+// The page from disk, or from the address given: in a new browser context
+// (with options added to its settings), or in the context given; init runs
+// in the page before its own scripts.
+async function openPage(browser, name, address = pageUrl(name),
+                        { context = null, options = {}, init = null } = {}) {
+  const ctx = context || await browser.newContext({ viewport: { width: 1100, height: 760 },
+                                                    acceptDownloads: true, ...options });
+  const page = await ctx.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   // The print dialog would wait for a person: the page's calls are counted.
@@ -44,8 +47,9 @@ async function openPage(browser, name, address = pageUrl(name)) {
     window.printDialogs = 0;
     window.print = () => { window.printDialogs += 1; };
   });
+  if (init) await page.addInitScript(init);
   await page.goto(address);
-  return { page, context, errors };
+  return { page, context: ctx, errors };
 }
 
 const rows = (page) => page.evaluate(() => window.pcScreen.rows());

@@ -42,16 +42,10 @@ before(() => {
 });
 after(() => server && server.close());
 
-async function open(name, { url = siteUrl + name + ".html", context = null, options = {}, init = null } = {}) {
-  const ctx = context || await browser().newContext({ viewport: { width: 1100, height: 760 },
-                                                      acceptDownloads: true, ...options });
-  const page = await ctx.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  if (init) await page.addInitScript(init);
-  await page.goto(url);
-  return { page, context: ctx, errors };
-}
+// A page from the server; a context, context options and an init script
+// as browserTools.openPage takes them.
+const open = (name, { url = siteUrl + name + ".html", ...rest } = {}) =>
+  browserTools.openPage(browser(), name, url, rest);
 
 const MENU_LAST = "Si la différence ne se voit pas sur l'écran,  taper W";
 const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crient.\n";
