@@ -13,7 +13,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const os = require("node:os");
-const { execFileSync } = require("node:child_process");
+const { execFileSync, spawnSync } = require("node:child_process");
 const { test, before, after } = require("node:test");
 const browserTools = require("./browser.js");
 const { waitFor, toneWav, WAIT_MS, buildDir } = browserTools;
@@ -124,6 +124,11 @@ async function launched(folder, facts, learner, options = {}) {
 }
 
 // A package's imsmanifest.xml, as Python's zipfile reads it.
+// scripts/web.sh scorm with the arguments, run in the work folder; throws
+// (with its status and stderr) when it fails.
+const scormEnv = { ...process.env, WEB_BUILD_DIR: buildDir };
+const scormCommand = (...args) =>
+  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", ...args], { cwd: work, env: scormEnv, stdio: "pipe" });
 const manifestOf = (zip) => execFileSync("python3", ["-c",
   "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('imsmanifest.xml').decode())", zip],
   { encoding: "utf8" });
@@ -138,25 +143,21 @@ before(() => {
 
 test("a soniverb exercise packaged by the command: name, score, status, time and lines in the platform", async () => {
   const zipPath = path.join(work, "dictee.zip");
-  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", "dictee.zip"],
-               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  scormCommand("dictée.txt", "-o", "dictee.zip");
   // A file the program would refuse: its own French line, and no package.
   fs.writeFileSync(path.join(work, "photo.png"), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]));
-  assert.throws(() => execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "--soniverb", "photo.png", "-o", "photo.zip"],
-                                   { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" }),
+  assert.throws(() => scormCommand("--soniverb", "photo.png", "-o", "photo.zip"),
                 (err) => err.status === 2 &&
                          err.stderr.toString().endsWith("web.sh scorm : « photo.png » : ce n'est pas un fichier de texte.\n"));
   assert.equal(fs.existsSync(path.join(work, "photo.zip")), false);
   // A package that can't be written where it is asked: one French line, exit 2.
-  assert.throws(() => execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", "nulle/part.zip"],
-                                   { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" }),
+  assert.throws(() => scormCommand("dictée.txt", "-o", "nulle/part.zip"),
                 (err) => err.status === 2 &&
                          err.stderr.toString().endsWith("part.zip » : écriture impossible (dossier introuvable).\n"));
   // An exercise without its recording is packaged all the same, and that is said.
   fs.writeFileSync(path.join(work, "muette.txt"), "titre: Muette\n\nLe chat dort.\n");
-  const mute = require("node:child_process").spawnSync(path.join(root, "scripts/web.sh"),
-                                                        ["scorm", "muette.txt", "-o", "muette.zip"],
-                                                        { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir } });
+  const mute = spawnSync(path.join(root, "scripts/web.sh"), ["scorm", "muette.txt", "-o", "muette.zip"],
+                        { cwd: work, env: scormEnv });
   assert.equal(mute.status, 0);
   assert.match(mute.stderr.toString(), /« muette\.txt » : aucun enregistrement à côté \(muette\.ogg, .*\) ; le paquet sera sans son\./);
   assert.ok(fs.existsSync(path.join(work, "muette.zip")));
@@ -257,8 +258,7 @@ test("a lisorama text packaged by the page's button: completed after one activit
     .equals(fs.readFileSync(path.join(buildDir, "lisorama.html"))));
   // The command makes the same package of the same text.
   fs.writeFileSync(path.join(work, "le-marché.txt"), TEXT);
-  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "le-marché.txt", "-o", "texte.zip"],
-               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  scormCommand("le-marché.txt", "-o", "texte.zip");
   assert.deepEqual(checked(path.join(work, "texte.zip"), "paquet-texte"), facts);
   assert.equal(manifestOf(path.join(work, "texte.zip")), manifestOf(zipPath));
 
@@ -318,8 +318,7 @@ test("the page's button on an exercise and its recording: the command's package,
 function dictationPackage(folder) {
   const zipPath = path.join(work, folder + ".zip");
   if (!fs.existsSync(zipPath))
-    execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", zipPath],
-                 { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+    scormCommand("dictée.txt", "-o", zipPath);
   return checked(zipPath, folder);
 }
 
@@ -504,8 +503,7 @@ test("a recording in a sub-folder, its name with spaces, accents and a #: listed
   fs.writeFileSync(path.join(work, "sons dictées", "la pluie #2 é.wav"), toneWav(4));
   fs.writeFileSync(path.join(work, "pluie.txt"), "titre: La pluie\naudio: sons dictées/la pluie #2 é.wav\n\n" +
                    "[00:00.50]Il pleut fort.\n[00:02.00]Bonne nuit.\n");
-  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "pluie.txt", "-o", "pluie.zip"],
-               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  scormCommand("pluie.txt", "-o", "pluie.zip");
   const manifest = manifestOf(path.join(work, "pluie.zip"));
   assert.match(manifest, /<file href="sons%20dict%C3%A9es\/la%20pluie%20%232%20%C3%A9\.wav"\/>/);
   const facts = checked(path.join(work, "pluie.zip"), "paquet-pluie");
