@@ -304,8 +304,10 @@ test("the page's button on an exercise and its recording: the command's package,
   assert.equal(facts.launch, "soniverb.html?exercice=dict%C3%A9e.txt");
   assert.deepEqual(facts.files, ["soniverb.html", "dictée.txt", "dictée.wav"]);
   assert.equal(facts.mastery, "60");
+  // The command's package of the same files, made here when this test runs alone.
   const command = path.join(work, "dictee.zip");
-  if (fs.existsSync(command)) assert.equal(manifestOf(zipPath), manifestOf(command));
+  if (!fs.existsSync(command)) scormCommand("dictée.txt", "-o", "dictee.zip");
+  assert.equal(manifestOf(zipPath), manifestOf(command));
   for (const name of facts.files)
     assert.ok(fs.readFileSync(path.join(site, "paquet-bouton", name))
       .equals(fs.readFileSync(name.endsWith(".html") ? path.join(buildDir, name) : path.join(work, name))), name);
