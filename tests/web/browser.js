@@ -100,6 +100,17 @@ async function downloaded(page, name) {
   return fs.readFileSync(await download.path(), "utf8");
 }
 
+// A text pasted with the mouse: "Coller un texte…", the text (and the file's
+// name when given), "Ouvrir".
+async function paste(page, text, name) {
+  await page.getByRole("button", { name: "Coller un texte…" }).click();
+  const dialog = page.getByRole("dialog");
+  await dialog.waitFor({ timeout: WAIT_MS });
+  await dialog.getByRole("textbox", { name: /^Texte/ }).fill(text);
+  if (name !== undefined) await dialog.getByRole("textbox", { name: "Nom du fichier" }).fill(name);
+  await dialog.getByRole("button", { name: "Ouvrir" }).click();
+}
+
 // Serves a folder on 127.0.0.1 at a free port, nothing outside it, each
 // file with the Content-Type its extension has in types; every path asked
 // for is given to seen. Resolves to the server and the site's address.
@@ -143,4 +154,4 @@ function toneWav(seconds, rate = 22050, hz = 440, amplitude = 8000) {
 }
 
 module.exports = { useBrowser, openPage, rows, waitFor, waitForRowStart, waitUntilGone, downloaded,
-                   serveFolder, toneWav, WAIT_MS, buildDir };
+                   paste, serveFolder, toneWav, WAIT_MS, buildDir };

@@ -9,7 +9,7 @@
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
 const browserTools = require("./browser.js");
-const { rows, waitFor, toneWav, WAIT_MS } = browserTools;
+const { rows, waitFor, paste, toneWav, WAIT_MS } = browserTools;
 
 const browser = browserTools.useBrowser();
 const openPage = (name) => browserTools.openPage(browser(), name);
@@ -18,15 +18,6 @@ const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crien
                "On achète des pommes, des poires et du pain.\n";
 const DICTATION = "titre: Le chat\n\n[00:01.00]Le chat dort.\n[00:02.00]Il rêve.\n";
 
-// The text pasted with the mouse: the button, the two fields, "Ouvrir".
-async function paste(page, text, name) {
-  await page.getByRole("button", { name: "Coller un texte…" }).click();
-  const dialog = page.getByRole("dialog");
-  await dialog.waitFor({ timeout: WAIT_MS });
-  await dialog.getByRole("textbox", { name: /^Texte/ }).fill(text);
-  if (name !== undefined) await dialog.getByRole("textbox", { name: "Nom du fichier" }).fill(name);
-  await dialog.getByRole("button", { name: "Ouvrir" }).click();
-}
 const opened = (page, name, bytes) =>
   page.setInputFiles("#open-input", { name: name, mimeType: "text/plain", buffer: Buffer.from(bytes) });
 // The page's message above the screen, once it shows; then closed.

@@ -10,7 +10,7 @@ const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
 const { test, after } = require("node:test");
-const { useBrowser, openPage, rows, waitFor, toneWav, WAIT_MS } = require("./browser.js");
+const { useBrowser, openPage, paste, rows, waitFor, toneWav, WAIT_MS } = require("./browser.js");
 
 const RATE = 44100;
 // The fake microphone: 6 s of a 440 Hz tone at half scale, 16-bit mono.
@@ -127,15 +127,6 @@ async function untilKept(page, expected) {
   return files;
 }
 
-// The exercise typed into "Coller un texte…" (its default name, dictee.txt).
-async function paste(page, text) {
-  await page.getByRole("button", { name: "Coller un texte…" }).click();
-  const dialog = page.getByRole("dialog");
-  await dialog.waitFor({ timeout: WAIT_MS });
-  await dialog.getByRole("textbox", { name: /^Texte/ }).fill(text);
-  await dialog.getByRole("button", { name: "Ouvrir" }).click();
-}
-
 const PASTED = "titre: La pluie\n\nIl pleut.\nLe vent souffle.\n";
 
 test("a pasted exercise prepared with the microphone: downloaded, and the tab goes on with both files",
@@ -145,7 +136,7 @@ test("a pasted exercise prepared with the microphone: downloaded, and the tab go
   await waitFor(s.page, "2.  Démonstration");
   // No button to prepare the demonstration.
   assert.equal(await s.page.getByRole("button", { name: "Préparer un exercice…" }).isVisible(), false);
-  await paste(s.page, PASTED);
+  await paste(s.page, PASTED);  // its default name, dictee.txt
   await waitFor(s.page, "2.  La pluie");
   assert.equal(await s.page.locator("#opened-name").innerText(), "dictee.txt");
   await s.page.getByRole("button", { name: "Préparer un exercice…" }).click();
@@ -201,7 +192,7 @@ test("a preparation left with Escape writes nothing: the tab's files stay as the
   const s = await openPage(browser(), "soniverb");
   await s.context.grantPermissions(["microphone"]);
   await waitFor(s.page, "2.  Démonstration");
-  await paste(s.page, PASTED);
+  await paste(s.page, PASTED);  // its default name, dictee.txt
   await waitFor(s.page, "2.  La pluie");
   const before = await untilKept(s.page, asKept([["dictee.txt", Buffer.from(PASTED)]]));
   const downloads = [];
