@@ -157,14 +157,17 @@ test("the paste dialog by the keyboard alone: opened, filled, opened as a file; 
   });
   // Ctrl+F1 out of the screen, Tab to the button, Enter opens the dialog on
   // its text field.
-  await page.keyboard.press("Control+F1");
-  let name = await focused();
-  for (let i = 0; i < 6 && name !== "Coller un texte…"; i++) {
-    await page.keyboard.press("Tab");
-    name = await focused();
-  }
-  assert.equal(name, "Coller un texte…");
-  await page.keyboard.press("Enter");
+  const openByKeys = async () => {
+    await page.keyboard.press("Control+F1");
+    let name = await focused();
+    for (let i = 0; i < 6 && name !== "Coller un texte…"; i++) {
+      await page.keyboard.press("Tab");
+      name = await focused();
+    }
+    assert.equal(name, "Coller un texte…");
+    await page.keyboard.press("Enter");
+  };
+  await openByKeys();
   await page.getByRole("dialog", { name: "Coller un texte" }).waitFor({ timeout: WAIT_MS });
   assert.equal(await focusedId(page), "paste-text");
   // Escape closes it: nothing opened, the keys back in the screen.
@@ -181,9 +184,7 @@ test("the paste dialog by the keyboard alone: opened, filled, opened as a file; 
 
   // Again, to the end: the draft is still there; Tab goes from field to
   // field and on to the buttons, and stays inside the dialog.
-  await page.keyboard.press("Control+F1");
-  for (let i = 0; i < 6 && (await focused()) !== "Coller un texte…"; i++) await page.keyboard.press("Tab");
-  await page.keyboard.press("Enter");
+  await openByKeys();
   assert.equal(await page.inputValue("#paste-text"), "Un brouillon.");
   await page.keyboard.press("Control+a");
   await page.keyboard.type("Le phare.");
@@ -209,9 +210,7 @@ test("the paste dialog by the keyboard alone: opened, filled, opened as a file; 
   await waitFor(page, "VOICI LA DESCRIPTION DU DOCUMENT   phare.txt  (de 2 lignes)");
 
   // Ctrl+Enter in the text opens it too.
-  await page.keyboard.press("Control+F1");
-  for (let i = 0; i < 6 && (await focused()) !== "Coller un texte…"; i++) await page.keyboard.press("Tab");
-  await page.keyboard.press("Enter");
+  await openByKeys();
   assert.equal(await page.inputValue("#paste-text"), "");
   assert.equal(await page.inputValue("#paste-name"), "texte.txt");
   await page.keyboard.type("Le vent souffle.");
