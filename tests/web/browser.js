@@ -87,9 +87,10 @@ async function waitUntilGone(page, text) {
                              { timeout: WAIT_MS, polling: 50 });
 }
 
-// Downloads a file of the page's file list; gives its text.
-async function downloaded(page, name) {
-  const item = page.locator("#file-list li", { hasText: name });
+// Downloads a file of the page's file list (the list of the frame `within`
+// when the page runs in a frame); gives its text.
+async function downloaded(page, name, within = page) {
+  const item = within.locator("#file-list li", { hasText: name });
   await item.waitFor({ timeout: WAIT_MS });
   const [download] = await Promise.all([
     page.waitForEvent("download", { timeout: WAIT_MS }),

@@ -514,8 +514,7 @@ test("a recording in a sub-folder, its name with spaces, accents and a #: listed
   // The recording is there: its length on the opening screen, and it plays.
   await waitFor(frame, "00:00 / 00:04");
   await frame.locator("#keys-in").press("ArrowDown");
-  await frame.waitForFunction(() => !window.pcScreen.rows().some((r) => r.includes("00:00 / 00:04")),
-                              null, { timeout: WAIT_MS });
+  await browserTools.waitUntilGone(frame, "00:00 / 00:04");
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -525,13 +524,7 @@ test("the platform's name in the result file: a formula kept as text, a comma's 
   for (const [given, cell] of [["=SOMME(A1:A9)", "'=SOMME(A1:A9)"], ["Kowalski, Łucja", "Lucja Kowalski"]]) {
     const { page, frame, context, errors } = await launched("paquet-resultats", facts, given);
     await typeTest(page, frame, "Le chat dort.");
-    const item = frame.locator("#file-list li", { hasText: "soniverb-resultats.csv" });
-    await item.waitFor({ timeout: WAIT_MS });
-    const [download] = await Promise.all([
-      page.waitForEvent("download", { timeout: WAIT_MS }),
-      item.getByRole("button", { name: "Télécharger" }).click(),
-    ]);
-    const lines = fs.readFileSync(await download.path(), "utf8").trim().split(/\r?\n/);
+    const lines = (await browserTools.downloaded(page, "soniverb-resultats.csv", frame)).trim().split(/\r?\n/);
     assert.equal(lines.length, 2, lines.join("\n"));
     assert.equal(lines[1].split(",")[1], cell, lines[1]);
     assert.deepEqual(errors, [], given);
