@@ -123,12 +123,13 @@ async function launched(folder, facts, learner, options = {}) {
   return { page, frame, context, errors };
 }
 
-// A package's imsmanifest.xml, as Python's zipfile reads it.
 // scripts/web.sh scorm with the arguments, run in the work folder; throws
 // (with its status and stderr) when it fails.
 const scormEnv = { ...process.env, WEB_BUILD_DIR: buildDir };
 const scormCommand = (...args) =>
   execFileSync(path.join(root, "scripts/web.sh"), ["scorm", ...args], { cwd: work, env: scormEnv, stdio: "pipe" });
+
+// A package's imsmanifest.xml, as Python's zipfile reads it.
 const manifestOf = (zip) => execFileSync("python3", ["-c",
   "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('imsmanifest.xml').decode())", zip],
   { encoding: "utf8" });
