@@ -42,19 +42,29 @@ before(() => {
 });
 after(() => server && server.close());
 
-async function open(name, { url = siteUrl + name + ".html", context = null, options = {}, init = null } = {}) {
-  const ctx = context || await browser().newContext({ viewport: { width: 1100, height: 760 },
-                                                      acceptDownloads: true, ...options });
-  const page = await ctx.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  if (init) await page.addInitScript(init);
-  await page.goto(url);
-  return { page, context: ctx, errors };
-}
+// A page from the server; a context, context options and an init script
+// as browserTools.openPage takes them.
+const open = (name, { url = siteUrl + name + ".html", ...rest } = {}) =>
+  browserTools.openPage(browser(), name, url, rest);
 
 const MENU_LAST = "Si la différence ne se voit pas sur l'écran,  taper W";
 const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crient.\n";
+
+// From lisorama's menu, the word count's page saved as an excerpt (F) under
+// the name given; back on the page once the file is in the page's list.
+async function saveExcerpt(page, name) {
+  await page.bringToFront();
+  await page.keyboard.press("d");
+  await waitFor(page, "Décompte des mots et des phrases");
+  await page.keyboard.press("Enter");
+  await waitFor(page, "FIN du FICHIER", 0);
+  await page.keyboard.press("f");
+  await waitFor(page, "Nom du fichier (cumul si même nom) :");
+  await page.keyboard.type(name);
+  await page.keyboard.press("Enter");
+  await waitFor(page, "FIN du FICHIER", 0);
+  await page.locator("#file-list li", { hasText: name }).waitFor({ timeout: WAIT_MS });
+}
 
 // The accessibility tree's nodes, as Chromium gives them to assistive tools.
 const sessions = new WeakMap();
@@ -361,15 +371,7 @@ test("site data blocked: the page runs in memory, says so once, and still opens 
   await page.setInputFiles("#open-input", { name: "le-marché.txt", mimeType: "text/plain", buffer: Buffer.from(MARKET) });
   await waitFor(page, "[ le-marché.txt ]");
   // An excerpt saved stays in the page's list while it is open.
-  await page.keyboard.press("d");
-  await waitFor(page, "Décompte des mots et des phrases");
-  await page.keyboard.press("Enter");
-  await waitFor(page, "FIN du FICHIER", 0);
-  await page.keyboard.press("f");
-  await waitFor(page, "Nom du fichier (cumul si même nom) :");
-  await page.keyboard.type("essai.txt");
-  await page.keyboard.press("Enter");
-  await page.locator("#file-list li", { hasText: "essai.txt" }).waitFor({ timeout: WAIT_MS });
+  await saveExcerpt(page, "essai.txt");
   assert.equal(await page.locator("#notice").count(), 1);
   assert.deepEqual(errors, []);
   await context.close();
@@ -408,19 +410,7 @@ test("two tabs: each its own opened file, and excerpt pages saved from both all 
   await waitFor(c.page, "[ DÉMONSTRATION ]");
 
   // The same excerpt file saved from both tabs, one after the other: both pages stay.
-  const save = async (page) => {
-    await page.bringToFront();
-    await page.keyboard.press("d");
-    await waitFor(page, "Décompte des mots et des phrases");
-    await page.keyboard.press("Enter");
-    await waitFor(page, "FIN du FICHIER", 0);
-    await page.keyboard.press("f");
-    await waitFor(page, "Nom du fichier (cumul si même nom) :");
-    await page.keyboard.type("commun.txt");
-    await page.keyboard.press("Enter");
-    await waitFor(page, "FIN du FICHIER", 0);
-    await page.locator("#file-list li", { hasText: "commun.txt" }).waitFor({ timeout: WAIT_MS });
-  };
+  const save = (page) => saveExcerpt(page, "commun.txt");
   await save(a.page);
   await save(b.page);
   await save(c.page);

@@ -10,12 +10,11 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const http = require("node:http");
 const os = require("node:os");
 const { test, before, after } = require("node:test");
 const { decodePng } = require("./png.js");
 const browserTools = require("./browser.js");
-const { rows, waitFor, waitForRowStart, waitUntilGone, WAIT_MS, buildDir } = browserTools;
+const { rows, waitFor, waitForRowStart, waitUntilGone, toneWav, WAIT_MS, buildDir } = browserTools;
 
 // A web server for the pages opened by their address (?doc=, ?exercice=):
 // a browser fetches nothing from a page opened from disk. It serves the two
@@ -29,47 +28,13 @@ function serveSite() {
   for (const name of ["lisorama.html", "soniverb.html"])
     fs.copyFileSync(path.join(buildDir, name), path.join(site, name));
   fs.cpSync(path.join(buildDir, "exemples"), path.join(site, "exemples"), { recursive: true });
-  server = http.createServer((request, response) => {
-    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    requested.push(wanted);
-    const file = path.join(site, wanted);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
+  return browserTools.serveFolder(site, TYPES, (wanted) => requested.push(wanted)).then((served) => {
+    ({ server, url: siteUrl } = served);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-    siteUrl = `http://127.0.0.1:${server.address().port}/`;
-    resolve();
-  }));
 }
 function besideThePages(name, bytes) {
   fs.mkdirSync(path.dirname(path.join(site, name)), { recursive: true });
   fs.writeFileSync(path.join(site, name), bytes);
-}
-
-// A WAV file of a tone: seconds long, at a rate the page must convert.
-function toneWav(seconds, rate = 22050, hz = 440) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write("RIFF", 0);
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write("WAVEfmt ", 8);
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write("data", 36);
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++)
-    b.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * hz * i / rate)), 44 + 2 * i);
-  return b;
 }
 
 before(serveSite);
@@ -80,7 +45,6 @@ after(() => {
 
 const browser = browserTools.useBrowser();
 const openPage = (name, address) => browserTools.openPage(browser(), name, address);
-
 
 const HEADER = "\nExtrait de LISORAMA (demo) MERU Kesi\n" + "\nFichier  ■■■■■■\n\n";
 const PAGE =

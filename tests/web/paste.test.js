@@ -9,7 +9,7 @@
 const assert = require("node:assert/strict");
 const { test } = require("node:test");
 const browserTools = require("./browser.js");
-const { rows, waitFor, WAIT_MS } = browserTools;
+const { rows, waitFor, paste, toneWav, WAIT_MS } = browserTools;
 
 const browser = browserTools.useBrowser();
 const openPage = (name) => browserTools.openPage(browser(), name);
@@ -18,36 +18,6 @@ const MARKET = "Le marché du samedi.\nPrès de la fontaine, les marchands crien
                "On achète des pommes, des poires et du pain.\n";
 const DICTATION = "titre: Le chat\n\n[00:01.00]Le chat dort.\n[00:02.00]Il rêve.\n";
 
-// A WAV file of a tone, seconds long.
-function toneWav(seconds, rate = 22050, hz = 440) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write("RIFF", 0);
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write("WAVEfmt ", 8);
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write("data", 36);
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++)
-    b.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * hz * i / rate)), 44 + 2 * i);
-  return b;
-}
-
-// The text pasted with the mouse: the button, the two fields, "Ouvrir".
-async function paste(page, text, name) {
-  await page.getByRole("button", { name: "Coller un texte…" }).click();
-  const dialog = page.getByRole("dialog");
-  await dialog.waitFor({ timeout: WAIT_MS });
-  await dialog.getByRole("textbox", { name: /^Texte/ }).fill(text);
-  if (name !== undefined) await dialog.getByRole("textbox", { name: "Nom du fichier" }).fill(name);
-  await dialog.getByRole("button", { name: "Ouvrir" }).click();
-}
 const opened = (page, name, bytes) =>
   page.setInputFiles("#open-input", { name: name, mimeType: "text/plain", buffer: Buffer.from(bytes) });
 // The page's message above the screen, once it shows; then closed.
@@ -187,14 +157,17 @@ test("the paste dialog by the keyboard alone: opened, filled, opened as a file; 
   });
   // Ctrl+F1 out of the screen, Tab to the button, Enter opens the dialog on
   // its text field.
-  await page.keyboard.press("Control+F1");
-  let name = await focused();
-  for (let i = 0; i < 6 && name !== "Coller un texte…"; i++) {
-    await page.keyboard.press("Tab");
-    name = await focused();
-  }
-  assert.equal(name, "Coller un texte…");
-  await page.keyboard.press("Enter");
+  const openByKeys = async () => {
+    await page.keyboard.press("Control+F1");
+    let name = await focused();
+    for (let i = 0; i < 6 && name !== "Coller un texte…"; i++) {
+      await page.keyboard.press("Tab");
+      name = await focused();
+    }
+    assert.equal(name, "Coller un texte…");
+    await page.keyboard.press("Enter");
+  };
+  await openByKeys();
   await page.getByRole("dialog", { name: "Coller un texte" }).waitFor({ timeout: WAIT_MS });
   assert.equal(await focusedId(page), "paste-text");
   // Escape closes it: nothing opened, the keys back in the screen.
@@ -211,9 +184,7 @@ test("the paste dialog by the keyboard alone: opened, filled, opened as a file; 
 
   // Again, to the end: the draft is still there; Tab goes from field to
   // field and on to the buttons, and stays inside the dialog.
-  await page.keyboard.press("Control+F1");
-  for (let i = 0; i < 6 && (await focused()) !== "Coller un texte…"; i++) await page.keyboard.press("Tab");
-  await page.keyboard.press("Enter");
+  await openByKeys();
   assert.equal(await page.inputValue("#paste-text"), "Un brouillon.");
   await page.keyboard.press("Control+a");
   await page.keyboard.type("Le phare.");
@@ -239,9 +210,7 @@ test("the paste dialog by the keyboard alone: opened, filled, opened as a file; 
   await waitFor(page, "VOICI LA DESCRIPTION DU DOCUMENT   phare.txt  (de 2 lignes)");
 
   // Ctrl+Enter in the text opens it too.
-  await page.keyboard.press("Control+F1");
-  for (let i = 0; i < 6 && (await focused()) !== "Coller un texte…"; i++) await page.keyboard.press("Tab");
-  await page.keyboard.press("Enter");
+  await openByKeys();
   assert.equal(await page.inputValue("#paste-text"), "");
   assert.equal(await page.inputValue("#paste-name"), "texte.txt");
   await page.keyboard.type("Le vent souffle.");

@@ -9,43 +9,43 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
-const { chromium } = require("playwright-core");
-const { openPage, rows, waitFor, WAIT_MS } = require("./browser.js");
+const { test, after } = require("node:test");
+const { useBrowser, openPage, paste, rows, waitFor, toneWav, WAIT_MS } = require("./browser.js");
 
 const RATE = 44100;
-// 6 s of a 440 Hz tone at half scale, 16-bit mono.
-function toneWav(file) {
-  const n = 6 * RATE;
-  const b = Buffer.alloc(44 + 2 * n);
-  b.write("RIFF", 0); b.writeUInt32LE(36 + 2 * n, 4); b.write("WAVEfmt ", 8);
-  b.writeUInt32LE(16, 16); b.writeUInt16LE(1, 20); b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(RATE, 24); b.writeUInt32LE(2 * RATE, 28); b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34); b.write("data", 36); b.writeUInt32LE(2 * n, 40);
-  for (let i = 0; i < n; i++)
-    b.writeInt16LE(Math.round(16000 * Math.sin(2 * Math.PI * 440 * i / RATE)), 44 + 2 * i);
-  fs.writeFileSync(file, b);
+// The fake microphone: 6 s of a 440 Hz tone at half scale, 16-bit mono.
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), "preparer-"));
+const microphone = path.join(dir, "micro.wav");
+fs.writeFileSync(microphone, toneWav(6, RATE, 440, 16000));
+const browser = useBrowser(["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream",
+                            "--use-file-for-fake-audio-capture=" + microphone]);
+after(() => fs.rmSync(dir, { recursive: true, force: true }));
+
+// A two-line exercise prepared: Space on each line while the microphone
+// records, Enter to save. Gives every download the page offers from then
+// on, and the two saved files by name once both have come.
+async function recordTwoLines(page, firstLine) {
+  await waitFor(page, "Ligne 1 / 2");
+  await waitFor(page, firstLine);
+  await page.locator("#keys-in").focus();
+  await page.keyboard.press(" ");
+  await waitFor(page, "Enregistrement 00:01");
+  await page.keyboard.press(" ");
+  await waitFor(page, "Toutes les lignes ont leur repère.");
+  await waitFor(page, "Enregistrement 00:02");
+  const downloads = [];
+  page.on("download", (d) => downloads.push(d));
+  await page.keyboard.press("Enter");
+  await waitFor(page, "Enregistré : dictee.wav");
+  const deadline = Date.now() + WAIT_MS;
+  while (downloads.length < 2 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+  const byName = new Map();
+  for (const d of downloads) byName.set(d.suggestedFilename(), fs.readFileSync(await d.path()));
+  return { downloads, byName };
 }
 
-let browser, dir;
-before(async () => {
-  dir = fs.mkdtempSync(path.join(os.tmpdir(), "preparer-"));
-  const wav = path.join(dir, "micro.wav");
-  toneWav(wav);
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--autoplay-policy=no-user-gesture-required",
-           "--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream",
-           "--use-file-for-fake-audio-capture=" + wav],
-  });
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
-
 test("the page's preparation: recorded with the microphone, tagged, both files downloaded", async () => {
-  const s = await openPage(browser, "soniverb");
+  const s = await openPage(browser(), "soniverb");
   await s.context.grantPermissions(["microphone"]);
   const exercise = "titre: Le chat\n\nMa soeur dort.\nIl rêve.\n";
   await waitFor(s.page, "Démonstration");
@@ -54,24 +54,8 @@ test("the page's preparation: recorded with the microphone, tagged, both files d
   await waitFor(s.page, "Le chat");
   const prepare = s.page.getByRole("button", { name: "Préparer un exercice…" });
   await prepare.click();
-  await waitFor(s.page, "Ligne 1 / 2");
-  await waitFor(s.page, "Ma soeur dort.");
-  await s.page.locator("#keys-in").focus();
-  await s.page.keyboard.press(" ");
-  await waitFor(s.page, "Enregistrement 00:01");
-  await s.page.keyboard.press(" ");
-  await waitFor(s.page, "Toutes les lignes ont leur repère.");
-  await waitFor(s.page, "Enregistrement 00:02");
-  const downloads = [];
-  s.page.on("download", (d) => downloads.push(d));
-  await s.page.keyboard.press("Enter");
+  const { byName } = await recordTwoLines(s.page, "Ma soeur dort.");
   await waitFor(s.page, "Une touche pour finir.");
-  await waitFor(s.page, "Enregistré : dictee.wav");
-  await s.page.waitForFunction(() => true, null, { timeout: 1000 });
-  const deadline = Date.now() + WAIT_MS;
-  while (downloads.length < 2 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
-  const byName = new Map();
-  for (const d of downloads) byName.set(d.suggestedFilename(), fs.readFileSync(await d.path()));
   assert.deepEqual([...byName.keys()].sort(), ["dictee.txt", "dictee.wav"]);
 
   const tagged = byName.get("dictee.txt").toString("utf8");
@@ -143,44 +127,20 @@ async function untilKept(page, expected) {
   return files;
 }
 
-// The exercise typed into "Coller un texte…" (its default name, dictee.txt).
-async function paste(page, text) {
-  await page.getByRole("button", { name: "Coller un texte…" }).click();
-  const dialog = page.getByRole("dialog");
-  await dialog.waitFor({ timeout: WAIT_MS });
-  await dialog.getByRole("textbox", { name: /^Texte/ }).fill(text);
-  await dialog.getByRole("button", { name: "Ouvrir" }).click();
-}
-
 const PASTED = "titre: La pluie\n\nIl pleut.\nLe vent souffle.\n";
 
 test("a pasted exercise prepared with the microphone: downloaded, and the tab goes on with both files",
      async () => {
-  const s = await openPage(browser, "soniverb");
+  const s = await openPage(browser(), "soniverb");
   await s.context.grantPermissions(["microphone"]);
   await waitFor(s.page, "2.  Démonstration");
   // No button to prepare the demonstration.
   assert.equal(await s.page.getByRole("button", { name: "Préparer un exercice…" }).isVisible(), false);
-  await paste(s.page, PASTED);
+  await paste(s.page, PASTED);  // its default name, dictee.txt
   await waitFor(s.page, "2.  La pluie");
   assert.equal(await s.page.locator("#opened-name").innerText(), "dictee.txt");
   await s.page.getByRole("button", { name: "Préparer un exercice…" }).click();
-  await waitFor(s.page, "Ligne 1 / 2");
-  await waitFor(s.page, "Il pleut.");
-  await s.page.locator("#keys-in").focus();
-  await s.page.keyboard.press(" ");
-  await waitFor(s.page, "Enregistrement 00:01");
-  await s.page.keyboard.press(" ");
-  await waitFor(s.page, "Toutes les lignes ont leur repère.");
-  await waitFor(s.page, "Enregistrement 00:02");
-  const downloads = [];
-  s.page.on("download", (d) => downloads.push(d));
-  await s.page.keyboard.press("Enter");
-  await waitFor(s.page, "Enregistré : dictee.wav");
-  const deadline = Date.now() + WAIT_MS;
-  while (downloads.length < 2 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
-  const byName = new Map();
-  for (const d of downloads) byName.set(d.suggestedFilename(), fs.readFileSync(await d.path()));
+  const { downloads, byName } = await recordTwoLines(s.page, "Il pleut.");
   assert.deepEqual([...byName.keys()], ["dictee.wav", "dictee.txt"]);
   const tagged = byName.get("dictee.txt").toString("utf8");
   assert.match(tagged, /^titre: La pluie\n\n\[00:00\.00\]Il pleut\.\n\[00:0\d\.\d\d\]Le vent souffle\.\n$/);
@@ -229,10 +189,10 @@ test("a pasted exercise prepared with the microphone: downloaded, and the tab go
 });
 
 test("a preparation left with Escape writes nothing: the tab's files stay as they were", async () => {
-  const s = await openPage(browser, "soniverb");
+  const s = await openPage(browser(), "soniverb");
   await s.context.grantPermissions(["microphone"]);
   await waitFor(s.page, "2.  Démonstration");
-  await paste(s.page, PASTED);
+  await paste(s.page, PASTED);  // its default name, dictee.txt
   await waitFor(s.page, "2.  La pluie");
   const before = await untilKept(s.page, asKept([["dictee.txt", Buffer.from(PASTED)]]));
   const downloads = [];
@@ -269,7 +229,7 @@ test("a preparation left with Escape writes nothing: the tab's files stay as the
 });
 
 test("an exercise the preparation can't take says why and stays open, unchanged", async () => {
-  const s = await openPage(browser, "soniverb");
+  const s = await openPage(browser(), "soniverb");
   await waitFor(s.page, "2.  Démonstration");
   const refrain = "titre: La chanson\n\n[00:01.00]Il pleut.\n[00:03.00][00:09.00]Le refrain.\n";
   await paste(s.page, refrain);

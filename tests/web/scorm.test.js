@@ -12,12 +12,11 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const http = require("node:http");
 const os = require("node:os");
-const { execFileSync } = require("node:child_process");
+const { execFileSync, spawnSync } = require("node:child_process");
 const { test, before, after } = require("node:test");
 const browserTools = require("./browser.js");
-const { waitFor, WAIT_MS, buildDir } = browserTools;
+const { waitFor, toneWav, WAIT_MS, buildDir } = browserTools;
 
 const browser = browserTools.useBrowser();
 const root = path.resolve(__dirname, "../..");
@@ -79,47 +78,15 @@ before(() => {
   fs.writeFileSync(path.join(site, "plateforme-en-panne.html"), FAULTY);
   fs.copyFileSync(path.join(__dirname, "node_modules/scorm-again/dist/scorm12.min.js"),
                   path.join(site, "scorm12.js"));
-  server = http.createServer((request, response) => {
-    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
-    const file = path.join(site, wanted);
-    if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404);
-      response.end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": TYPES[path.extname(file)] || "application/octet-stream" });
-    response.end(fs.readFileSync(file));
+  return browserTools.serveFolder(site, TYPES).then((served) => {
+    ({ server, url: siteUrl } = served);
   });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => {
-    siteUrl = `http://127.0.0.1:${server.address().port}/`;
-    resolve();
-  }));
 });
 after(() => {
   if (server) server.close();
   fs.rmSync(site, { recursive: true, force: true });
   fs.rmSync(work, { recursive: true, force: true });
 });
-
-// A WAV file of a tone, seconds long.
-function toneWav(seconds, rate = 22050) {
-  const n = Math.round(seconds * rate);
-  const b = Buffer.alloc(44 + n * 2);
-  b.write("RIFF", 0);
-  b.writeUInt32LE(36 + n * 2, 4);
-  b.write("WAVEfmt ", 8);
-  b.writeUInt32LE(16, 16);
-  b.writeUInt16LE(1, 20);
-  b.writeUInt16LE(1, 22);
-  b.writeUInt32LE(rate, 24);
-  b.writeUInt32LE(rate * 2, 28);
-  b.writeUInt16LE(2, 32);
-  b.writeUInt16LE(16, 34);
-  b.write("data", 36);
-  b.writeUInt32LE(n * 2, 40);
-  for (let i = 0; i < n; i++) b.writeInt16LE(Math.round(8000 * Math.sin(2 * Math.PI * 440 * i / rate)), 44 + 2 * i);
-  return b;
-}
 
 const DICTATION = "titre: Petite dictée\nmode: test\nréussite: 60\n\n" +
                   "[00:00.50]Le chat dort.\n[00:01.50]Il pleut fort.\n[00:02.50]Bonne nuit.\n";
@@ -156,6 +123,12 @@ async function launched(folder, facts, learner, options = {}) {
   return { page, frame, context, errors };
 }
 
+// scripts/web.sh scorm with the arguments, run in the work folder; throws
+// (with its status and stderr) when it fails.
+const scormEnv = { ...process.env, WEB_BUILD_DIR: buildDir };
+const scormCommand = (...args) =>
+  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", ...args], { cwd: work, env: scormEnv, stdio: "pipe" });
+
 // A package's imsmanifest.xml, as Python's zipfile reads it.
 const manifestOf = (zip) => execFileSync("python3", ["-c",
   "import sys, zipfile; sys.stdout.write(zipfile.ZipFile(sys.argv[1]).read('imsmanifest.xml').decode())", zip],
@@ -171,25 +144,21 @@ before(() => {
 
 test("a soniverb exercise packaged by the command: name, score, status, time and lines in the platform", async () => {
   const zipPath = path.join(work, "dictee.zip");
-  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", "dictee.zip"],
-               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  scormCommand("dictée.txt", "-o", "dictee.zip");
   // A file the program would refuse: its own French line, and no package.
   fs.writeFileSync(path.join(work, "photo.png"), Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 1]));
-  assert.throws(() => execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "--soniverb", "photo.png", "-o", "photo.zip"],
-                                   { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" }),
+  assert.throws(() => scormCommand("--soniverb", "photo.png", "-o", "photo.zip"),
                 (err) => err.status === 2 &&
                          err.stderr.toString().endsWith("web.sh scorm : « photo.png » : ce n'est pas un fichier de texte.\n"));
   assert.equal(fs.existsSync(path.join(work, "photo.zip")), false);
   // A package that can't be written where it is asked: one French line, exit 2.
-  assert.throws(() => execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", "nulle/part.zip"],
-                                   { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" }),
+  assert.throws(() => scormCommand("dictée.txt", "-o", "nulle/part.zip"),
                 (err) => err.status === 2 &&
                          err.stderr.toString().endsWith("part.zip » : écriture impossible (dossier introuvable).\n"));
   // An exercise without its recording is packaged all the same, and that is said.
   fs.writeFileSync(path.join(work, "muette.txt"), "titre: Muette\n\nLe chat dort.\n");
-  const mute = require("node:child_process").spawnSync(path.join(root, "scripts/web.sh"),
-                                                        ["scorm", "muette.txt", "-o", "muette.zip"],
-                                                        { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir } });
+  const mute = spawnSync(path.join(root, "scripts/web.sh"), ["scorm", "muette.txt", "-o", "muette.zip"],
+                        { cwd: work, env: scormEnv });
   assert.equal(mute.status, 0);
   assert.match(mute.stderr.toString(), /« muette\.txt » : aucun enregistrement à côté \(muette\.ogg, .*\) ; le paquet sera sans son\./);
   assert.ok(fs.existsSync(path.join(work, "muette.zip")));
@@ -290,8 +259,7 @@ test("a lisorama text packaged by the page's button: completed after one activit
     .equals(fs.readFileSync(path.join(buildDir, "lisorama.html"))));
   // The command makes the same package of the same text.
   fs.writeFileSync(path.join(work, "le-marché.txt"), TEXT);
-  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "le-marché.txt", "-o", "texte.zip"],
-               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  scormCommand("le-marché.txt", "-o", "texte.zip");
   assert.deepEqual(checked(path.join(work, "texte.zip"), "paquet-texte"), facts);
   assert.equal(manifestOf(path.join(work, "texte.zip")), manifestOf(zipPath));
 
@@ -337,8 +305,10 @@ test("the page's button on an exercise and its recording: the command's package,
   assert.equal(facts.launch, "soniverb.html?exercice=dict%C3%A9e.txt");
   assert.deepEqual(facts.files, ["soniverb.html", "dictée.txt", "dictée.wav"]);
   assert.equal(facts.mastery, "60");
+  // The command's package of the same files, made here when this test runs alone.
   const command = path.join(work, "dictee.zip");
-  if (fs.existsSync(command)) assert.equal(manifestOf(zipPath), manifestOf(command));
+  if (!fs.existsSync(command)) scormCommand("dictée.txt", "-o", "dictee.zip");
+  assert.equal(manifestOf(zipPath), manifestOf(command));
   for (const name of facts.files)
     assert.ok(fs.readFileSync(path.join(site, "paquet-bouton", name))
       .equals(fs.readFileSync(name.endsWith(".html") ? path.join(buildDir, name) : path.join(work, name))), name);
@@ -351,8 +321,7 @@ test("the page's button on an exercise and its recording: the command's package,
 function dictationPackage(folder) {
   const zipPath = path.join(work, folder + ".zip");
   if (!fs.existsSync(zipPath))
-    execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "dictée.txt", "-o", zipPath],
-                 { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+    scormCommand("dictée.txt", "-o", zipPath);
   return checked(zipPath, folder);
 }
 
@@ -537,8 +506,7 @@ test("a recording in a sub-folder, its name with spaces, accents and a #: listed
   fs.writeFileSync(path.join(work, "sons dictées", "la pluie #2 é.wav"), toneWav(4));
   fs.writeFileSync(path.join(work, "pluie.txt"), "titre: La pluie\naudio: sons dictées/la pluie #2 é.wav\n\n" +
                    "[00:00.50]Il pleut fort.\n[00:02.00]Bonne nuit.\n");
-  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "pluie.txt", "-o", "pluie.zip"],
-               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  scormCommand("pluie.txt", "-o", "pluie.zip");
   const manifest = manifestOf(path.join(work, "pluie.zip"));
   assert.match(manifest, /<file href="sons%20dict%C3%A9es\/la%20pluie%20%232%20%C3%A9\.wav"\/>/);
   const facts = checked(path.join(work, "pluie.zip"), "paquet-pluie");
@@ -547,8 +515,7 @@ test("a recording in a sub-folder, its name with spaces, accents and a #: listed
   // The recording is there: its length on the opening screen, and it plays.
   await waitFor(frame, "00:00 / 00:04");
   await frame.locator("#keys-in").press("ArrowDown");
-  await frame.waitForFunction(() => !window.pcScreen.rows().some((r) => r.includes("00:00 / 00:04")),
-                              null, { timeout: WAIT_MS });
+  await browserTools.waitUntilGone(frame, "00:00 / 00:04");
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -558,13 +525,7 @@ test("the platform's name in the result file: a formula kept as text, a comma's 
   for (const [given, cell] of [["=SOMME(A1:A9)", "'=SOMME(A1:A9)"], ["Kowalski, Łucja", "Lucja Kowalski"]]) {
     const { page, frame, context, errors } = await launched("paquet-resultats", facts, given);
     await typeTest(page, frame, "Le chat dort.");
-    const item = frame.locator("#file-list li", { hasText: "soniverb-resultats.csv" });
-    await item.waitFor({ timeout: WAIT_MS });
-    const [download] = await Promise.all([
-      page.waitForEvent("download", { timeout: WAIT_MS }),
-      item.getByRole("button", { name: "Télécharger" }).click(),
-    ]);
-    const lines = fs.readFileSync(await download.path(), "utf8").trim().split(/\r?\n/);
+    const lines = (await browserTools.downloaded(page, "soniverb-resultats.csv", frame)).trim().split(/\r?\n/);
     assert.equal(lines.length, 2, lines.join("\n"));
     assert.equal(lines[1].split(",")[1], cell, lines[1]);
     assert.deepEqual(errors, [], given);

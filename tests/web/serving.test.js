@@ -5,6 +5,7 @@
 // Run by tests/web/run.sh after the pages are built.
 "use strict";
 const assert = require("node:assert/strict");
+const http = require("node:http");
 const net = require("node:net");
 const path = require("node:path");
 const { spawn } = require("node:child_process");
@@ -19,6 +20,16 @@ function freePort() {
       const port = probe.address().port;
       probe.close(() => resolve(port));
     });
+  });
+}
+
+// The status of a request for the path exactly as written.
+function rawStatus(port, requestPath) {
+  return new Promise((resolve, reject) => {
+    http.get({ host: "127.0.0.1", port, path: requestPath }, (response) => {
+      response.resume();
+      resolve(response.statusCode);
+    }).on("error", reject);
   });
 }
 
@@ -53,11 +64,16 @@ test("web.sh serves only the pages and their examples, on 127.0.0.1", async () =
       assert.equal(r.status, 200, name);
     }
     for (const name of ["CMakeCache.txt", "compile_commands.json", "Makefile",
-                        "site/lisorama.html", "../CMakeCache.txt", "%2e%2e/CMakeCache.txt",
-                        "CMakeFiles/"]) {
+                        "site/lisorama.html", "CMakeFiles/"]) {
       const r = await fetch(base + name);
       assert.equal(r.status, 404, name);
     }
+    // Paths that climb out of the site, sent as they are (fetch would
+    // resolve their dots before asking).
+    for (const name of ["/../CMakeCache.txt", "/%2e%2e/CMakeCache.txt", "/exemples/../../CMakeCache.txt",
+                        "/..%2fCMakeCache.txt", "/%2e%2e%2fCMakeCache.txt"])
+      assert.equal(await rawStatus(port, name), 404, name);
+    assert.equal(await rawStatus(port, "/exemples/../lisorama.html"), 200);
   } finally {
     try { process.kill(-server.pid, "SIGTERM"); } catch (err) { /* already ended */ }
   }
