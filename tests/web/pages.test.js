@@ -30,7 +30,9 @@ function serveSite() {
     fs.copyFileSync(path.join(buildDir, name), path.join(site, name));
   fs.cpSync(path.join(buildDir, "exemples"), path.join(site, "exemples"), { recursive: true });
   server = http.createServer((request, response) => {
-    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    let wanted = new URL(request.url, "http://x").pathname;
+    try { wanted = decodeURIComponent(wanted); } catch (err) { /* a "%" of the name itself */ }
+    wanted = path.normalize(wanted);
     requested.push(wanted);
     const file = path.join(site, wanted);
     if (!file.startsWith(site + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -371,6 +373,10 @@ test("lisorama: a reader's document opened with the page's button, kept, refused
   await byAddress.page.locator("#notice", { hasText: "« textes/absent.txt » : fichier introuvable" })
     .waitFor({ timeout: WAIT_MS });
   await waitFor(byAddress.page, "[ DÉMONSTRATION ]");
+  // A "%" that starts no escape is part of the file's name.
+  besideThePages("textes/100%.txt", MARKET);
+  await byAddress.page.goto(siteUrl + "lisorama.html?doc=textes/100%.txt");
+  await waitFor(byAddress.page, "[ 100%.txt ]");
   assert.deepEqual(errors.concat(byAddress.errors), []);
   await byAddress.context.close();
 });
