@@ -89,7 +89,11 @@ var PC = typeof PC === "object" ? PC : {};
   // package), `files` every file the SCO needs, the launch file first.
   function manifest(p) {
     const key = p.program === "soniverb" ? "exercice" : "doc";
-    let launch = href(p.page) + "?" + p.main.map((name) => key + "=" + encodeURIComponent(name)).join("&");
+    // Each value is the file's address relative to the page: "%", "#" and
+    // "?" of a name are escaped there first, or they would end its path.
+    const address = (name) => name.replace(/[%#?]/g, encodeURIComponent);
+    let launch = href(p.page) + "?" +
+      p.main.map((name) => key + "=" + encodeURIComponent(address(name))).join("&");
     if (p.test) launch += "&test";
     const id = p.program + "-" + p.id;
     const mastery = p.mastery >= 0 && p.mastery <= 100
