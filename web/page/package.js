@@ -155,10 +155,7 @@ PC.pageBytes = function () {
   "use strict";
   const text = (id) => document.getElementById(id).textContent;
   const shellData = text("pc-shell");
-  const s = atob(shellData);
-  const raw = new Uint8Array(s.length);
-  for (let i = 0; i < s.length; i++) raw[i] = s.charCodeAt(i);
-  const shell = new TextDecoder().decode(raw);
+  const shell = new TextDecoder().decode(PC.fromBase64(shellData));
   const blocks = '<script id="pc-wasm" type="application/octet-stream">' + text("pc-wasm") + "<\/script>\n" +
     '<script id="pc-shell" type="application/octet-stream">' + shellData + "<\/script>\n" +
     '<script id="pc-start">' + text("pc-start") + "<\/script>" +
