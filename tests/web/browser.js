@@ -117,7 +117,9 @@ async function paste(page, text, name) {
 // for is given to seen. Resolves to the server and the site's address.
 function serveFolder(folder, types, seen = () => {}) {
   const server = http.createServer((request, response) => {
-    const wanted = path.normalize(decodeURIComponent(new URL(request.url, "http://x").pathname));
+    let wanted = new URL(request.url, "http://x").pathname;
+    try { wanted = decodeURIComponent(wanted); } catch (err) { /* a "%" of the name itself */ }
+    wanted = path.normalize(wanted);
     seen(wanted);
     const file = path.join(folder, wanted);
     if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {

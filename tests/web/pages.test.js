@@ -335,6 +335,10 @@ test("lisorama: a reader's document opened with the page's button, kept, refused
   await byAddress.page.locator("#notice", { hasText: "« textes/absent.txt » : fichier introuvable" })
     .waitFor({ timeout: WAIT_MS });
   await waitFor(byAddress.page, "[ DÉMONSTRATION ]");
+  // A "%" that starts no escape is part of the file's name.
+  besideThePages("textes/100%.txt", MARKET);
+  await byAddress.page.goto(siteUrl + "lisorama.html?doc=textes/100%.txt");
+  await waitFor(byAddress.page, "[ 100%.txt ]");
   assert.deepEqual(errors.concat(byAddress.errors), []);
   await byAddress.context.close();
 });

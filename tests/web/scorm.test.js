@@ -520,6 +520,20 @@ test("a recording in a sub-folder, its name with spaces, accents and a #: listed
   await context.close();
 });
 
+test("an exercise whose own name has a # and a %: the launch address names it, and it opens with its recording", async () => {
+  fs.writeFileSync(path.join(work, "grêle #3 à 100%.txt"), "titre: La grêle\n\n[00:00.50]Il grêle.\n");
+  fs.writeFileSync(path.join(work, "grêle #3 à 100%.wav"), toneWav(3));
+  execFileSync(path.join(root, "scripts/web.sh"), ["scorm", "grêle #3 à 100%.txt", "-o", "grele.zip"],
+               { cwd: work, env: { ...process.env, WEB_BUILD_DIR: buildDir }, stdio: "pipe" });
+  const facts = checked(path.join(work, "grele.zip"), "paquet-grele");
+  assert.deepEqual(facts.files, ["soniverb.html", "grêle #3 à 100%.txt", "grêle #3 à 100%.wav"]);
+  const { frame, context, errors } = await launched("paquet-grele", facts, "Dupont, Marie");
+  await waitFor(frame, "00:00 / 00:03");
+  assert.equal(await frame.locator("#opened-name").textContent(), "grêle #3 à 100%.txt, grêle #3 à 100%.wav");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("the platform's name in the result file: a formula kept as text, a comma's name turned round", async () => {
   const facts = dictationPackage("paquet-resultats");
   for (const [given, cell] of [["=SOMME(A1:A9)", "'=SOMME(A1:A9)"], ["Kowalski, Łucja", "Lucja Kowalski"]]) {

@@ -20,11 +20,13 @@ PC.makeAccess = function (rowsBox, live) {
   let said = blank(), timer = null, latest = null;
 
   function update(rows, cursor) {
+    const now = [];
     for (let r = 0; r < 25; r++) {
       const text = spoken(rows[r] || "");
+      now.push(text);
       if (lines[r].textContent !== text) lines[r].textContent = text;
     }
-    latest = { rows: rows.map(spoken), cursor: cursor };
+    latest = { rows: now, cursor: cursor };
     if (timer) clearTimeout(timer);
     // What settles: a screen drawn line by line is said once.
     timer = setTimeout(announce, 250);

@@ -11,12 +11,6 @@ PC.makeBilan = function (store, program, options) {
   const prefix = program + ":fichier:";
   let asked = false;
 
-  function toBase64(bytes) {
-    let s = "";
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  }
   const held = (name) => {
     try { return store.local.getItem(prefix + name); } catch (err) { return null; }
   };
@@ -44,7 +38,7 @@ PC.makeBilan = function (store, program, options) {
         options.notice("« " + file.name + " » : fichier trop grand pour un fichier de résultats.");
         return false;
       }
-      const text = toBase64(new Uint8Array(await file.arrayBuffer()));
+      const text = PC.toBase64(new Uint8Array(await file.arrayBuffer()));
       const kept = nameFor(name, text);
       if (kept === null) { taken += 1; continue; }
       try {

@@ -20,6 +20,22 @@ PC.offerDownload = function (name, blob) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 };
 
+// Bytes as base64 text (the browser's storage keeps text only), and back.
+PC.toBase64 = function (bytes) {
+  "use strict";
+  let s = "";
+  for (let i = 0; i < bytes.length; i += 0x8000)
+    s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+  return btoa(s);
+};
+PC.fromBase64 = function (text) {
+  "use strict";
+  const s = atob(text);
+  const bytes = new Uint8Array(s.length);
+  for (let i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
+  return bytes;
+};
+
 PC.makeFiles = function (store, program, options) {
   "use strict";
   const prefix = program + ":fichier:";
@@ -30,18 +46,7 @@ PC.makeFiles = function (store, program, options) {
 
   const list = document.getElementById("file-list");
 
-  function toBase64(bytes) {
-    let s = "";
-    for (let i = 0; i < bytes.length; i += 0x8000)
-      s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(s);
-  }
-  function fromBase64(text) {
-    const s = atob(text);
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; i++) bytes[i] = s.charCodeAt(i);
-    return bytes;
-  }
+  const toBase64 = PC.toBase64, fromBase64 = PC.fromBase64;
   const same = (a, b) => a.length === b.length && a.every((v, i) => v === b[i]);
   const startsWith = (a, b) => a.length >= b.length && b.every((v, i) => v === a[i]);
   const concat = (a, b) => { const c = new Uint8Array(a.length + b.length); c.set(a); c.set(b, a.length); return c; };
@@ -188,5 +193,5 @@ PC.makeFiles = function (store, program, options) {
     PC.offerDownload(name, new Blob([bytes], { type: "text/plain;charset=utf-8" }));
   }
 
-  return { attach: attach, sync: sync, fromBase64: fromBase64 };
+  return { attach: attach, sync: sync };
 };

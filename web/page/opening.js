@@ -119,7 +119,11 @@ PC.makeOpening = function (store, program, options) {
       } catch (err) {
         throw new Error("« " + given + " » : adresse invalide.");
       }
-      const name = decodeURIComponent(url.pathname.split("/").pop() || "") || "document.txt";
+      const last = url.pathname.split("/").pop() || "";
+      // A stray "%" that starts no escape is taken as itself.
+      let name;
+      try { name = decodeURIComponent(last); } catch (err) { name = last; }
+      name = name || "document.txt";
       let bytes;
       loading("Chargement de « " + name + " »…");
       try {

@@ -89,7 +89,11 @@ var PC = typeof PC === "object" ? PC : {};
   // package), `files` every file the SCO needs, the launch file first.
   function manifest(p) {
     const key = p.program === "soniverb" ? "exercice" : "doc";
-    let launch = href(p.page) + "?" + p.main.map((name) => key + "=" + encodeURIComponent(name)).join("&");
+    // Each value is the file's address relative to the page: "%", "#" and
+    // "?" of a name are escaped there first, or they would end its path.
+    const address = (name) => name.replace(/[%#?]/g, encodeURIComponent);
+    let launch = href(p.page) + "?" +
+      p.main.map((name) => key + "=" + encodeURIComponent(address(name))).join("&");
     if (p.test) launch += "&test";
     const id = p.program + "-" + p.id;
     const mastery = p.mastery >= 0 && p.mastery <= 100
@@ -151,10 +155,7 @@ PC.pageBytes = function () {
   "use strict";
   const text = (id) => document.getElementById(id).textContent;
   const shellData = text("pc-shell");
-  const s = atob(shellData);
-  const raw = new Uint8Array(s.length);
-  for (let i = 0; i < s.length; i++) raw[i] = s.charCodeAt(i);
-  const shell = new TextDecoder().decode(raw);
+  const shell = new TextDecoder().decode(PC.fromBase64(shellData));
   const blocks = '<script id="pc-wasm" type="application/octet-stream">' + text("pc-wasm") + "<\/script>\n" +
     '<script id="pc-shell" type="application/octet-stream">' + shellData + "<\/script>\n" +
     '<script id="pc-start">' + text("pc-start") + "<\/script>" +

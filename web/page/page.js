@@ -394,7 +394,7 @@ var PCPage = (function () {
       fonts.set(name, (async () => {
         if (typeof FontFace === "undefined" || !PCFonts[name]) return;
         try {
-          const face = await new FontFace(family, files.fromBase64(PCFonts[name]).buffer).load();
+          const face = await new FontFace(family, PC.fromBase64(PCFonts[name]).buffer).load();
           document.fonts.add(face);
         } catch (err) { /* the browser's own monospace font */ }
       })());
