@@ -13,6 +13,7 @@
 #include "console/file_names.h"
 #include "console/files.h"
 #include "console/text_file.h"
+#include "soniverb/results.h"
 
 namespace soniverb {
 
@@ -120,19 +121,6 @@ bool is_header(const std::vector<std::string>& cells) {
         percentage = percentage || key == "pourcentage";
     }
     return date && learner && percentage;
-}
-
-// The separator of a file from its first line: a semicolon when it has one
-// and no comma outside quotes.
-char separator_of(const std::string& first_line) {
-    bool quoted = false, comma = false, semicolon = false;
-    for (char ch : first_line) {
-        if (ch == '"') quoted = !quoted;
-        if (quoted) continue;
-        comma = comma || ch == ',';
-        semicolon = semicolon || ch == ';';
-    }
-    return semicolon && !comma ? ';' : ',';
 }
 
 std::string trimmed(const std::string& text) {
@@ -388,7 +376,7 @@ ResultFileRead read_result_bytes(std::string_view bytes) {
     ResultFileRead file;
     const std::vector<std::string> lines = text_lines(bytes, false);
     if (lines.empty()) return file;
-    const char separator = separator_of(lines.front());
+    const char separator = csv_separator(lines.front());
     std::vector<int> by_header;  // the column of each cell of the header
     std::vector<std::string> cells;
     for (std::size_t at = 0; at < lines.size();) {
@@ -435,7 +423,7 @@ bool looks_like_result_file(const std::string& path) {
     std::vector<std::string> cells;
     std::size_t at = 0;
     lines.resize(1);
-    return next_record(lines, at, separator_of(lines.front()), cells) && is_header(cells);
+    return next_record(lines, at, csv_separator(lines.front()), cells) && is_header(cells);
 }
 
 std::string folder_of(const std::string& path) {
