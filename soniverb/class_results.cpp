@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -129,16 +130,23 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// A cell without the apostrophe the program put before a text a
+// spreadsheet would take for a formula (see csv_cell; a tab or a CR after
+// it is no longer one once read).
+std::string without_formula_guard(std::string text) {
+    if (text.size() > 1 && text[0] == '\'' &&
+        std::string_view("=+-@").find(text[1]) != std::string_view::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 // A text cell as the program wrote it: the apostrophe that keeps a
 // spreadsheet from reading a formula taken off again; a control character
 // (which the printer would obey) as "?".
 std::string text_cell(const std::string& cell) {
-    std::string text = trimmed(cell);
+    std::string text = without_formula_guard(trimmed(cell));
     for (char& ch : text)
         if (static_cast<unsigned char>(ch) < 32 || ch == '\x7f') ch = '?';
-    if (text.size() > 1 && text[0] == '\'' &&
-        std::string_view("=+-@").find(text[1]) != std::string_view::npos)
-        text.erase(0, 1);
     return text;
 }
 
@@ -200,11 +208,7 @@ std::optional<ReadSession> session_of(const std::vector<std::string>& cells,
     if (const std::string* failed = cell(kFailedWords)) {
         s.has_failed_words = true;
         // Its first word may carry the apostrophe that keeps it from being a formula.
-        std::string words = trimmed(*failed);
-        if (words.size() > 1 && words[0] == '\'' &&
-            std::string_view("=+-@").find(words[1]) != std::string_view::npos)
-            words.erase(0, 1);
-        s.failed_words = words_of(words);
+        s.failed_words = words_of(without_formula_guard(trimmed(*failed)));
     }
     return s;
 }
