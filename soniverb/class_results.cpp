@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "console/file_names.h"
 #include "console/files.h"
 #include "console/text_file.h"
+#include "soniverb/results.h"
 
 namespace soniverb {
 
@@ -122,35 +124,29 @@ bool is_header(const std::vector<std::string>& cells) {
     return date && learner && percentage;
 }
 
-// The separator of a file from its first line: a semicolon when it has one
-// and no comma outside quotes.
-char separator_of(const std::string& first_line) {
-    bool quoted = false, comma = false, semicolon = false;
-    for (char ch : first_line) {
-        if (ch == '"') quoted = !quoted;
-        if (quoted) continue;
-        comma = comma || ch == ',';
-        semicolon = semicolon || ch == ';';
-    }
-    return semicolon && !comma ? ';' : ',';
-}
-
 std::string trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// A cell without the apostrophe the program put before a text a
+// spreadsheet would take for a formula (see csv_cell; a tab or a CR after
+// it is no longer one once read).
+std::string without_formula_guard(std::string text) {
+    if (text.size() > 1 && text[0] == '\'' &&
+        std::string_view("=+-@").find(text[1]) != std::string_view::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 // A text cell as the program wrote it: the apostrophe that keeps a
 // spreadsheet from reading a formula taken off again; a control character
 // (which the printer would obey) as "?".
 std::string text_cell(const std::string& cell) {
-    std::string text = trimmed(cell);
+    std::string text = without_formula_guard(trimmed(cell));
     for (char& ch : text)
         if (static_cast<unsigned char>(ch) < 32 || ch == '\x7f') ch = '?';
-    if (text.size() > 1 && text[0] == '\'' &&
-        std::string_view("=+-@").find(text[1]) != std::string_view::npos)
-        text.erase(0, 1);
     return text;
 }
 
@@ -212,11 +208,7 @@ std::optional<ReadSession> session_of(const std::vector<std::string>& cells,
     if (const std::string* failed = cell(kFailedWords)) {
         s.has_failed_words = true;
         // Its first word may carry the apostrophe that keeps it from being a formula.
-        std::string words = trimmed(*failed);
-        if (words.size() > 1 && words[0] == '\'' &&
-            std::string_view("=+-@").find(words[1]) != std::string_view::npos)
-            words.erase(0, 1);
-        s.failed_words = words_of(words);
+        s.failed_words = words_of(without_formula_guard(trimmed(*failed)));
     }
     return s;
 }
@@ -388,7 +380,7 @@ ResultFileRead read_result_bytes(std::string_view bytes) {
     ResultFileRead file;
     const std::vector<std::string> lines = text_lines(bytes, false);
     if (lines.empty()) return file;
-    const char separator = separator_of(lines.front());
+    const char separator = csv_separator(lines.front());
     std::vector<int> by_header;  // the column of each cell of the header
     std::vector<std::string> cells;
     for (std::size_t at = 0; at < lines.size();) {
@@ -435,7 +427,7 @@ bool looks_like_result_file(const std::string& path) {
     std::vector<std::string> cells;
     std::size_t at = 0;
     lines.resize(1);
-    return next_record(lines, at, separator_of(lines.front()), cells) && is_header(cells);
+    return next_record(lines, at, csv_separator(lines.front()), cells) && is_header(cells);
 }
 
 std::string folder_of(const std::string& path) {

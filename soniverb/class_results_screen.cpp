@@ -26,6 +26,15 @@ constexpr int kFirstRow = 3;
 constexpr int kPageRows = 21;  // rows 3 to 23
 constexpr int kMessageRow = 24;
 
+// What tells one file from another, whatever way it is named: its real path
+// (the name itself when that can't be found).
+std::string file_key(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    const std::string key = real ? real : path;
+    std::free(real);
+    return key;
+}
+
 // The report's lines on pages: a page that goes on with the learners or the
 // words starts with their heading again (the title says "(suite)"), a heading never ends a page,
 // and no page starts with an empty line.
@@ -68,10 +77,7 @@ class ClassResultsScreen {
         std::vector<std::string> problems;
         std::set<std::string> seen;  // a file named twice counts once
         for (const std::string& path : files) {
-            char* real = ::realpath(path.c_str(), nullptr);
-            const bool again = !seen.insert(real ? real : path).second;
-            std::free(real);
-            if (again) continue;
+            if (!seen.insert(file_key(path)).second) continue;
             con::Outcome<ResultFileRead> file = read_result_file(path);
             if (file)
                 read.push_back(std::move(*file));
@@ -252,10 +258,7 @@ std::vector<std::string> class_result_files(const Lesson& lesson) {
     std::vector<std::string> files;
     std::set<std::string> seen;  // each file once, whatever way it is named
     const auto add = [&](const std::string& path) {
-        char* real = ::realpath(path.c_str(), nullptr);
-        const std::string key = real ? real : path;
-        std::free(real);
-        if (seen.insert(key).second) files.push_back(path);
+        if (seen.insert(file_key(path)).second) files.push_back(path);
     };
     for (const std::string& folder : folders)
         for (const std::string& path : result_files_in(folder)) add(path);

@@ -78,11 +78,22 @@ std::string result_line(const SessionResult& r, char separator) {
     return line;
 }
 
+char csv_separator(std::string_view header_line) {
+    bool quoted = false, comma = false, semicolon = false;
+    for (char ch : header_line) {
+        if (ch == '\n' && !quoted) break;
+        if (ch == '"') quoted = !quoted;
+        if (quoted) continue;
+        comma = comma || ch == ',';
+        semicolon = semicolon || ch == ';';
+    }
+    return semicolon && !comma ? ';' : ',';
+}
+
 namespace {
 
-// The separator of an existing file, from its header line: a semicolon when
-// the line has one and no comma (outside quotes), else a comma. A header
-// never changes once written, so it may be read before the file is locked.
+// The separator of an existing file, from its header line. A header never
+// changes once written, so it may be read before the file is locked.
 char separator_of(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return ',';
@@ -96,15 +107,7 @@ char separator_of(const std::string& path) {
     }
     ::close(fd);
     head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    bool quoted = false, comma = false, semicolon = false;
-    for (char ch : head) {
-        if (ch == '\n' && !quoted) break;
-        if (ch == '"') quoted = !quoted;
-        if (quoted) continue;
-        comma = comma || ch == ',';
-        semicolon = semicolon || ch == ';';
-    }
-    return semicolon && !comma ? ';' : ',';
+    return csv_separator(head);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace soniverb {
@@ -60,6 +61,11 @@ std::string result_header();
 // One cell of text (code page 437) as it goes in the file: neutralised and
 // quoted as above.
 std::string csv_cell(const std::string& text);
+
+// The separator of a file from its header line (up to its first line end
+// outside quotes): a semicolon when the line has one and no comma outside
+// quotes, else a comma.
+char csv_separator(std::string_view header_line);
 
 // Appends the line (and the header first when the file is new or empty).
 // False when that failed; the file then holds what it held before.

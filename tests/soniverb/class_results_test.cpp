@@ -126,6 +126,25 @@ TEST(ResultFileReading, EveryOlderFormatAndWhatASpreadsheetSavesIsReadBack) {
     }
 }
 
+// A text the writer kept from being a formula reads back as it was.
+TEST(ResultFileReading, TextsKeptFromBeingFormulasReadBackAsTheyWere) {
+    for (const std::string text : {"=1+1", "+33", "-x", "@toi", "=Zoé"}) {
+        SCOPED_TRACE(text);
+        soniverb::SessionResult r;
+        r.when = "2026-03-05T09:00:00+01:00";
+        r.learner = con::cp437(text);
+        r.exercise = con::cp437(text);
+        r.failed_words = {con::cp437(text), "chat"};
+        const soniverb::ResultFileRead file = soniverb::read_result_bytes(
+            utf8(soniverb::result_header()) + "\n" + utf8(soniverb::result_line(r)) + "\n");
+        ASSERT_EQ(file.sessions.size(), 1u);
+        EXPECT_EQ(utf8(file.sessions[0].learner), text);
+        EXPECT_EQ(utf8(file.sessions[0].exercise), text);
+        EXPECT_EQ(file.sessions[0].failed_words,
+                  (std::vector<std::string>{con::cp437(text), "chat"}));
+    }
+}
+
 // A line that is no result is skipped and counted; blank lines and a
 // spreadsheet's empty rows are nothing at all.
 TEST(ResultFileReading, LinesThatAreNoResultAreSkippedAndCounted) {
