@@ -291,6 +291,27 @@ TEST(Preparation, AMicrophoneRecordingIsSavedBesideTheExerciseWithItsMarks) {
     }
 }
 
+TEST(Preparation, AMicrophoneRecordingNeverLeavesTheExercisesFolder) {
+    // The header names a recording in a folder not there yet; meanwhile a
+    // link of that name to another folder appears.
+    Preparing p;
+    TempDir elsewhere{"preparation-elsewhere"};
+    p.platform.set_capture_input(std::vector<std::int16_t>(2 * con::kPcmRate, 1000));
+    p.open("audio: sons/lecture.wav\n\nUn.\nDeux.\n", 0);
+    p.prepare({
+        [&](HeadlessPlatform& h) {
+            h.space().pause(0.5).space();
+            std::filesystem::create_directory_symlink(elsewhere.path(), p.dir.path() / "sons");
+            h.enter();
+        },
+        [](HeadlessPlatform& h) { h.escape().type("o"); },
+    });
+    EXPECT_FALSE(p.written);
+    EXPECT_TRUE(p.shown(1, 20, "« lecture.wav » : hors du dossier, non"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "lecture.wav"));
+    EXPECT_EQ(p.file(), "audio: sons/lecture.wav\n\nUn.\nDeux.\n");
+}
+
 TEST(Preparation, WithoutAMicrophoneTheScreenSaysSoAndWritesNothing) {
     Preparing p;
     p.platform.set_capture_device(false);
