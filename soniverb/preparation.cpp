@@ -330,6 +330,8 @@ struct Preparation {
                 con::colour::LightRed);
             return false;
         }
+        // What this attempt writes (a failed one before it is written again).
+        run.lesson.prepared_files.clear();
         std::string recorded;
         if (from_microphone && !captured.empty()) {
             // Held to the exercise's folder as it is now: a folder of the
