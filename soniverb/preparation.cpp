@@ -306,13 +306,13 @@ struct Preparation {
     }
 
     // The recording made with the microphone is saved beside the exercise,
-    // under the name its header gives, else its own name with ".ogg".
-    std::string recording_path() const {
+    // under the name its header gives, else its own name with ".ogg": the
+    // name within the exercise's folder.
+    std::string recording_name() const {
         const Exercise& ex = exercise();
-        if (ex.audio_missing) return ex.audio;
-        const std::filesystem::path path(run.lesson.exercise_path);
-        return (path.parent_path() / (path.stem().string() + run.lesson.made_recording_extension))
-            .string();
+        if (ex.audio_missing) return ex.audio_name;
+        return std::filesystem::path(run.lesson.exercise_path).stem().string() +
+               run.lesson.made_recording_extension;
     }
 
     // The exercise's bytes now (empty when it can't be read).
@@ -330,16 +330,20 @@ struct Preparation {
                 con::colour::LightRed);
             return false;
         }
+        // What this attempt writes (a failed one before it is written again).
+        run.lesson.prepared_files.clear();
         std::string recorded;
         if (from_microphone && !captured.empty()) {
-            const std::string path = recording_path();
-            const std::filesystem::path at(path);
-            const std::string folder = at.parent_path().string();
+            // Held to the exercise's folder as it is now: a folder of the
+            // name made a link meanwhile leads nowhere else.
+            const std::string name = recording_name();
+            const std::string folder =
+                std::filesystem::path(run.lesson.exercise_path).parent_path().string();
             const con::PathInside inside =
-                con::path_inside_folder(folder.empty() ? "." : folder, at.filename().string());
+                con::path_inside_folder(folder.empty() ? "." : folder, name);
             if (inside.verdict != con::InsideFolder::file &&
                 inside.verdict != con::InsideFolder::new_file) {
-                say(con::cp437("« " + at.filename().string() + " » : hors du dossier, non écrit."),
+                say(con::cp437("« " + con::base_name(name) + " » : hors du dossier, non écrit."),
                     con::colour::LightRed);
                 return false;
             }
@@ -352,7 +356,7 @@ struct Preparation {
                 say(con::cp437(saved.message()), con::colour::LightRed);
                 return false;
             }
-            recorded = at.filename().string();
+            recorded = con::base_name(name);
             run.lesson.prepared_files.push_back(inside.path);
         }
         std::vector<LineTag> placed;

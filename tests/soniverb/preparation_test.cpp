@@ -291,6 +291,51 @@ TEST(Preparation, AMicrophoneRecordingIsSavedBesideTheExerciseWithItsMarks) {
     }
 }
 
+TEST(Preparation, AMicrophoneRecordingNeverLeavesTheExercisesFolder) {
+    // The header names a recording in a folder not there yet; meanwhile a
+    // link of that name to another folder appears.
+    Preparing p;
+    TempDir elsewhere{"preparation-elsewhere"};
+    p.platform.set_capture_input(std::vector<std::int16_t>(2 * con::kPcmRate, 1000));
+    p.open("audio: sons/lecture.wav\n\nUn.\nDeux.\n", 0);
+    p.prepare({
+        [&](HeadlessPlatform& h) {
+            h.space().pause(0.5).space();
+            std::filesystem::create_directory_symlink(elsewhere.path(), p.dir.path() / "sons");
+            h.enter();
+        },
+        [](HeadlessPlatform& h) { h.escape().type("o"); },
+    });
+    EXPECT_FALSE(p.written);
+    EXPECT_TRUE(p.shown(1, 20, "« lecture.wav » : hors du dossier, non"));
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.path() / "lecture.wav"));
+    EXPECT_EQ(p.file(), "audio: sons/lecture.wav\n\nUn.\nDeux.\n");
+}
+
+TEST(Preparation, AWriteTriedAgainOffersEachFileOnce) {
+    // The first Enter can't keep the old exercise (a folder has the
+    // backup's name): nothing is offered; the second writes both files.
+    Preparing p;
+    std::vector<std::string> offered;
+    p.run.lesson.file_written = [&](const std::string& file) { offered.push_back(file); };
+    p.platform.set_capture_input(std::vector<std::int16_t>(2 * con::kPcmRate, 1000));
+    p.open("Un.\nDeux.\n", 0);
+    std::filesystem::create_directory(p.dir.path() / "dictee.txt.bak");
+    p.prepare({
+        [](HeadlessPlatform& h) { h.space().pause(0.5).space().enter(); },
+        [&](HeadlessPlatform& h) {
+            std::filesystem::remove(p.dir.path() / "dictee.txt.bak");
+            h.enter();
+        },
+        [](HeadlessPlatform& h) { h.type("x"); },
+    });
+    EXPECT_TRUE(p.written);
+    EXPECT_TRUE(p.shown(1, 20, "« dictee.txt.bak » n'est pas un fichier"));
+    ASSERT_EQ(offered.size(), 2U);
+    EXPECT_EQ(con::base_name(offered[0]), "dictee.ogg");
+    EXPECT_EQ(con::base_name(offered[1]), "dictee.txt");
+}
+
 TEST(Preparation, WithoutAMicrophoneTheScreenSaysSoAndWritesNothing) {
     Preparing p;
     p.platform.set_capture_device(false);
