@@ -306,36 +306,7 @@ std::vector<std::string> text_lines(std::string_view bytes, bool cut) {
 std::string folded(std::string_view text) {
     std::string out(text);
     for (char& ch : out) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 'A' && byte <= 'Z') ch = static_cast<char>(byte + 32);
-        switch (byte) {
-            case 0x80:
-                ch = '\x87';
-                break;  // Ç
-            case 0x90:
-                ch = '\x82';
-                break;  // É
-            case 0x8E:
-                ch = '\x84';
-                break;  // Ä
-            case 0x8F:
-                ch = '\x86';
-                break;  // Å
-            case 0x92:
-                ch = '\x91';
-                break;  // Æ
-            case 0x99:
-                ch = '\x94';
-                break;  // Ö
-            case 0x9A:
-                ch = '\x81';
-                break;  // Ü
-            case 0xA5:
-                ch = '\xA4';
-                break;  // Ñ
-            default:
-                break;
-        }
+        ch = static_cast<char>(con::cp437_small_letter(static_cast<std::uint8_t>(ch)));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/colour.h"
+#include "console/cp437.h"
 #include "soniverb/playback.h"
 #include "soniverb/screen_texts.h"
 #include "soniverb/session_parts.h"
@@ -17,16 +18,6 @@ namespace {
 
 enum class Step { Open, Done, SessionEnded };
 enum class ModelChar { Char, LineExhausted, TextEnded };
-// A letter's small letter in code page 437 (its capitals A to Z, Ç, É, Ä,
-// Å, Æ, Ö, Ü, Ñ); any other character as it is.
-unsigned char small_letter(unsigned char ch) {
-    if (ch >= 'A' && ch <= 'Z') return static_cast<unsigned char>(ch + 32);
-    static const std::string_view kCapitals = "\x80\x90\x8E\x8F\x92\x99\x9A\xA5";
-    static const std::string_view kSmall = "\x87\x82\x84\x86\x91\x94\x81\xA4";
-    const std::size_t at = kCapitals.find(static_cast<char>(ch));
-    return at == std::string_view::npos ? ch : static_cast<unsigned char>(kSmall[at]);
-}
-
 // The plain letter under an accented small letter of French (é è ê ë as
 // e...); 0 for any other character.
 char unaccented(unsigned char ch) {
@@ -57,7 +48,7 @@ char unaccented(unsigned char ch) {
 bool same_letter_but_case(char typed, char model) {
     const auto a = static_cast<unsigned char>(typed), b = static_cast<unsigned char>(model);
     if (a == b) return false;
-    if (small_letter(a) == small_letter(b)) return true;
+    if (con::cp437_small_letter(a) == con::cp437_small_letter(b)) return true;
     const auto plain_capital_of = [](unsigned char capital, unsigned char small) {
         return capital >= 'A' && capital <= 'Z' && unaccented(small) == capital + 32;
     };

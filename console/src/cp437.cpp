@@ -182,4 +182,12 @@ std::string escape_controls(std::string_view utf8) {
     return out;
 }
 
+std::uint8_t cp437_small_letter(std::uint8_t ch) {
+    if (ch >= 'A' && ch <= 'Z') return static_cast<std::uint8_t>(ch + 32);
+    static constexpr std::string_view kCapitals = "\x80\x90\x8E\x8F\x92\x99\x9A\xA5";
+    static constexpr std::string_view kSmall = "\x87\x82\x84\x86\x91\x94\x81\xA4";
+    const std::size_t at = kCapitals.find(static_cast<char>(ch));
+    return at == std::string_view::npos ? ch : static_cast<std::uint8_t>(kSmall[at]);
+}
+
 }  // namespace con

@@ -35,4 +35,8 @@ std::string utf8_encode(char32_t ch);
 // ends are control characters too: the message is one line.
 std::string escape_controls(std::string_view utf8);
 
+// A letter's small letter in code page 437 (its capitals A to Z, Ç, É, Ä,
+// Å, Æ, Ö, Ü, Ñ: the ones the set has both of); any other byte as it is.
+std::uint8_t cp437_small_letter(std::uint8_t ch);
+
 }  // namespace con
