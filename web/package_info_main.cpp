@@ -41,9 +41,9 @@ bool exercise_header(const std::string& path) {
     soniverb::ExerciseProblem problem;
     const std::filesystem::path file(path);
     const auto ex = soniverb::parse_exercise(text.lines, ".", file.filename().string(), problem);
-    return ex && (ex->audio_given || ex->test_mode || ex->mastery >= 0 || ex->tries != 4 ||
-                  !ex->results_name.empty() || !ex->intro_lines.empty() ||
-                  ex->title != con::cp437(file.stem().string()));
+    return ex && (ex->audio_given || ex->test_mode || ex->mastery >= 0 ||
+                  ex->tries != soniverb::Exercise{}.tries || !ex->results_name.empty() ||
+                  !ex->intro_lines.empty() || ex->title != con::cp437(file.stem().string()));
 }
 
 }  // namespace
